@@ -1,0 +1,35 @@
+#include "driver/output_file.hpp"
+
+namespace xlatsrc {
+
+output_file::~output_file() {
+    if (file_ != platform::no_file) platform::close_file(file_);
+    if (!temporary_.empty()) platform::remove_file(temporary_);
+}
+
+bool output_file::create(const std::string& path) {
+    // Replacing a symbolic link would cut it; its target is replaced instead.
+    target_ = platform::resolve_links(path);
+    if (platform::is_special_file(target_)) {
+        file_ = platform::open_special_for_writing(target_);
+        return file_ != platform::no_file;
+    }
+    if (!platform::may_replace(target_)) return false;
+    auto temporary = platform::create_temporary_beside(target_);
+    if (!temporary) return false;
+    file_ = temporary->file;
+    temporary_ = std::move(temporary->path);
+    return true;
+}
+
+bool output_file::commit() {
+    const bool closed = platform::close_file(file_);
+    file_ = platform::no_file;
+    if (!closed) return false;
+    if (temporary_.empty()) return true;
+    if (!platform::replace_file(temporary_, target_)) return false;
+    temporary_.clear();
+    return true;
+}
+
+}  // namespace xlatsrc

@@ -1,0 +1,62 @@
+// The operating-system calls the driver needs, implemented once per
+// platform (platform_posix.cpp, platform_windows.cpp). File names are the
+// narrow strings of the command line, used unchanged.
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "text/locale.hpp"
+
+namespace xlatsrc::platform {
+
+using native_file = std::intptr_t;
+inline constexpr native_file no_file = -1;
+
+// A modification time at the full resolution the file system records.
+struct file_time {
+    std::int64_t seconds;
+    std::int64_t fraction;  // nanoseconds on POSIX, 100 ns units on Windows
+    auto operator<=>(const file_time&) const = default;
+};
+
+std::optional<file_time> modification_time(const std::string& path);
+
+native_file open_for_reading(const std::string& path);
+// The count read, 0 at the end, nothing on a failed read.
+std::optional<std::size_t> read_some(native_file file, std::span<unsigned char> buffer);
+bool write_all(native_file file, std::string_view bytes);
+// False when the file's data could not be completed.
+bool close_file(native_file file);
+
+// The final target of a chain of symbolic links (the path itself if it is none).
+std::string resolve_links(const std::string& path);
+
+// Whether `path` names something that exists and is not a regular file (a
+// device, a FIFO), which is written in place rather than replaced.
+bool is_special_file(const std::string& path);
+native_file open_special_for_writing(const std::string& path);
+
+// A new file with a unique name in the directory of `target`, with the
+// permissions `target` has, or those of an ordinary new file.
+struct temporary_file {
+    native_file file;
+    std::string path;
+};
+std::optional<temporary_file> create_temporary_beside(const std::string& target);
+
+// Whether an existing `path` may be written by this process (true when it is missing).
+bool may_replace(const std::string& path);
+// Renames `from` over `to` in one step.
+bool replace_file(const std::string& from, const std::string& to);
+void remove_file(const std::string& path);
+
+// The user's locale as the environment gives it.
+locale_environment environment_locale();
+
+}  // namespace xlatsrc::platform

@@ -1,0 +1,127 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "driver/platform.hpp"
+
+namespace xlatsrc::platform {
+
+namespace {
+
+int fd_of(native_file file) { return static_cast<int>(file); }
+
+std::string directory_of(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string base_name_of(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::optional<file_time> modification_time(const std::string& path) {
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+    return file_time{static_cast<std::int64_t>(status.st_mtim.tv_sec),
+                     static_cast<std::int64_t>(status.st_mtim.tv_nsec)};
+}
+
+native_file open_for_reading(const std::string& path) {
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+std::optional<std::size_t> read_some(native_file file, std::span<unsigned char> buffer) {
+    for (;;) {
+        const ssize_t count = ::read(fd_of(file), buffer.data(), buffer.size());
+        if (count >= 0) return static_cast<std::size_t>(count);
+        if (errno != EINTR) return std::nullopt;
+    }
+}
+
+bool write_all(native_file file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t count = ::write(fd_of(file), bytes.data(), bytes.size());
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return true;
+}
+
+bool close_file(native_file file) { return ::close(fd_of(file)) == 0; }
+
+std::string resolve_links(const std::string& path) {
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat status;
+        if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return current;
+        std::string target(static_cast<std::size_t>(status.st_size) + 256, '\0');
+        const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+        if (length < 0) return current;
+        target.resize(static_cast<std::size_t>(length));
+        current = target.starts_with('/') ? target : directory_of(current) + target;
+    }
+    return current;
+}
+
+bool is_special_file(const std::string& path) {
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
+native_file open_special_for_writing(const std::string& path) {
+    return ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+}
+
+std::optional<temporary_file> create_temporary_beside(const std::string& target) {
+    const std::string stem = directory_of(target) + "." + base_name_of(target) + ".xlatsrc-";
+    struct stat existing;
+    const bool replacing = ::stat(target.c_str(), &existing) == 0;
+    unsigned long seed = static_cast<unsigned long>(::getpid()) * 2654435761UL ^
+                         static_cast<unsigned long>(std::time(nullptr));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        seed = seed * 6364136223846793005UL + 1442695040888963407UL;
+        char suffix[24];
+        std::snprintf(suffix, sizeof suffix, "%08lx.tmp", (seed >> 24) & 0xFFFFFFFFUL);
+        std::string path = stem + suffix;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return std::nullopt;
+        }
+        if (replacing) ::fchmod(fd, existing.st_mode & 07777);
+        return temporary_file{fd, std::move(path)};
+    }
+    return std::nullopt;
+}
+
+bool may_replace(const std::string& path) {
+    return ::access(path.c_str(), F_OK) != 0 || ::access(path.c_str(), W_OK) == 0;
+}
+
+bool replace_file(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+void remove_file(const std::string& path) { ::unlink(path.c_str()); }
+
+locale_environment environment_locale() {
+    // The character type's locale, as every POSIX program determines it.
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') return {value, 0};
+    }
+    return {"C", 0};
+}
+
+}  // namespace xlatsrc::platform

@@ -1,0 +1,88 @@
+#include "driver/run.hpp"
+
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+#include "driver/definition_path.hpp"
+#include "driver/input_file.hpp"
+#include "driver/output_file.hpp"
+#include "driver/up_to_date.hpp"
+#include "tables/definition_reader.hpp"
+#include "tables/rule_index.hpp"
+#include "translate/scanner.hpp"
+#include "text/char_class.hpp"
+#include "text/narrow.hpp"
+#include "text/unit_reader.hpp"
+
+namespace xlatsrc {
+
+namespace {
+
+void print_line(std::FILE* console, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), console);
+    std::fputc('\n', console);
+    std::fflush(console);
+}
+
+[[noreturn]] void fail(const char* message) { throw std::runtime_error(message); }
+
+// Steps from the up-to-date rule to the "Generated: " line; throws on failure.
+// Everything it opens is closed, and an uncommitted output removed, before
+// the exception leaves it.
+void translate_file(const std::vector<std::string>& args, const locale_info& startup,
+                    const locale_environment& environment, std::FILE* console) {
+    const std::string& input_path = args[1];
+    const std::string& output_path = args[2];
+    print_line(console, "Processing: " + input_path);
+
+    input_file definition;
+    if (!definition.open(definition_path(args[0], args.size() == 4 ? args[3] : "default.def",
+                                         native_path_style)))
+        fail("Cannot open definition file");
+    definition_stream definition_text(definition);
+    const locale_info definition_locale =
+        read_definition_header(definition_text, narrow_encoder(*startup.enc), environment);
+
+    input_file input;
+    if (!input.open(input_path)) fail("Cannot open input file");
+    output_file output;
+    if (!output.create(output_path)) fail("Cannot create output file");
+
+    const narrow_encoder encoder(*definition_locale.enc);
+    char_table chars;
+    word_table words;
+    read_definition_rules(definition_text, encoder, chars, words);
+    const rule_index rules(chars, words);
+
+    unit_reader units(input, *startup.enc);
+    scan_source(units, output, rules, char_classes(definition_locale), encoder);
+    if (!output.commit()) fail("Cannot write to output file");
+    print_line(console, "Generated: " + output_path);
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args, const locale_environment& environment,
+        std::FILE* console) {
+    const locale_info startup = select_locale("", environment);
+    print_line(console, "xlatsrc C/C++ preprocessor v1.0");
+    print_line(console, "Translates C/C++ source written in any language into standard C/C++.");
+    print_line(console, "");
+    if (args.size() != 3 && args.size() != 4) {
+        print_line(console, "Usage:");
+        print_line(console, "xlatsrc.exe input_file output_file [def_file_name]");
+        return 1;
+    }
+    try {
+        if (is_up_to_date(args[1], args[2])) return 0;
+        translate_file(args, startup, environment, console);
+        return 0;
+    } catch (const std::exception& failure) {
+        print_line(console, failure.what());
+        return 1;
+    }
+}
+
+}  // namespace xlatsrc

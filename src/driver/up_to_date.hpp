@@ -1,0 +1,19 @@
+// The build rule: nothing to do when the output is not older than the input.
+#pragma once
+
+#include <string>
+
+#include "driver/platform.hpp"
+
+namespace xlatsrc {
+
+// True when both files exist and the output's modification time is the same
+// as or later than the input's, compared at full resolution.
+inline bool is_up_to_date(const std::string& input_path, const std::string& output_path) {
+    const auto input_time = platform::modification_time(input_path);
+    if (!input_time) return false;
+    const auto output_time = platform::modification_time(output_path);
+    return output_time && *output_time >= *input_time;
+}
+
+}  // namespace xlatsrc

@@ -1,0 +1,81 @@
+#include "tables/definition_stream.hpp"
+
+#include <stdexcept>
+
+#include "text/decoder.hpp"
+
+namespace xlatsrc {
+
+namespace {
+
+bool starts_with(const std::string& bytes, std::string_view mark) {
+    return bytes.compare(0, mark.size(), mark) == 0;
+}
+
+// Recognises the encoding and says how many leading bytes to skip.
+std::pair<definition_encoding, std::size_t> recognise(const std::string& bytes) {
+    if (starts_with(bytes, "\xFF\xFE")) return {definition_encoding::utf16le, 2};
+    if (starts_with(bytes, "\xFE\xFF")) return {definition_encoding::utf16be, 2};
+    if (starts_with(bytes, "\xEF\xBB\xBF")) return {definition_encoding::utf8, 3};
+    // Without a mark, text holding a zero byte is taken for UTF-16LE whose
+    // first two bytes are a mark; anything else is UTF-8.
+    if (bytes.find('\0') != std::string::npos) return {definition_encoding::utf16le, 2};
+    return {definition_encoding::utf8, 0};
+}
+
+std::u16string utf16_units(std::string_view bytes, bool little_endian) {
+    std::u16string units(bytes.size() / 2, u'\0');  // an odd last byte is dropped
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const auto first = static_cast<unsigned char>(bytes[2 * i]);
+        const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
+        units[i] = static_cast<char16_t>(little_endian ? second << 8 | first : first << 8 | second);
+    }
+    return units;
+}
+
+}  // namespace
+
+definition_stream::definition_stream(byte_source& file) {
+    const auto bytes = read_all(file);
+    if (!bytes) throw std::runtime_error("Cannot read file.");
+    const auto [format, skip] = recognise(*bytes);
+    format_ = format;
+    const std::string_view text = std::string_view(*bytes).substr(std::min(skip, bytes->size()));
+    if (format != definition_encoding::utf8) {
+        units_ = utf16_units(text, format == definition_encoding::utf16le);
+        return;
+    }
+    units_.resize(text.size() + input_decoder::extra_units);
+    input_decoder decoder(utf8_encoding());
+    const auto result = decoder.decode(
+        {reinterpret_cast<const unsigned char*>(text.data()), text.size()}, units_.data());
+    units_.resize(result.units);
+    valid_ = result.valid && decoder.at_boundary();
+}
+
+char16_t definition_stream::next() {
+    if (position_ == units_.size()) throw std::runtime_error("Invalid definition file");
+    return units_[position_++];
+}
+
+bool definition_stream::skip_if(char16_t unit) {
+    if (position_ == units_.size() || units_[position_] != unit) return false;
+    ++position_;
+    return true;
+}
+
+definition_stream& read_wide_line(definition_stream& stream, std::u16string& line) {
+    line.clear();
+    while (!stream.at_end()) {
+        const char16_t unit = stream.next();
+        if (unit == u'\r') {
+            stream.skip_if(u'\n');
+            break;
+        }
+        if (unit == u'\n') break;
+        line.push_back(unit);
+    }
+    return stream;
+}
+
+}  // namespace xlatsrc

@@ -1,0 +1,38 @@
+// The definition file as a stream of UTF-16 units and lines. The file is
+// small, so it is read whole; its encoding is recognised from its first bytes.
+#pragma once
+
+#include <string>
+
+#include "text/byte_io.hpp"
+
+namespace xlatsrc {
+
+enum class definition_encoding { utf16le, utf16be, utf8 };
+
+class definition_stream {
+public:
+    // Reads the whole file. Throws "Cannot read file." when that fails.
+    explicit definition_stream(byte_source& file);
+
+    definition_encoding format() const { return format_; }
+    bool at_end() const { return position_ == units_.size() && valid_; }
+
+    // The next unit; the caller checks at_end() first. Throws
+    // "Invalid definition file" where the file is no valid UTF-8.
+    char16_t next();
+    // Consumes the next unit when it is `unit`.
+    bool skip_if(char16_t unit);
+
+private:
+    definition_encoding format_;
+    std::u16string units_;
+    std::size_t position_ = 0;
+    bool valid_ = true;  // false: units_ ends where the file stopped being valid UTF-8
+};
+
+// Reads the next line into `line` (replacing it; empty at the end of the file).
+// CR LF, LF and CR each end one line. Returns the stream.
+definition_stream& read_wide_line(definition_stream& stream, std::u16string& line);
+
+}  // namespace xlatsrc

@@ -1,0 +1,127 @@
+#include "text/decoder.hpp"
+
+#include <algorithm>
+
+#include "text/utf16.hpp"
+
+namespace xlatsrc {
+
+namespace {
+
+// The outcome of decoding one character at the front of a byte range.
+struct step {
+    enum kind_t { done, unfinished, invalid } kind;
+    std::size_t bytes = 0;  // consumed, for done
+    std::size_t units = 0;  // written, for done
+};
+
+constexpr step unfinished{step::unfinished};
+constexpr step invalid{step::invalid};
+
+bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// Strict UTF-8: no overlong forms, no encoded surrogates, nothing past U+10FFFF.
+step decode_utf8(const unsigned char* p, const unsigned char* end, char16_t* out) {
+    const unsigned char lead = p[0];
+    if (lead < 0x80) {
+        *out = lead;
+        return {step::done, 1, 1};
+    }
+    std::size_t length;
+    unsigned char second_min = 0x80, second_max = 0xBF;
+    if (lead < 0xC2) return invalid;
+    if (lead < 0xE0) {
+        length = 2;
+    } else if (lead < 0xF0) {
+        length = 3;
+        if (lead == 0xE0) second_min = 0xA0;
+        if (lead == 0xED) second_max = 0x9F;
+    } else if (lead < 0xF5) {
+        length = 4;
+        if (lead == 0xF0) second_min = 0x90;
+        if (lead == 0xF4) second_max = 0x8F;
+    } else {
+        return invalid;
+    }
+    const std::size_t available = static_cast<std::size_t>(end - p);
+    if (available >= 2 && (p[1] < second_min || p[1] > second_max)) return invalid;
+    for (std::size_t i = 2; i < length && i < available; ++i)
+        if (!is_continuation(p[i])) return invalid;
+    if (available < length) return unfinished;
+
+    char32_t code_point = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) code_point = (code_point << 6) | (p[i] & 0x3F);
+    if (code_point < 0x10000) {
+        *out = static_cast<char16_t>(code_point);
+        return {step::done, length, 1};
+    }
+    out[0] = high_surrogate_of(code_point);
+    out[1] = low_surrogate_of(code_point);
+    return {step::done, length, 2};
+}
+
+step decode_code_page(const encoding& enc, const unsigned char* p, const unsigned char* end,
+                      char16_t* out) {
+    const unsigned char first = p[0];
+    if (enc.kind == encoding_kind::c || first == 0) {
+        *out = first;
+        return {step::done, 1, 1};
+    }
+    if (enc.is_lead_byte(first)) {
+        if (end - p < 2) return unfinished;
+        const char16_t unit = p[1] == 0 ? no_unit : enc.lead_rows[first][p[1]];
+        if (unit == no_unit) return invalid;
+        *out = unit;
+        return {step::done, 2, 1};
+    }
+    const char16_t unit = enc.single_units[first];
+    if (unit == no_unit) return invalid;
+    *out = unit;
+    return {step::done, 1, 1};
+}
+
+step decode_one(const encoding& enc, const unsigned char* p, const unsigned char* end,
+                char16_t* out) {
+    return enc.kind == encoding_kind::utf8 ? decode_utf8(p, end, out)
+                                           : decode_code_page(enc, p, end, out);
+}
+
+}  // namespace
+
+input_decoder::result input_decoder::decode(std::span<const unsigned char> bytes,
+                                                 char16_t* out) {
+    const unsigned char* p = bytes.data();
+    const unsigned char* const end = p + bytes.size();
+    char16_t* const out_start = out;
+
+    // Complete the character that the previous block left unfinished.
+    while (held_count_ != 0 && p != end) {
+        held_[held_count_++] = *p++;
+        const step s = decode_one(*enc_, held_.data(), held_.data() + held_count_, out);
+        if (s.kind == step::invalid) return {static_cast<std::size_t>(out - out_start), false};
+        if (s.kind == step::done) {
+            out += s.units;
+            held_count_ = 0;
+        }
+    }
+
+    const bool ascii_fast_path = enc_->kind == encoding_kind::utf8;
+    while (p != end) {
+        if (ascii_fast_path && *p < 0x80) {
+            *out++ = *p++;
+            continue;
+        }
+        const step s = decode_one(*enc_, p, end, out);
+        if (s.kind == step::invalid) return {static_cast<std::size_t>(out - out_start), false};
+        if (s.kind == step::unfinished) {
+            held_count_ = static_cast<std::size_t>(end - p);
+            std::copy(p, end, held_.begin());
+            break;
+        }
+        p += s.bytes;
+        out += s.units;
+    }
+    return {static_cast<std::size_t>(out - out_start), true};
+}
+
+}  // namespace xlatsrc

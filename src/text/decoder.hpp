@@ -1,0 +1,38 @@
+// Input decoding: bytes of one encoding into UTF-16 units, block by block.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+
+#include "text/encoding.hpp"
+
+namespace xlatsrc {
+
+class input_decoder {
+public:
+    // The most units one call can add beyond one per input byte, from the
+    // bytes of a character that the previous block left unfinished.
+    static constexpr std::size_t extra_units = 3;
+
+    explicit input_decoder(const encoding& enc) : enc_(&enc) {}
+
+    struct result {
+        std::size_t units;  // written to the output
+        bool valid;         // false: decoding stopped at a byte sequence that is no character
+    };
+
+    // Decodes `bytes` into `out`, which has room for bytes.size() + extra_units
+    // units. An unfinished last character is held for the next call.
+    result decode(std::span<const unsigned char> bytes, char16_t* out);
+
+    // Whether the input may end here: no unfinished character is held.
+    bool at_boundary() const { return held_count_ == 0; }
+
+private:
+    const encoding* enc_;
+    std::array<unsigned char, 4> held_{};
+    std::size_t held_count_ = 0;
+};
+
+}  // namespace xlatsrc

@@ -1,0 +1,36 @@
+// The generated tables behind locale names: languages, countries and the
+// code pages that Windows gives each language.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace xlatsrc {
+
+struct language_entry {
+    std::string_view english;  // "Russian"
+    std::string_view abbrev;   // Windows three-letter abbreviation, "rus"
+    std::string_view iso;      // ISO 639-1 code, "ru"
+    unsigned ansi_code_page;   // 0: none, the language is written in UTF-8
+    unsigned oem_code_page;    // 0: none
+};
+
+struct country_entry {
+    std::string_view english;  // "Russia"
+    std::string_view abbrev;   // three-letter abbreviation, "RUS"
+    std::string_view iso;      // ISO 3166 code, "RU"
+};
+
+// Where a country changes a language's code pages (Chinese in Taiwan: 950).
+struct country_code_pages {
+    std::string_view language_iso;
+    std::string_view country_iso;
+    unsigned ansi_code_page;
+    unsigned oem_code_page;
+};
+
+std::span<const language_entry> languages();
+std::span<const country_entry> countries();
+std::span<const country_code_pages> country_overrides();
+
+}  // namespace xlatsrc

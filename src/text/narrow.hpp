@@ -1,0 +1,57 @@
+// Conversion of UTF-16 text into the narrow bytes of one encoding.
+//
+// A character the encoding lacks becomes a C/C++ universal character name
+// (\u00E9, \U0001F600), which compilers read as that same character in
+// identifiers and literals; a lone surrogate becomes "?"; a zero unit
+// becomes nothing, so narrow text never holds a zero byte.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/encoding.hpp"
+
+namespace xlatsrc {
+
+class narrow_encoder {
+public:
+    // Builds the unit-to-bytes table of a code page, derived from its decoding.
+    explicit narrow_encoder(const encoding& enc);
+
+    const encoding& target() const { return *enc_; }
+
+    // Appends the bytes of a run of units. A high surrogate directly followed
+    // by a low one in the run is one character.
+    void append(std::u16string_view units, std::string& out) const;
+
+    // Appends the bytes of one unit taken alone (a surrogate gives "?").
+    void append_unit(char16_t unit, std::string& out) const {
+        if (unit < 0x80 && ascii_identity_) {
+            if (unit != 0) out.push_back(static_cast<char>(unit));
+            return;
+        }
+        append_non_ascii(unit, out);
+    }
+
+    // Appends the bytes of a character beyond U+FFFF.
+    void append_supplementary(char32_t code_point, std::string& out) const;
+
+private:
+    void append_non_ascii(char16_t unit, std::string& out) const;
+
+    const encoding* enc_;
+    bool ascii_identity_;
+    // Code pages only: the bytes of each unit, a single byte or lead << 8 | trail;
+    // 0 where the code page lacks the unit.
+    std::vector<std::uint16_t> bytes_of_unit_;
+};
+
+// The narrow text of `text` up to its first zero unit.
+std::string to_narrow(std::u16string_view text, const narrow_encoder& encoder);
+
+// Appends the universal character name of a code point.
+void append_universal_name(char32_t code_point, std::string& out);
+
+}  // namespace xlatsrc

@@ -1,0 +1,169 @@
+#include "translate/scanner.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "translate/scan_output.hpp"
+#include "translate/scan_state.hpp"
+#include "translate/translate_word.hpp"
+
+namespace xlatsrc {
+
+namespace {
+
+// Index of the first unit in units[from..] that is one of `stops`, or units.size().
+template <std::size_t N>
+std::size_t find_any(std::u16string_view units, std::size_t from, const char16_t (&stops)[N]) {
+    const auto it = std::find_if(units.begin() + static_cast<std::ptrdiff_t>(from), units.end(),
+                                 [&](char16_t u) {
+                                     for (const char16_t stop : stops)
+                                         if (u == stop) return true;
+                                     return false;
+                                 });
+    return static_cast<std::size_t>(it - units.begin());
+}
+
+class scanner {
+public:
+    scanner(byte_sink& sink, const rule_index& rules, const char_classes& classes,
+            const narrow_encoder& encoder)
+        : out_(sink, encoder), rules_(&rules), classes_(&classes), encoder_(&encoder) {}
+
+    // Runs the state machine over one block of units.
+    void scan(std::u16string_view units) {
+        std::size_t i = 0;
+        while (i < units.size()) i = step(units, i);
+    }
+
+    void finish() { out_.finish(); }
+
+private:
+    // Handles the unit at `i` (and, inside comments, literals and words, the
+    // run of plain units after it); returns the index of the next unit to handle.
+    std::size_t step(std::u16string_view units, std::size_t i) {
+        const char16_t unit = units[i];
+        switch (state_) {
+        case scan_state::in_code:
+            return code_unit(unit), i + 1;
+        case scan_state::after_slash:
+            if (unit == u'*') return write(unit, scan_state::in_block_comment), i + 1;
+            if (unit == u'/') return write(unit, scan_state::in_line_comment), i + 1;
+            state_ = scan_state::in_code;  // handled again as source text
+            return i;
+        case scan_state::in_block_comment:
+            return plain_run(units, i, u"*", scan_state::block_comment_star);
+        case scan_state::block_comment_star:
+            if (unit == u'/') return write(unit, scan_state::in_code), i + 1;
+            if (unit == u'*') return write(unit, scan_state::block_comment_star), i + 1;
+            return write(unit, scan_state::in_block_comment), i + 1;
+        case scan_state::in_line_comment: {
+            const std::size_t end = find_any(units, i, u"\r\n");
+            out_.put_run(units.substr(i, end - i));
+            if (end < units.size()) write(units[end], scan_state::in_code);
+            return std::min(end + 1, units.size());
+        }
+        case scan_state::in_string:
+            return quoted_run(units, i, u'"', scan_state::string_escape);
+        case scan_state::string_escape:
+            return write(unit, scan_state::in_string), i + 1;
+        case scan_state::in_char:
+            return quoted_run(units, i, u'\'', scan_state::char_escape);
+        case scan_state::char_escape:
+            return write(unit, scan_state::in_char), i + 1;
+        case scan_state::in_word:
+            return word_run(units, i);
+        }
+        return i + 1;
+    }
+
+    void code_unit(char16_t unit) {
+        switch (unit) {
+        case u'"':
+            return write(unit, scan_state::in_string);
+        case u'\'':
+            return write(unit, scan_state::in_char);
+        case u'/':
+            return write(unit, scan_state::after_slash);
+        case u'#':
+            return start_word(unit);
+        default:
+            if (classes_->is_letter(unit)) return start_word(unit);
+            return write(unit, scan_state::in_code);
+        }
+    }
+
+    void start_word(char16_t unit) {
+        word_.assign(1, unit);
+        state_ = scan_state::in_word;
+    }
+
+    void write(char16_t unit, scan_state next) {
+        out_.put(unit);
+        state_ = next;
+    }
+
+    // Writes the units up to the next `stop`, then the stop itself, which
+    // moves to `after_stop`.
+    std::size_t plain_run(std::u16string_view units, std::size_t i, const char16_t (&stop)[2],
+                          scan_state after_stop) {
+        const std::size_t end = find_any(units, i, stop);
+        out_.put_run(units.substr(i, end - i));
+        if (end == units.size()) return end;
+        write(units[end], after_stop);
+        return end + 1;
+    }
+
+    // Inside a literal: the closing quote returns to source text, a backslash escapes.
+    std::size_t quoted_run(std::u16string_view units, std::size_t i, char16_t quote,
+                           scan_state escape) {
+        const char16_t stops[] = {quote, u'\\'};
+        const std::size_t end = find_any(units, i, stops);
+        out_.put_run(units.substr(i, end - i));
+        if (end == units.size()) return end;
+        write(units[end], units[end] == quote ? scan_state::in_code : escape);
+        return end + 1;
+    }
+
+    std::size_t word_run(std::u16string_view units, std::size_t i) {
+        std::size_t end = i;
+        while (end < units.size() && classes_->is_letter_or_digit(units[end])) ++end;
+        word_.append(units.substr(i, end - i));
+        if (end == units.size()) return end;  // the word may go on in the next block
+        flush_word();
+        state_ = scan_state::in_code;  // the unit that ended the word is handled again
+        return end;
+    }
+
+    void flush_word() {
+        translate_word(word_, *rules_, *encoder_, out_.text_buffer());
+        out_.text_appended();
+    }
+
+    scan_output out_;
+    const rule_index* rules_;
+    const char_classes* classes_;
+    const narrow_encoder* encoder_;
+    scan_state state_ = scan_state::in_code;
+    std::u16string word_;
+};
+
+}  // namespace
+
+void scan_source(unit_reader& input, byte_sink& output, const rule_index& rules,
+                 const char_classes& classes, const narrow_encoder& encoder) {
+    scanner scan(output, rules, classes, encoder);
+    std::u16string_view units;
+    for (;;) {
+        const auto status = input.read(units);
+        if (status == unit_reader::status::failure)
+            throw std::runtime_error("Cannot read from input file");
+        if (status == unit_reader::status::end) break;
+        scan.scan(units);
+    }
+    // The supplied space flushes a word still being collected and ends every output.
+    scan.scan(u" ");
+    scan.finish();
+}
+
+}  // namespace xlatsrc

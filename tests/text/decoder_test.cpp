@@ -1,0 +1,5 @@
+#include "text/decoder.hpp"
+
+#include <gtest/gtest.h>
+
+TEST(placeholder, builds) { SUCCEED(); }
