@@ -1,0 +1,34 @@
+// Runs the built program in a fresh directory, as a user would.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/files.hpp"
+#include "support/process.hpp"
+
+namespace xlatsrc::test {
+
+// The console lines every run prints first.
+inline const std::string banner =
+    "xlatsrc C/C++ preprocessor v1.0\n"
+    "Translates C/C++ source written in any language into standard C/C++.\n"
+    "\n";
+
+// A definition file in UTF-8 with its mark: line 1, then `locale`, then the
+// rules as key and value lines.
+inline std::string definition_text(const std::string& locale,
+                                   const std::vector<std::pair<std::string, std::string>>& rules) {
+    std::string text = "\xEF\xBB\xBFtest definitions\n" + locale + "\n";
+    for (const auto& [key, value] : rules) text += key + "\n" + value + "\n";
+    return text;
+}
+
+// Runs xlatsrc with `args` (program path first) in `dir`, under `locale`.
+inline process_result run_xlatsrc(const temp_dir& dir, std::vector<std::string> args,
+                                  const std::string& locale = "C.UTF-8") {
+    args.insert(args.begin(), xlatsrc_binary());
+    return run_process(args, {{{"LC_ALL", locale}}, dir.path().string(), {}});
+}
+
+}  // namespace xlatsrc::test

@@ -1,0 +1,36 @@
+// Temporary directories and whole-file reads and writes for tests.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace xlatsrc::test {
+
+// A fresh directory, removed with everything in it when the object goes.
+class temp_dir {
+public:
+    temp_dir();
+    temp_dir(const temp_dir&) = delete;
+    temp_dir& operator=(const temp_dir&) = delete;
+    ~temp_dir();
+
+    const std::filesystem::path& path() const { return path_; }
+    // The path of `name` inside the directory, as a string.
+    std::string operator/(std::string_view name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+void write_file(const std::filesystem::path& path, std::string_view bytes);
+std::string read_file(const std::filesystem::path& path);
+
+// The names in a directory, sorted.
+std::string list_directory(const std::filesystem::path& path);
+
+// The built program and the source tree, as the build passes them in.
+std::string xlatsrc_binary();
+std::filesystem::path source_dir();
+
+}  // namespace xlatsrc::test

@@ -1,0 +1,29 @@
+// Runs a program as a child process with an explicit environment and
+// collects its standard output and exit status.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace xlatsrc::test {
+
+struct process_options {
+    // The child's whole environment besides PATH: nothing is inherited, so a
+    // test never depends on the runner's locale.
+    std::vector<std::pair<std::string, std::string>> environment;
+    std::string working_directory;  // empty: the test's own
+    // Largest file the child may write (RLIMIT_FSIZE, with SIGXFSZ ignored);
+    // POSIX only.
+    std::optional<unsigned long long> file_size_limit;
+};
+
+struct process_result {
+    int status = -1;     // the exit status; -1 when the child did not exit normally
+    std::string output;  // everything written to standard output
+};
+
+process_result run_process(const std::vector<std::string>& argv, const process_options& options = {});
+
+}  // namespace xlatsrc::test
