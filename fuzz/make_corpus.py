@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>/.
+
+The seeds are the project's own fixtures (the definition packs and example
+programs) and the byte sequences the unit tests decode, laid out as each
+target reads its input (see fuzz/fuzz_input.hpp): selector bytes first, then
+the parts. Rerun it after adding fixtures; the seeds are committed.
+"""
+import hashlib
+import pathlib
+import struct
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+CORPUS = ROOT / "fuzz" / "corpus"
+
+# Selector bytes of the locales in fuzz_input.hpp.
+C, UTF8, CP1251, CP932 = 0, 1, 2, 3
+
+SMALL_DEFINITIONS = [
+    "\ufefftest definitions\n\n\u0446\u0435\u043b\nint\n\u0447\nch\n",
+    "\ufeffline one\r\nC\r\nab\r\ncd\r\nx\r\ny\r\n",
+    "\ufeffline one\n.ACP\n#\u0432\u043a\u043b\n#include\n",
+    "\ufefflocale that does not exist\nxx_YY\n",
+    "\ufeffkey without a value\n\nkey\n",
+]
+
+SMALL_SOURCES = [
+    "\u0446\u0435\u043b \u0447; /* \u0446\u0435\u043b */",
+    "a/**/b//c\r\nd\"e\\\"f\"'g\\'h'#i j_k1 2l",
+    "x\"unclosed\nstring",
+    "/* unclosed comment",
+    "ab\0cd",
+]
+
+# Byte sequences of the decoder tests, valid and malformed.
+DECODER_BYTES = [
+    b"int x;\r\n", b"a\0b", b"\xD0\xB6", b"\xE2\x82\xAC", b"\xEF\xBF\xBF",
+    b"\xF0\x9F\x98\x80", b"\xF4\x8F\xBF\xBF", b"\xEF\xBB\xBFx", b"\xC0\xAF",
+    b"\xE0\x80\xAF", b"\xF0\x8F\xBF\xBF", b"\xED\xA0\x80", b"\xF4\x90\x80\x80",
+    b"\xF8\x88\x80\x80\x80", b"a\x80", b"\xD0a", b"ab\xE2\x82", b"\xF0",
+    bytes(range(256)), b"\x82\xA0\x82\xA2\x81\x7F\x82", b"\xB0\xA1\xB0\x00",
+]
+
+
+def utf16le(text):
+    return text.encode("utf-16-le")
+
+
+def part(data):
+    return struct.pack("<H", len(data)) + data
+
+
+def write_seeds(target, seeds):
+    directory = CORPUS / target
+    directory.mkdir(parents=True, exist_ok=True)
+    for old in directory.iterdir():
+        old.unlink()
+    for seed in seeds:
+        (directory / hashlib.sha1(seed).hexdigest()).write_bytes(seed)
+
+
+def main():
+    packs = [p.read_bytes() for p in sorted((ROOT / "definitions").glob("*.def"))]
+    examples = [p.read_bytes() for p in sorted((ROOT / "examples").rglob("*.c"))]
+    small_definitions = [d.encode("utf-8") for d in SMALL_DEFINITIONS]
+    # The definition file's own format is UTF-16LE with a byte-order mark.
+    small_definitions += [utf16le(d) for d in SMALL_DEFINITIONS[:2]]  # the mark comes along
+    packs_utf16 = [b"\xFF\xFE" + utf16le(p.decode("utf-8-sig")) for p in packs]
+
+    definitions = [bytes([selector]) + d
+                   for d in packs + packs_utf16 + small_definitions
+                   for selector in (C, UTF8)]
+    write_seeds("definition", definitions)
+
+    decoder = [bytes([selector, piece]) + data
+               for data in DECODER_BYTES + examples
+               for selector, piece in ((C, 0), (UTF8, 0), (UTF8, 2), (CP1251, 5), (CP932, 1))]
+    write_seeds("decoder", decoder)
+
+    sources = examples + [s.encode("utf-8") for s in SMALL_SOURCES]
+    translate = []
+    for definition in packs + small_definitions[:3]:
+        for source in sources:
+            for piece in (0, 6, 255):
+                translate.append(bytes([UTF8, piece]) + part(definition) + source)
+    translate.append(bytes([C, 3]) + part(small_definitions[1]) + b"ab cd x\xFF")
+    write_seeds("translate", translate)
+
+
+if __name__ == "__main__":
+    main()
