@@ -24,11 +24,29 @@ inline std::string definition_text(const std::string& locale,
     return text;
 }
 
+// The options of a run in `dir` under `locale`.
+inline process_options xlatsrc_options(const temp_dir& dir, const std::string& locale = "C.UTF-8") {
+    return {{{"LC_ALL", locale}}, dir.path().string(), {}};
+}
+
 // Runs xlatsrc with `args` (program path first) in `dir`, under `locale`.
 inline process_result run_xlatsrc(const temp_dir& dir, std::vector<std::string> args,
                                   const std::string& locale = "C.UTF-8") {
     args.insert(args.begin(), xlatsrc_binary());
-    return run_process(args, {{{"LC_ALL", locale}}, dir.path().string(), {}});
+    return run_process(args, xlatsrc_options(dir, locale));
+}
+
+// Runs xlatsrc with `args` and explicit options.
+inline process_result run_xlatsrc(std::vector<std::string> args, const process_options& options) {
+    args.insert(args.begin(), xlatsrc_binary());
+    return run_process(args, options);
+}
+
+// Starts xlatsrc with `args` in `dir`, under `locale`, without waiting for it.
+inline running_process start_xlatsrc(const temp_dir& dir, std::vector<std::string> args,
+                                     const std::string& locale = "C.UTF-8") {
+    args.insert(args.begin(), xlatsrc_binary());
+    return start_process(args, xlatsrc_options(dir, locale));
 }
 
 }  // namespace xlatsrc::test
