@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <utility>
 #include <string_view>
 
 #include "text/encoding.hpp"
@@ -47,6 +48,16 @@ private:
     std::string_view rest_;
 };
 
+// Stops the run as a finding: libFuzzer keeps the input that caused it.
+[[noreturn]] inline void finding(const char* what) {
+    std::fprintf(stderr, "fuzz finding: %s\n", what);
+    std::abort();
+}
+
+inline void check(bool holds, const char* what) {
+    if (!holds) finding(what);
+}
+
 // One locale of each kind of encoding: "C", UTF-8, single-byte, double-byte.
 struct fuzz_locale {
     const char* name;
@@ -60,9 +71,14 @@ inline constexpr fuzz_locale fuzz_locales[] = {
 inline const locale_environment* pick_environment(std::uint8_t selector) {
     static const std::map<unsigned, locale_environment> environments = [] {
         std::map<unsigned, locale_environment> all;
-        for (const fuzz_locale& locale : fuzz_locales)
-            if (find_code_page(locale.code_page) != nullptr)
-                all[locale.code_page] = locale_environment{locale.name, 0};
+        for (const fuzz_locale& locale : fuzz_locales) {
+            const encoding* enc = find_code_page(locale.code_page);
+            if (enc == nullptr) continue;
+            locale_environment environment{locale.name, 0};
+            if (select_locale("", environment).enc != enc)
+                finding("a locale of fuzz_input.hpp no longer selects its code page");
+            all[locale.code_page] = std::move(environment);
+        }
         return all;
     }();
     const auto it = environments.find(fuzz_locales[selector % std::size(fuzz_locales)].code_page);
@@ -73,16 +89,6 @@ inline const locale_environment* pick_environment(std::uint8_t selector) {
 inline const narrow_encoder& encoder_for(const encoding& enc) {
     static std::map<const encoding*, narrow_encoder> encoders;
     return encoders.try_emplace(&enc, enc).first->second;
-}
-
-// Stops the run as a finding: libFuzzer keeps the input that caused it.
-[[noreturn]] inline void finding(const char* what) {
-    std::fprintf(stderr, "fuzz finding: %s\n", what);
-    std::abort();
-}
-
-inline void check(bool holds, const char* what) {
-    if (!holds) finding(what);
 }
 
 }  // namespace xlatsrc::fuzz

@@ -84,6 +84,9 @@ def main():
             for piece in (0, 6, 255):
                 translate.append(bytes([UTF8, piece]) + part(definition) + source)
     translate.append(bytes([C, 3]) + part(small_definitions[1]) + b"ab cd x\xFF")
+    # Findings, kept as seeds: a zero unit inside comments.
+    for source in (b"//\x00\xD1\x87", b"/* \x00/ \xD1\x87 */ \xD1\x87"):
+        translate.append(bytes([UTF8, 6]) + part(small_definitions[0]) + source)
     write_seeds("translate", translate)
 
 

@@ -13,8 +13,9 @@ namespace xlatsrc {
 namespace {
 
 // Index of the first unit in units[from..] that is one of `stops`, or units.size().
-template <std::size_t N>
-std::size_t find_any(std::u16string_view units, std::size_t from, const char16_t (&stops)[N]) {
+// A view, not an array, so that a literal's terminating zero is no stop: a
+// zero unit is plain content inside comments and literals.
+std::size_t find_any(std::u16string_view units, std::size_t from, std::u16string_view stops) {
     const auto it = std::find_if(units.begin() + static_cast<std::ptrdiff_t>(from), units.end(),
                                  [&](char16_t u) {
                                      for (const char16_t stop : stops)
@@ -52,7 +53,7 @@ private:
             state_ = scan_state::in_code;  // handled again as source text
             return i;
         case scan_state::in_block_comment:
-            return plain_run(units, i, u"*", scan_state::block_comment_star);
+            return plain_run(units, i, u'*', scan_state::block_comment_star);
         case scan_state::block_comment_star:
             if (unit == u'/') return write(unit, scan_state::in_code), i + 1;
             if (unit == u'*') return write(unit, scan_state::block_comment_star), i + 1;
@@ -105,9 +106,9 @@ private:
 
     // Writes the units up to the next `stop`, then the stop itself, which
     // moves to `after_stop`.
-    std::size_t plain_run(std::u16string_view units, std::size_t i, const char16_t (&stop)[2],
+    std::size_t plain_run(std::u16string_view units, std::size_t i, char16_t stop,
                           scan_state after_stop) {
-        const std::size_t end = find_any(units, i, stop);
+        const std::size_t end = find_any(units, i, {&stop, 1});
         out_.put_run(units.substr(i, end - i));
         if (end == units.size()) return end;
         write(units[end], after_stop);
@@ -118,7 +119,7 @@ private:
     std::size_t quoted_run(std::u16string_view units, std::size_t i, char16_t quote,
                            scan_state escape) {
         const char16_t stops[] = {quote, u'\\'};
-        const std::size_t end = find_any(units, i, stops);
+        const std::size_t end = find_any(units, i, {stops, 2});
         out_.put_run(units.substr(i, end - i));
         if (end == units.size()) return end;
         write(units[end], units[end] == quote ? scan_state::in_code : escape);
