@@ -150,8 +150,9 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
-// The size of the file that process `pid` writes in `dir`, any file it has
-// open there but `except`; nothing when there is none (or no /proc to ask).
+// The size of the file that process `pid` writes in `dir` (a canonical path):
+// any regular file it has open there but `except`; nothing when there is
+// none, or no /proc to ask.
 std::optional<std::uintmax_t> size_of_file_written(int pid, const fs::path& dir,
                                                    const std::vector<std::string>& except) {
     std::error_code error;
@@ -184,7 +185,8 @@ TEST_P(killed_run, leaves_the_old_output_or_none_and_the_next_run_translates) {
         // been translated and written when the last write returns.
         const bool fed = write_all(fifo, times(source_line, 4 * mebibyte_of_lines));
 #ifdef __linux__
-        const auto written = size_of_file_written(run.pid(), dir.path(), {"defs.def", "in.c"});
+        const auto written =
+            size_of_file_written(run.pid(), fs::canonical(dir.path()), {"defs.def", "in.c"});
         EXPECT_TRUE(written && *written > 0) << "no output was being written";
 #endif
         run.kill();
