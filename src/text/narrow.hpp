@@ -17,29 +17,41 @@ namespace xlatsrc {
 
 class narrow_encoder {
 public:
+    // The most bytes one unit can need: a universal character name "\uXXXX"
+    // (a pair needs at most 10 bytes, "\UXXXXXXXX", for its two units).
+    static constexpr std::size_t max_bytes_per_unit = 6;
+
     // Builds the unit-to-bytes table of a code page, derived from its decoding.
     explicit narrow_encoder(const encoding& enc);
 
     const encoding& target() const { return *enc_; }
 
-    // Appends the bytes of a run of units. A high surrogate directly followed
-    // by a low one in the run is one character.
-    void append(std::u16string_view units, std::string& out) const;
-
-    // Appends the bytes of one unit taken alone (a surrogate gives "?").
-    void append_unit(char16_t unit, std::string& out) const {
+    // Writes the bytes of one unit taken alone (a surrogate gives "?") at
+    // `out`, which has room for max_bytes_per_unit; returns the end.
+    char* encode_unit(char16_t unit, char* out) const {
         if (unit < 0x80 && ascii_identity_) {
-            if (unit != 0) out.push_back(static_cast<char>(unit));
-            return;
+            *out = static_cast<char>(unit);
+            return out + (unit != 0);
         }
-        append_non_ascii(unit, out);
+        return encode_non_ascii(unit, out);
     }
 
-    // Appends the bytes of a character beyond U+FFFF.
-    void append_supplementary(char32_t code_point, std::string& out) const;
+    // Writes the bytes of a character beyond U+FFFF (room for 10 bytes).
+    char* encode_supplementary(char32_t code_point, char* out) const;
+
+    // Writes the bytes of a run of units, with room for max_bytes_per_unit
+    // each. A high surrogate directly followed by a low one is one character.
+    char* encode_run(std::u16string_view units, char* out) const;
+
+    // The same, appending to a string.
+    void append(std::u16string_view units, std::string& out) const;
+    void append_unit(char16_t unit, std::string& out) const {
+        char bytes[max_bytes_per_unit];
+        out.append(bytes, encode_unit(unit, bytes));
+    }
 
 private:
-    void append_non_ascii(char16_t unit, std::string& out) const;
+    char* encode_non_ascii(char16_t unit, char* out) const;
 
     const encoding* enc_;
     bool ascii_identity_;
@@ -51,7 +63,7 @@ private:
 // The narrow text of `text` up to its first zero unit.
 std::string to_narrow(std::u16string_view text, const narrow_encoder& encoder);
 
-// Appends the universal character name of a code point.
-void append_universal_name(char32_t code_point, std::string& out);
+// Writes the universal character name of a code point; returns the end.
+char* write_universal_name(char32_t code_point, char* out);
 
 }  // namespace xlatsrc

@@ -28,7 +28,11 @@ class scanner {
 public:
     scanner(byte_sink& sink, const rule_index& rules, const char_classes& classes,
             const narrow_encoder& encoder)
-        : out_(sink, encoder), rules_(&rules), classes_(&classes), encoder_(&encoder) {}
+        : out_(sink, encoder), rules_(&rules), classes_(&classes), encoder_(&encoder) {
+        for (char16_t unit = 0; unit < 0x80; ++unit)
+            plain_ascii_[unit] = unit != u'"' && unit != u'\'' && unit != u'/' && unit != u'#' &&
+                                 !classes.is_letter(unit);
+    }
 
     // Runs the state machine over one block of units.
     void scan(std::u16string_view units) {
@@ -45,7 +49,7 @@ private:
         const char16_t unit = units[i];
         switch (state_) {
         case scan_state::in_code:
-            return code_unit(unit), i + 1;
+            return code_run(units, i);
         case scan_state::after_slash:
             if (unit == u'*') return write(unit, scan_state::in_block_comment), i + 1;
             if (unit == u'/') return write(unit, scan_state::in_line_comment), i + 1;
@@ -75,6 +79,20 @@ private:
             return word_run(units, i);
         }
         return i + 1;
+    }
+
+    // Source text: units that begin nothing are written as one run.
+    std::size_t code_run(std::u16string_view units, std::size_t i) {
+        std::size_t end = i;
+        while (end < units.size() && is_plain_in_code(units[end])) ++end;
+        out_.put_run(units.substr(i, end - i));
+        if (end == units.size()) return end;
+        code_unit(units[end]);
+        return end + 1;
+    }
+
+    bool is_plain_in_code(char16_t unit) const {
+        return unit < 0x80 ? plain_ascii_[unit] : !classes_->is_letter(unit);
     }
 
     void code_unit(char16_t unit) {
@@ -136,8 +154,9 @@ private:
     }
 
     void flush_word() {
-        translate_word(word_, *rules_, *encoder_, out_.text_buffer());
-        out_.text_appended();
+        word_text_.clear();
+        translate_word(word_, *rules_, *encoder_, word_text_);
+        out_.put_bytes(word_text_);
     }
 
     scan_output out_;
@@ -145,7 +164,9 @@ private:
     const char_classes* classes_;
     const narrow_encoder* encoder_;
     scan_state state_ = scan_state::in_code;
+    bool plain_ascii_[0x80];  // ASCII units that neither open anything nor begin a word
     std::u16string word_;
+    std::string word_text_;  // kept to reuse its storage
 };
 
 }  // namespace
