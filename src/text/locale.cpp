@@ -63,8 +63,8 @@ struct named_locale {
 };
 
 // Resolves "C", "POSIX", "LANGUAGE" or "LANGUAGE_COUNTRY" (separator "_" or
-// "-"). Names may hold separators themselves ("sr-Latn", "norwegian-nynorsk",
-// "Guinea-Bissau"), so the whole text is tried as a language first, then each
+// "-"). Names may hold separators themselves ("sr-Latn", "norwegian-nynorsk"),
+// so the whole text is tried as a language first, then each
 // split from the left until both halves are names.
 std::optional<named_locale> find_named_locale(std::string_view text) {
     if (iequals(text, "C") || iequals(text, "POSIX")) return named_locale{true, {0, 0}};
