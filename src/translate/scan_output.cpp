@@ -61,13 +61,6 @@ void scan_output::put_run(std::u16string_view units) {
     }
 }
 
-void scan_output::put_bytes(std::string_view bytes) {
-    drop_pending();
-    if (bytes.empty()) return;
-    std::memcpy(reserve(bytes.size()), bytes.data(), bytes.size());
-    used_ += bytes.size();
-}
-
 void scan_output::make_room(std::size_t count) {
     flush();
     if (count > capacity_) {

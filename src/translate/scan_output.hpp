@@ -3,6 +3,7 @@
 // so that a pair written in two steps is still one character.
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -32,7 +33,18 @@ public:
     void put_run(std::u16string_view units);
 
     // Writes narrow text as it is.
-    void put_bytes(std::string_view bytes);
+    void put_bytes(std::string_view bytes) {
+        if (pending_high_ != 0) drop_pending();
+        std::memcpy(reserve(bytes.size()), bytes.data(), bytes.size());
+        used_ += bytes.size();
+    }
+
+    // Writes one unit converted by itself, never paired.
+    void put_alone(char16_t unit) {
+        if (pending_high_ != 0) drop_pending();
+        char* out = reserve(narrow_encoder::max_bytes_per_unit);
+        used_ = static_cast<std::size_t>(encoder_->encode_unit(unit, out) - buffer_.get());
+    }
 
     // Writes out everything held. Throws "Cannot write to output file".
     void finish();

@@ -38,6 +38,10 @@ public:
     void scan(std::u16string_view units) {
         std::size_t i = 0;
         while (i < units.size()) i = step(units, i);
+        if (state_ == scan_state::in_word && !word_carried_) {
+            word_.assign(units.substr(word_begin_));
+            word_carried_ = true;
+        }
     }
 
     void finish() { out_.finish(); }
@@ -87,6 +91,7 @@ private:
         while (end < units.size() && is_plain_in_code(units[end])) ++end;
         out_.put_run(units.substr(i, end - i));
         if (end == units.size()) return end;
+        word_begin_ = end;  // in case the unit begins a word
         code_unit(units[end]);
         return end + 1;
     }
@@ -111,8 +116,8 @@ private:
         }
     }
 
-    void start_word(char16_t unit) {
-        word_.assign(1, unit);
+    void start_word(char16_t) {
+        word_carried_ = false;
         state_ = scan_state::in_word;
     }
 
@@ -143,20 +148,21 @@ private:
         return end + 1;
     }
 
+    // A word is translated straight from the block; only a word that goes on
+    // into the next block is copied, into word_.
     std::size_t word_run(std::u16string_view units, std::size_t i) {
         std::size_t end = i;
         while (end < units.size() && classes_->is_letter_or_digit(units[end])) ++end;
-        word_.append(units.substr(i, end - i));
-        if (end == units.size()) return end;  // the word may go on in the next block
-        flush_word();
+        if (word_carried_) {
+            word_.append(units.substr(i, end - i));
+            if (end == units.size()) return end;
+            translate_word(word_, *rules_, *encoder_, out_);
+        } else {
+            if (end == units.size()) return end;  // scan() carries the word over
+            translate_word(units.substr(word_begin_, end - word_begin_), *rules_, *encoder_, out_);
+        }
         state_ = scan_state::in_code;  // the unit that ended the word is handled again
         return end;
-    }
-
-    void flush_word() {
-        word_text_.clear();
-        translate_word(word_, *rules_, *encoder_, word_text_);
-        out_.put_bytes(word_text_);
     }
 
     scan_output out_;
@@ -165,8 +171,9 @@ private:
     const narrow_encoder* encoder_;
     scan_state state_ = scan_state::in_code;
     bool plain_ascii_[0x80];  // ASCII units that neither open anything nor begin a word
+    std::size_t word_begin_ = 0;  // where the word began in the current block
+    bool word_carried_ = false;   // the word began in an earlier block and is in word_
     std::u16string word_;
-    std::string word_text_;  // kept to reuse its storage
 };
 
 }  // namespace

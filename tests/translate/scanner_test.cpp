@@ -90,6 +90,15 @@ TEST(scanning, results_do_not_depend_on_block_boundaries) {
     EXPECT_EQ(translate(input, worked_example_chars, worked_example_words), expected + " ");
 }
 
+TEST(scanning, a_word_may_begin_or_end_at_any_place_around_a_block_boundary) {
+    for (std::size_t before = unit_reader::block_size - 4; before <= unit_reader::block_size + 1; ++before) {
+        const std::string spaces(before, ' ');
+        EXPECT_EQ(translate(spaces + "цел число", worked_example_chars, worked_example_words),
+                  spaces + "int chislo ")
+            << before;
+    }
+}
+
 TEST(scanning, a_word_longer_than_a_block_is_one_word) {
     std::string word;
     for (std::size_t i = 0; i < unit_reader::block_size; ++i) word += "ч";
