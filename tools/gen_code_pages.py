@@ -11,7 +11,6 @@ order that decodes to it, unless the page lists it under `preferred`.
 
 Usage: tools/gen_code_pages.py > src/text/code_page_data.cpp
 """
-import codecs
 import re
 import sys
 
@@ -164,10 +163,11 @@ def checked_preferred(page, rows):
         assert (pair >> 8, pair & 0xFF) in sources and len(sources) > 1, (page, hex(unit))
     return preferred
 
+
 # Charset names as POSIX locale names carry them (in glibc's normalised form
-# too: "iso88595", "koi8r") and as users write them. Names of the forms
-# "1251", "CP1251", "windows-1251", "IBM866" resolve by number elsewhere,
-# and so do "UTF-8" and "utf8".
+# too: "iso88595", "koi8r") and as users write them; the canonical names
+# above are added. Names of the forms "1251", "CP1251", "windows-1251",
+# "IBM866" resolve by number elsewhere, and so do "UTF-8" and "utf8".
 CHARSET_ALIASES = {
     20866: ["KOI8-R", "KOI8R"],
     21866: ["KOI8-U", "KOI8U", "KOI8-RU"],
@@ -176,10 +176,8 @@ CHARSET_ALIASES = {
     936: ["GBK", "GB2312", "EUC-CN", "EUCCN"],
     949: ["EUC-KR", "EUCKR", "UHC"],
     950: ["BIG5", "BIG-5", "CN-BIG5"],
-    10000: ["macintosh", "mac", "MacRoman", "x-mac-roman"],
+    10000: ["macintosh", "MacRoman", "x-mac-roman"],
     10007: ["x-mac-cyrillic", "MacCyrillic"],
-    720: ["DOS-720"],
-    862: ["DOS-862"],
 }
 for _n in range(1, 17):
     if _n != 12:
@@ -230,13 +228,11 @@ def double_byte_tables(page, codec, lead_ranges):
     for lead in sorted(leads):
         rows[lead] = [NO_UNIT if trail == 0 else decode_or_none(bytes([lead, trail]), codec)
                       for trail in range(256)]
-    user_defined = set()
     for pairs, start in USER_DEFINED_AREAS.get(page, []):
         for offset, (lead, trail) in enumerate(pairs):
             assert rows[lead][trail] == NO_UNIT or (page, lead) in ((950, 0xC6), (950, 0xC7)), \
                 (page, lead, trail)
             rows[lead][trail] = start + offset
-            user_defined.add((lead, trail))
     if page == 936:
         unit = CP936_REST_START
         for lead in sorted(leads):

@@ -9002,7 +9002,6 @@ constexpr charset_alias aliases[] = {
     {"BIG-5", 950},
     {"CN-BIG5", 950},
     {"macintosh", 10000},
-    {"mac", 10000},
     {"MacRoman", 10000},
     {"x-mac-roman", 10000},
     {"x-mac-cyrillic", 10007},
