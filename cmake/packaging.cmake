@@ -16,7 +16,6 @@ comments and literals pass through re-encoded. Definition files for several
 languages and a CMake function for translating sources at build time are
 included.")
 set(CPACK_STRIP_FILES ON)
-set(CPACK_SOURCE_IGNORE_FILES "/build/" "/\\\\.git/")
 
 if(WIN32)
     set(CPACK_GENERATOR ZIP)
@@ -38,9 +37,9 @@ else()
     else()
         set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6")
     endif()
-    # Debian compresses manual pages; CPack does not, so the staged files
-    # are compressed before the package is made.
-    set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb_compress_man.cmake)
+    # What Debian expects and CPack does not do: compressed manual pages
+    # and a changelog.
+    set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb_staging.cmake)
 endif()
 
 include(CPack)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct path_case {
     path_style style;
     const char* expected;
 };
+
+void PrintTo(const path_case& c, std::ostream* os) { *os << c.program << " + " << c.name; }
 
 class definition_path_test : public testing::TestWithParam<path_case> {};
 
@@ -52,6 +55,10 @@ struct lookup_case {
     path_style style;
     std::vector<std::string> expected;
 };
+
+void PrintTo(const lookup_case& c, std::ostream* os) {
+    *os << c.program << " + " << c.name << " from " << c.executable.value_or("(unknown)");
+}
 
 class definition_candidates_test : public testing::TestWithParam<lookup_case> {};
 

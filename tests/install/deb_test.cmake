@@ -56,6 +56,7 @@ set(root ${WORK_DIR}/root)
 run(log ${DPKG_DEB} -x ${debs} ${root})
 file(GLOB definitions RELATIVE ${SOURCE_DIR}/definitions ${SOURCE_DIR}/definitions/*.def)
 foreach(file bin/xlatsrc share/man/man1/xlatsrc.1.gz share/doc/xlatsrc/copyright
+        share/doc/xlatsrc/changelog.Debian.gz
         lib/cmake/xlatsrc/xlatsrc-config.cmake lib/cmake/xlatsrc/xlatsrc-config-version.cmake
         lib/cmake/xlatsrc/xlatsrc_translate.cmake)
     if(NOT EXISTS ${root}/usr/${file})
@@ -67,6 +68,10 @@ if(EXISTS ${root}/usr/share/man/man1/xlatsrc.1)
 endif()
 run(page gzip -dc ${root}/usr/share/man/man1/xlatsrc.1.gz)
 expect_match("the manual page" "${page}" "\n\\.TH XLATSRC 1 ")
+run(changelog gzip -dc ${root}/usr/share/doc/xlatsrc/changelog.Debian.gz)
+run(version ${DPKG_DEB} --field ${debs} Version)
+string(STRIP "${version}" version)
+expect_match("the changelog" "${changelog}" "^xlatsrc \\(${version}\\) ")
 
 # The program runs from the unpacked tree, found through PATH as an
 # installed one is, and finds every definition file in usr/share/xlatsrc.
