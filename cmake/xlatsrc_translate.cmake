@@ -2,7 +2,7 @@
 #
 # Translates native-language sources at build time. Each source gets one
 # custom command that writes its translation to
-#   ${CMAKE_CURRENT_BINARY_DIR}/xlatsrc/<the source's path below CMAKE_CURRENT_SOURCE_DIR>
+#   ${CMAKE_CURRENT_BINARY_DIR}/xlatsrc_translated/<its path below CMAKE_CURRENT_SOURCE_DIR>
 # (a source outside that directory goes there under its file name), and
 # <out_var> is set to the list of translated files, in the order given:
 #
@@ -59,7 +59,7 @@ function(xlatsrc_translate out_var)
         if(relative MATCHES "^\\.\\./" OR IS_ABSOLUTE "${relative}")
             get_filename_component(relative "${source}" NAME)
         endif()
-        set(output "${CMAKE_CURRENT_BINARY_DIR}/xlatsrc/${relative}")
+        set(output "${CMAKE_CURRENT_BINARY_DIR}/xlatsrc_translated/${relative}")
         get_filename_component(output_dir "${output}" DIRECTORY)
         file(MAKE_DIRECTORY "${output_dir}")
         # xlatsrc leaves an output that is not older than its input alone;
