@@ -50,10 +50,11 @@ INSTANTIATE_TEST_SUITE_P(examples, example, testing::ValuesIn(example_names()),
                          [](const auto& info) { return test_name(info.param); });
 
 // Without a definition file argument the program uses default.def beside it,
-// which is the Russian pack.
+// which is the Russian pack: the committed copy and the one the build placed.
 TEST(default_pack, is_the_russian_pack) {
-    EXPECT_EQ(read_file(fs::path(xlatsrc_binary()).parent_path() / "default.def"),
-              read_file(pack_path("ru")));
+    const std::string russian = read_file(pack_path("ru"));
+    EXPECT_EQ(read_file(source_dir() / "definitions" / "default.def"), russian);
+    EXPECT_EQ(read_file(fs::path(xlatsrc_binary()).parent_path() / "default.def"), russian);
     const std::string hello = (source_dir() / "examples" / "ru" / "hello.c").string();
     temp_dir dir;
     ASSERT_EQ(run_xlatsrc(dir, {hello, "default.c"}).status, 0);
