@@ -25,16 +25,9 @@ file(WRITE ${WORK_DIR}/Makefile "${rule}\nhello: hello.c\n\t$(CC) -o $@ hello.c\
 file(WRITE ${WORK_DIR}/hello.ru.c
      "#включить <stdio.h>\nцел главная(пусто) { печатьф(\"Привет из make\\n\"); вернуть 0; }\n")
 
-# The rule names the Russian pack; until it is installed, default.def (a
-# small Russian set) stands in for it.
-set(pack "")
-if(NOT EXISTS ${PREFIX}/share/xlatsrc/ru.def)
-    set(pack XLATSRC_DEF=default.def)
-endif()
-
 set_locale(C.UTF-8)
 set(ENV{PATH} "${PREFIX}/bin:$ENV{PATH}")
-set(make ${MAKE} --no-print-directory CC=${C_COMPILER} ${pack} hello)
+set(make ${MAKE} --no-print-directory CC=${C_COMPILER} hello)
 
 run(log WORKING_DIRECTORY ${WORK_DIR} ${make})
 expect_match("the first make" "${log}" "xlatsrc hello\\.ru\\.c hello\\.c")
