@@ -1,8 +1,8 @@
-// Faults around the files of a run, on the built program: each is reported
-// with its message and status 1, and no run, failed or killed, leaves a
-// damaged output or a temporary file behind. The tests run as root in CI, so
-// they create faults that root cannot bypass: missing directories,
-// directories in place of files, a file-size limit, a signal.
+// Faults during a run, on the built program: a full disk is reported with
+// its message and status 1, and no run, failed, killed or racing others,
+// leaves a damaged output or a temporary file behind. The tests run as root
+// in CI, so they create faults that root cannot bypass: a file-size limit, a
+// signal.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <thread>
 
@@ -45,73 +44,29 @@ protected:
     faults() { write_file(dir / "defs.def", definition_text("", {{"цел", "int"}, {"ч", "ch"}})); }
 
     // Puts the output of an earlier run in place, older than any input.
-    void write_old_output(const std::string& name = "out.c") {
-        write_file(dir / name, old_output);
-        fs::last_write_time(dir / name, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    void write_old_output() {
+        write_file(dir / "out.c", old_output);
+        fs::last_write_time(dir / "out.c", fs::file_time_type::clock::now() - std::chrono::hours(1));
     }
 
     temp_dir dir;
 };
 
-struct fault_case {
-    const char* name;
-    std::function<void(const temp_dir&)> prepare;
-    std::vector<std::string> args;  // relative to the run's directory
-    const char* message;
-    std::optional<unsigned long long> file_size_limit = std::nullopt;
-};
-
-void PrintTo(const fault_case& c, std::ostream* os) { *os << c.name; }
-
-const fault_case fault_cases[] = {
-    {"output_directory_missing",
-     [](const temp_dir& d) { write_file(d / "in.c", std::string(source_line)); },
-     {"in.c", "missing/out.c", "defs.def"}, "Cannot create output file"},
-    {"output_is_a_directory",
-     [](const temp_dir& d) {
-         write_file(d / "in.c", std::string(source_line));
-         fs::create_directory(d / "out.c");  // older than the input, or the run is skipped
-         fs::last_write_time(d / "out.c", fs::file_time_type::clock::now() - std::chrono::hours(1));
-     },
-     {"in.c", "out.c", "defs.def"}, "Cannot create output file"},
-    {"input_is_a_directory", [](const temp_dir& d) { fs::create_directory(d / "in"); },
-     {"in", "out.c", "defs.def"}, "Cannot read from input file"},
-    {"definition_path_is_a_directory",
-     [](const temp_dir& d) {
-         write_file(d / "in.c", std::string(source_line));
-         fs::create_directory(d / "defs");
-     },
-     {"in.c", "out.c", "defs"}, "Cannot read file."},
-    {"disk_full",
-     [](const temp_dir& d) { write_file(d / "in.c", times(source_line, mebibyte_of_lines)); },
-     {"in.c", "out.c", "defs.def"}, "Cannot write to output file", 64 * 1024},
-};
-
-class fault : public faults, public testing::WithParamInterface<fault_case> {};
-
-TEST_P(fault, is_reported_and_leaves_the_old_output_and_no_temporary_file) {
-    const fault_case& c = GetParam();
-    c.prepare(dir);
-    const bool has_old_output = !fs::exists(dir / "out.c");  // unless the case put something there
-    if (has_old_output) write_old_output();
+// Missing files and directories in place of files are in driver_e2e_test.cpp.
+TEST_F(faults, a_full_disk_is_reported_and_leaves_the_old_output_and_no_temporary_file) {
+    write_file(dir / "in.c", times(source_line, mebibyte_of_lines));
+    write_old_output();
     const std::string before = list_directory(dir.path());
 
     process_options options = xlatsrc_options(dir);
-    options.file_size_limit = c.file_size_limit;
-    std::vector<std::string> args = c.args;
-    args.back() = dir / args.back();  // the definition name, beside the program otherwise
-    const auto result = run_xlatsrc(args, options);
+    options.file_size_limit = 64 * 1024;  // the disk is full after 64 KiB
+    const auto result = run_xlatsrc({"in.c", "out.c", dir / "defs.def"}, options);
 
-    EXPECT_EQ(result.output, banner + "Processing: " + c.args[0] + "\n" + c.message + "\n");
+    EXPECT_EQ(result.output, banner + "Processing: in.c\nCannot write to output file\n");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(list_directory(dir.path()), before);
-    if (has_old_output) {
-        EXPECT_EQ(read_file(dir / "out.c"), old_output);
-    }
+    EXPECT_EQ(read_file(dir / "out.c"), old_output);
 }
-
-INSTANTIATE_TEST_SUITE_P(cases, fault, testing::ValuesIn(fault_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 // Ignores SIGPIPE while it lives: a write to a FIFO whose reader has died
 // then fails instead of ending the test.
