@@ -18,7 +18,11 @@ if(XLATSRC_SANITIZE)
     if(MSVC)
         message(FATAL_ERROR "XLATSRC_SANITIZE needs GCC or Clang")
     endif()
+    # GCC's flow analysis sees through the sanitizers' checks badly and warns
+    # of uninitialised values in standard library code (std::regex) that the
+    # ordinary build shows to be sound.
     target_compile_options(xlatsrc_options INTERFACE
-        -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+        -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+        $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
     target_link_options(xlatsrc_options INTERFACE -fsanitize=address,undefined)
 endif()
