@@ -83,6 +83,8 @@ const std::vector<std::string_view> standard_names = {
     "fopen", "fclose", "fgets", "fputs", "malloc", "calloc", "realloc", "free", "exit",
     "strlen", "strcpy", "strcmp", "strcat", "memcpy", "memset", "size_t", "NULL", "EOF",
     "stdin", "stdout", "stderr", "FILE", "std", "cout", "cin", "cerr", "endl", "string",
-    "vector", "map", "set", "pair", "array", "begin", "end", "push_back", "size"};
+    "vector", "map", "set", "pair", "array", "begin", "end", "push_back", "size",
+    "fputc", "fgetc", "fread", "fwrite", "EXIT_SUCCESS", "EXIT_FAILURE", "empty", "clear",
+    "insert", "erase", "find", "first", "second"};
 
 }  // namespace xlatsrc::test
