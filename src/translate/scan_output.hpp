@@ -39,6 +39,16 @@ public:
         used_ += bytes.size();
     }
 
+    // Writes narrow text behind which at least padded_read bytes may be read,
+    // copying a short text as one block.
+    static constexpr std::size_t padded_read = 16;
+    void put_padded(std::string_view bytes) {
+        if (bytes.size() > padded_read) return put_bytes(bytes);
+        if (pending_high_ != 0) drop_pending();
+        std::memcpy(reserve(padded_read), bytes.data(), padded_read);
+        used_ += bytes.size();
+    }
+
     // Writes one unit converted by itself, never paired.
     void put_alone(char16_t unit) {
         if (pending_high_ != 0) drop_pending();

@@ -10,12 +10,18 @@
 namespace xlatsrc {
 
 inline void put_text(std::string& out, std::string_view text) { out += text; }
+inline void put_char_value(std::string& out, std::string_view value) { out += value; }
 inline void put_unit(std::string& out, const narrow_encoder& encoder, char16_t unit) {
     encoder.append_unit(unit, out);
 }
 template <class Output>
 void put_text(Output& out, std::string_view text) {
     out.put_bytes(text);
+}
+template <class Output>
+void put_char_value(Output& out, std::string_view value) {
+    static_assert(Output::padded_read <= rule_index::value_padding);
+    out.put_padded(value);
 }
 template <class Output>
 void put_unit(Output& out, const narrow_encoder&, char16_t unit) {
@@ -33,9 +39,10 @@ void translate_word(std::u16string_view word, const rule_index& rules,
         put_text(out, *value);
         return;
     }
+    std::string_view value;
     for (const char16_t unit : word) {
-        if (const std::string* value = rules.find_char(unit))
-            put_text(out, *value);
+        if (rules.find_char(unit, value))
+            put_char_value(out, value);
         else
             put_unit(out, encoder, unit);
     }
