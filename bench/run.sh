@@ -202,7 +202,7 @@ fi
 {
     echo "mode=$mode"
     echo "date=$(date -u +%Y-%m-%d)"
-    echo "commit=$(git -C "$root" rev-parse --short HEAD)$(git -C "$root" diff --quiet HEAD -- src || echo ' (src modified)')"
+    echo "commit=$(git -C "$root" rev-parse --short HEAD), program source as of $(git -C "$root" log -1 --format=%h -- src)$(git -C "$root" diff --quiet HEAD -- src || echo ' with uncommitted changes')"
     echo "build=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$root/build/default/CMakeCache.txt" 2>/dev/null || true)"
     echo "cpu=$(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -1), $(nproc) cores"
     echo "memory=$(free -g | awk '/^Mem:/ {print $2}') GiB"
