@@ -1,5 +1,6 @@
 #include "text/narrow.hpp"
 
+#include "text/composition.hpp"
 #include "text/utf16.hpp"
 
 namespace xlatsrc {
@@ -119,11 +120,50 @@ void narrow_encoder::append(std::u16string_view units, std::string& out) const {
     }
 }
 
+bool narrow_encoder::represents(char16_t unit) const {
+    if (unit == 0 || is_surrogate(unit)) return false;
+    switch (enc_->kind) {
+    case encoding_kind::utf8:
+        return true;
+    case encoding_kind::c:
+        return unit < 0x100;
+    case encoding_kind::single_byte:
+    case encoding_kind::double_byte:
+        return bytes_of_unit_[unit] != 0;
+    }
+    return false;
+}
+
+namespace {
+
+// `text` with each base character and the combining marks after it composed
+// as far as the results are characters that the encoder represents.
+std::u16string composed(std::u16string_view text, const narrow_encoder& encoder) {
+    std::u16string result;
+    result.reserve(text.size());
+    for (const char16_t unit : text) {
+        if (!result.empty()) {
+            const char16_t precomposed = compose(result.back(), unit);
+            if (precomposed != no_unit && encoder.represents(precomposed)) {
+                result.back() = precomposed;
+                continue;
+            }
+        }
+        result.push_back(unit);
+    }
+    return result;
+}
+
+}  // namespace
+
 std::string to_narrow(std::u16string_view text, const narrow_encoder& encoder) {
     text = text.substr(0, text.find(u'\0'));
     std::string out;
     out.reserve(text.size());
-    encoder.append(text, out);
+    if (encoder.composes())
+        encoder.append(composed(text, encoder), out);
+    else
+        encoder.append(text, out);
     return out;
 }
 

@@ -4,6 +4,14 @@
 // (\u00E9, \U0001F600), which compilers read as that same character in
 // identifiers and literals; a lone surrogate becomes "?"; a zero unit
 // becomes nothing, so narrow text never holds a zero byte.
+//
+// to_narrow into a code page also composes a base character and the
+// combining marks after it into a precomposed character that the code page
+// holds, as text typed in decomposed form would otherwise come out with a
+// universal character name for each mark. Into UTF-8 and "C" nothing is
+// composed: UTF-8 holds every mark, so composing would only normalise the
+// text, and "C" is the identity on its units, not a character set. Units
+// converted one at a time (append_unit) are never composed.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +46,15 @@ public:
     // Appends the bytes of a character beyond U+FFFF.
     void append_supplementary(char32_t code_point, std::string& out) const;
 
+    // Whether the target is a code page, into which to_narrow composes.
+    bool composes() const {
+        return enc_->kind == encoding_kind::single_byte || enc_->kind == encoding_kind::double_byte;
+    }
+
+    // Whether the unit has bytes of its own in the encoding, rather than a
+    // universal character name or "?".
+    bool represents(char16_t unit) const;
+
 private:
     void append_non_ascii(char16_t unit, std::string& out) const;
 
@@ -48,7 +65,8 @@ private:
     std::vector<std::uint16_t> bytes_of_unit_;
 };
 
-// The narrow text of `text` up to its first zero unit.
+// The narrow text of `text` up to its first zero unit, composed where the
+// target is a code page.
 std::string to_narrow(std::u16string_view text, const narrow_encoder& encoder);
 
 // Appends the universal character name of a code point.
