@@ -45,6 +45,10 @@ def seconds(value):
     return f"{value * 1000:.1f} ms" if value >= 0.01 else f"{value * 1000:.2f} ms"
 
 
+def cpu(result):
+    return seconds(result["user"] + result["system"])
+
+
 def verdict(ratio, limit):
     return "met" if ratio <= limit else "**not met**"
 
@@ -130,22 +134,22 @@ def report(results, label):
                        f"| {ratio:.2f} × | | |")
 
     out.append("")
-    out.append("Medians (mean ± standard deviation, range):")
+    out.append("All commands (CPU time varies less than wall-clock time on a busy machine):")
     out.append("")
-    out.append("| case | command | median | mean ± σ | min … max | throughput |")
-    out.append("|---|---|---|---|---|---|")
+    out.append("| case | command | median | mean ± σ | min … max | CPU (user + sys, mean) | throughput |")
+    out.append("|---|---|---|---|---|---|---|")
     sizes = read_sizes(results)
     for key, text in CASES:
         for name, r in (cases[key] or {}).items():
             size = sizes.get(key)
             rate = f"{size / r['median'] / 1e6:.0f} MB/s" if size else ""
             out.append(f"| {text} | `{name}` | {seconds(r['median'])} | {seconds(r['mean'])} ± "
-                       f"{seconds(r['stddev'] or 0)} | {seconds(r['min'])} … {seconds(r['max'])} | {rate} |")
+                       f"{seconds(r['stddev'] or 0)} | {seconds(r['min'])} … {seconds(r['max'])} | {cpu(r)} | {rate} |")
     for name, r in (small or {}).items():
         count = int(open(os.path.join(results, "small-count.txt")).read())
         out.append(f"| {count} small files | `{name}` | {seconds(r['median'])} | {seconds(r['mean'])} ± "
                    f"{seconds(r['stddev'] or 0)} | {seconds(r['min'])} … {seconds(r['max'])} "
-                   f"| {seconds(r['median'] / count)} per file |")
+                   f"| {cpu(r)} | {seconds(r['median'] / count)} per file |")
     if memory:
         out.append("")
         out.append("Peak memory (maximum resident set size, median of "
