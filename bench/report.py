@@ -31,12 +31,28 @@ def read_meta(results):
     return meta
 
 
-def read_hyperfine(path):
-    """Command name -> hyperfine's result, or None when the file is missing."""
-    if not os.path.exists(path):
+def read_hyperfine(results, name):
+    """Command name -> its runs pooled over every round (NAME.ROUND.json), or
+    None when there are none."""
+    paths = sorted(p for p in os.listdir(results)
+                   if p.startswith(name + ".") and p.endswith(".json"))
+    if not paths:
         return None
-    with open(path, encoding="utf-8") as data:
-        return {r["command"]: r for r in json.load(data)["results"]}
+    pooled = {}
+    for path in paths:
+        with open(os.path.join(results, path), encoding="utf-8") as data:
+            for r in json.load(data)["results"]:
+                entry = pooled.setdefault(r["command"], {"times": [], "user": 0.0, "system": 0.0})
+                entry["times"] += r["times"]
+                entry["user"] += r["user"] * len(r["times"])
+                entry["system"] += r["system"] * len(r["times"])
+    for entry in pooled.values():
+        times = entry["times"]
+        entry.update(median=statistics.median(times), mean=statistics.fmean(times),
+                     stddev=statistics.stdev(times) if len(times) > 1 else 0.0,
+                     min=min(times), max=max(times),
+                     user=entry["user"] / len(times), system=entry["system"] / len(times))
+    return pooled
 
 
 def seconds(value):
@@ -62,8 +78,8 @@ def report(results, label):
             case, _, why = line.strip().partition(": ")
             if case:
                 unmeasurable[case] = why
-    cases = {key: read_hyperfine(os.path.join(results, f"throughput-{key}.json")) for key, _ in CASES}
-    small = read_hyperfine(os.path.join(results, "small.json"))
+    cases = {key: read_hyperfine(results, f"throughput-{key}") for key, _ in CASES}
+    small = read_hyperfine(results, "small")
 
     out = []
     title = f"{label}: " if label else ""

@@ -6,7 +6,8 @@
 #   bench/run.sh --smoke         tiny sizes, one run each: checks that everything works
 #   bench/run.sh --record LABEL  also puts the table into bench/README.md under LABEL
 #   bench/run.sh --only throughput,small,memory   some groups only
-#   bench/run.sh --runs N --warmup N              hyperfine's run counts (10 and 1)
+#   bench/run.sh --rounds N --runs N --warmup N   hyperfine rounds, runs per round,
+#                                                 warm-up runs in the first round (3, 4, 1)
 #
 # Environment: XLATSRC (the program; default: build it with the default preset),
 # BENCH_WORK (scratch directory; default build/bench), CP1251_LOCALE (the
@@ -16,19 +17,21 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 mode=full
-runs=10
+rounds=3
+runs=4
 warmup=1
 memory_runs=3
 only=throughput,small,memory
 record=""
 while [ $# -gt 0 ]; do
     case "$1" in
-    --smoke) mode=smoke; runs=1; warmup=0; memory_runs=1 ;;
+    --smoke) mode=smoke; rounds=1; runs=1; warmup=0; memory_runs=1 ;;
+    --rounds) rounds=$2; shift ;;
     --runs) runs=$2; shift ;;
     --warmup) warmup=$2; shift ;;
     --only) only=$2; shift ;;
     --record) record=$2; shift ;;
-    -h | --help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "run.sh: unknown argument $1 (see --help)" >&2; exit 2 ;;
     esac
     shift
@@ -69,10 +72,10 @@ if [ -f "$root/definitions/ru.def" ]; then pack=$root/definitions/ru.def; fi
 if [ -n "$pack" ]; then corpus_args+=(--pack "$pack"); fi
 key=$( { cat "$root/bench/make_corpus.py"; echo "${corpus_args[*]} $big_copies"
          if [ -n "$pack" ]; then cat "$pack"; fi; } | sha256sum | cut -c1-12)
-corpus=$work/corpus-$key
+corpus=$work/corpus-$mode-$key
 if [ ! -f "$corpus/done" ]; then
     say "generating the corpus (${corpus_args[*]})"
-    rm -rf "$work"/corpus-*
+    rm -rf "$work/corpus-$mode-"*
     python3 "$root/bench/make_corpus.py" "$corpus" "${corpus_args[@]}"
     for _ in $(seq "$big_copies"); do cat "$corpus/corpus.utf8.c"; done >"$corpus/big.utf8.c"
     touch "$corpus/done"
@@ -142,10 +145,16 @@ if [ "$cp_output" = yes ] && [ -n "$cp_locale" ]; then
 fi
 rm -f "$out"/*.ru "$out"/*.large
 
-bench() {  # json, then hyperfine's arguments
-    local json=$1
+# Each command runs in every round, so that a change in the machine's load
+# during the run falls on all of them alike; the report pools the rounds.
+bench() {  # name, then hyperfine's arguments
+    local name=$1 round
     shift
-    hyperfine --style basic --runs "$runs" --warmup "$warmup" --export-json "$json" "$@"
+    for round in $(seq "$rounds"); do
+        echo "-- round $round of $rounds"
+        hyperfine --style basic --runs "$runs" --warmup "$([ "$round" = 1 ] && echo "$warmup" || echo 0)" \
+            --export-json "$results/$name.$round.json" "$@"
+    done
 }
 
 # --- throughput: one hyperfine run per case, all tools side by side ---------------
@@ -156,7 +165,7 @@ if wants throughput; then
         in=$corpus/$input
         o=$out/$name.out
         echo "$name $(stat -c %s "$in")" >>"$results/sizes.txt"
-        bench "$results/throughput-$name.json" --prepare "rm -f $o" \
+        bench "throughput-$name" --prepare "rm -f $o" \
             -n "xlatsrc, Russian rules" "LC_ALL=$locale $XLATSRC $in $o $corpus/$ru" \
             -n "xlatsrc, 10,000 + 1,000 rules" "LC_ALL=$locale $XLATSRC $in $o $corpus/$large" \
             -n "cat" "cat $in > $o" \
@@ -176,7 +185,7 @@ if wants small; then
           "export LC_ALL=C.UTF-8; $loop $XLATSRC \$f $d/\${f##*/} $corpus/ru.def >/dev/null || exit 1; done")
     [ "$cp_output" = yes ] && args+=(-n "xlatsrc UTF-8->CP1251"
           "export LC_ALL=C.UTF-8; $loop $XLATSRC \$f $d/\${f##*/} $corpus/ru-1251.def >/dev/null || exit 1; done")
-    bench "$results/small.json" --prepare "rm -rf $d && mkdir $d" "${args[@]}"
+    bench small --prepare "rm -rf $d && mkdir $d" "${args[@]}"
     echo "$count" >"$results/small-count.txt"
 fi
 
@@ -210,13 +219,13 @@ fi
     echo "load=$(cut -d' ' -f1-3 /proc/loadavg)"
     echo "tools=$(hyperfine --version), $(iconv --version | head -1), $(uconv --version)"
     echo "cp1251_locale=${cp_locale:-none}"
-    echo "runs=$runs runs after $warmup warm-up; memory: $memory_runs runs"
+    echo "runs=$rounds rounds of $runs runs, after $warmup warm-up; memory: $memory_runs runs"
     echo "corpus=$(cat "$corpus/corpus.txt"); 1 GB input: $big_copies copies of the corpus"
 } >"$results/meta.txt"
 
 date=$(date -u +%Y-%m-%d)
-if [ "$mode" = smoke ]; then
-    report=$results/report.md
+if [ "$mode" = smoke ] || [ "$only" != throughput,small,memory ]; then
+    report=$results/report.md  # only complete full runs are kept in bench/results
 else
     mkdir -p "$root/bench/results"
     report=$root/bench/results/$date${record:+-$record}.md
@@ -224,7 +233,7 @@ fi
 python3 "$root/bench/report.py" "$results" ${record:+--label "$record"} >"$report"
 say "report: $report"
 cat "$report"
-if [ -n "$record" ] && [ "$mode" != smoke ]; then
+if [ -n "$record" ] && [ "$report" != "$results/report.md" ]; then
     python3 "$root/bench/report.py" "$results" --label "$record" --readme "$root/bench/README.md"
     echo "bench/README.md: table \"$record\" updated"
 fi
