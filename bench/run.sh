@@ -4,7 +4,8 @@
 #
 #   bench/run.sh                 full run (50 MB corpus, 1,000 small files, 1 GB memory run)
 #   bench/run.sh --smoke         tiny sizes, one run each: checks that everything works
-#   bench/run.sh --record LABEL  also puts the table into bench/README.md under LABEL
+#   bench/run.sh --label LABEL   names the report bench/results/DATE-LABEL.md
+#   bench/run.sh --record LABEL  the same, and puts the table into bench/README.md
 #   bench/run.sh --only throughput,small,memory   some groups only
 #   bench/run.sh --rounds N --runs N --warmup N   hyperfine rounds, runs per round,
 #                                                 warm-up runs in the first round (3, 4, 1)
@@ -22,6 +23,7 @@ runs=4
 warmup=1
 memory_runs=3
 only=throughput,small,memory
+label=""
 record=""
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -30,8 +32,9 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift ;;
     --warmup) warmup=$2; shift ;;
     --only) only=$2; shift ;;
-    --record) record=$2; shift ;;
-    -h | --help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --label) label=$2; shift ;;
+    --record) label=$2; record=yes; shift ;;
+    -h | --help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "run.sh: unknown argument $1 (see --help)" >&2; exit 2 ;;
     esac
     shift
@@ -46,7 +49,8 @@ done
 [ -x /usr/bin/time ] || die "/usr/bin/time is missing (apt package time)"
 
 # --- the program -------------------------------------------------------------
-if [ -z "${XLATSRC:-}" ]; then
+given_program=${XLATSRC:-}
+if [ -z "$given_program" ]; then
     say "building xlatsrc (default preset)"
     (cd "$root" && { [ -f build/default/build.ninja ] || cmake --preset default >/dev/null; } &&
         cmake --build --preset default --target xlatsrc -j "$(nproc)" >/dev/null) ||
@@ -211,7 +215,11 @@ fi
 {
     echo "mode=$mode"
     echo "date=$(date -u +%Y-%m-%d)"
-    echo "commit=$(git -C "$root" rev-parse --short HEAD), program source as of $(git -C "$root" log -1 --format=%h -- src)$(git -C "$root" diff --quiet HEAD -- src || echo ' with uncommitted changes')"
+    if [ -n "$given_program" ]; then
+        echo "commit=$(git -C "$root" rev-parse --short HEAD), program $given_program (XLATSRC)"
+    else
+        echo "commit=$(git -C "$root" rev-parse --short HEAD), program source as of $(git -C "$root" log -1 --format=%h -- src)$(git -C "$root" diff --quiet HEAD -- src || echo ' with uncommitted changes')"
+    fi
     echo "build=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$root/build/default/CMakeCache.txt" 2>/dev/null || true)"
     echo "cpu=$(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -1), $(nproc) cores"
     echo "memory=$(free -g | awk '/^Mem:/ {print $2}') GiB"
@@ -228,12 +236,12 @@ if [ "$mode" = smoke ] || [ "$only" != throughput,small,memory ]; then
     report=$results/report.md  # only complete full runs are kept in bench/results
 else
     mkdir -p "$root/bench/results"
-    report=$root/bench/results/$date${record:+-$record}.md
+    report=$root/bench/results/$date${label:+-$label}.md
 fi
-python3 "$root/bench/report.py" "$results" ${record:+--label "$record"} >"$report"
+python3 "$root/bench/report.py" "$results" ${label:+--label "$label"} >"$report"
 say "report: $report"
 cat "$report"
 if [ -n "$record" ] && [ "$report" != "$results/report.md" ]; then
-    python3 "$root/bench/report.py" "$results" --label "$record" --readme "$root/bench/README.md"
-    echo "bench/README.md: table \"$record\" updated"
+    python3 "$root/bench/report.py" "$results" --label "$label" --readme "$root/bench/README.md"
+    echo "bench/README.md: table \"$label\" updated"
 fi
