@@ -156,8 +156,9 @@ bench() {  # name, then hyperfine's arguments
     shift
     for round in $(seq "$rounds"); do
         echo "-- round $round of $rounds"
+        # (smoke mode's tiny files make hyperfine warn about its precision)
         hyperfine --style basic --runs "$runs" --warmup "$([ "$round" = 1 ] && echo "$warmup" || echo 0)" \
-            --export-json "$results/$name.$round.json" "$@"
+            --export-json "$results/$name.$round.json" "$@" 2>&1 | { grep -v 'took less than 5 ms' || true; }
     done
 }
 
