@@ -33,7 +33,7 @@ void rule_index::add_word(std::u16string_view key, const std::string& value) {
         const slot& s = word_slots_[i];
         if (s.hash == hash && word_entries_[s.entry - 1].first == key) return;  // the first rule of a key wins
     }
-    word_entries_.emplace_back(std::u16string(key), value);
+    word_entries_.emplace_back(key, &value);
     word_slots_[i] = {hash, static_cast<std::uint32_t>(word_entries_.size())};
 }
 

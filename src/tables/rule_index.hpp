@@ -16,6 +16,7 @@ namespace xlatsrc {
 
 class rule_index {
 public:
+    // The index refers to the word rules: `words` must outlive it.
     rule_index(const char_table& chars, const word_table& words);
 
     // The value of the first word rule whose key, up to its first zero unit,
@@ -27,7 +28,7 @@ public:
             const slot& s = word_slots_[i];
             if (s.entry == 0) return nullptr;
             if (s.hash == hash && word_entries_[s.entry - 1].first == word)
-                return &word_entries_[s.entry - 1].second;
+                return word_entries_[s.entry - 1].second;
         }
     }
 
@@ -67,7 +68,8 @@ private:
     }
     void add_word(std::u16string_view key, const std::string& value);
 
-    std::vector<std::pair<std::u16string, std::string>> word_entries_;
+    // Each distinct key (up to its first zero unit) and its first value, in the tables.
+    std::vector<std::pair<std::u16string_view, const std::string*>> word_entries_;
     std::vector<slot> word_slots_;
     std::size_t slot_mask_ = 0;
     std::string char_pool_;  // every unit's joined values, then the padding

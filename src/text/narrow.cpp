@@ -134,6 +134,12 @@ char* narrow_encoder::encode_run(std::u16string_view units, char* out) const {
 }
 
 void narrow_encoder::append(std::u16string_view units, std::string& out) const {
+    // Short text, such as a rule's value, through a local buffer: sizing the
+    // string for the worst case would allocate where its result needs nothing.
+    if (char local[256]; units.size() * max_bytes_per_unit <= sizeof local) {
+        out.append(local, encode_run(units, local));
+        return;
+    }
     const std::size_t start = out.size();
     out.resize(start + units.size() * max_bytes_per_unit);
     out.resize(static_cast<std::size_t>(encode_run(units, out.data() + start) - out.data()));
