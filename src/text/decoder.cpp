@@ -125,12 +125,15 @@ input_decoder::result input_decoder::decode(std::span<const unsigned char> bytes
             p += s.bytes;
             out += s.units;
         }
-    } else if (enc_->kind != encoding_kind::double_byte) {
-        // "C" and single-byte code pages: one table lookup per byte.
+    } else if (enc_->kind == encoding_kind::c) {
+        for (; p != end; ++p) *out++ = *p;
+    } else if (enc_->kind == encoding_kind::single_byte) {
+        // One table lookup per byte; the zero byte is the zero unit everywhere.
+        const char16_t* const units = enc_->single_units;
         for (; p != end; ++p) {
-            const step s = decode_code_page(*enc_, p, end, out);
-            if (s.kind == step::invalid) return {static_cast<std::size_t>(out - out_start), false};
-            ++out;
+            const char16_t unit = units[*p];
+            if (unit == no_unit && *p != 0) return {static_cast<std::size_t>(out - out_start), false};
+            *out++ = *p == 0 ? u'\0' : unit;
         }
     } else {
         while (p != end) {
