@@ -1,5 +1,6 @@
 #include "tables/rule_index.hpp"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace xlatsrc {
@@ -22,6 +23,7 @@ rule_index::rule_index(const char_table& chars, const word_table& words) {
         (*page)[unit & 0xFF] = {static_cast<std::uint32_t>(char_pool_.size()),
                                 static_cast<std::uint32_t>(value.size())};
         char_pool_ += value;
+        longest_char_value_ = std::max(longest_char_value_, value.size());
     }
     char_pool_.append(value_padding, '\0');
 }

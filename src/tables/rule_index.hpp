@@ -43,6 +43,9 @@ public:
         return true;
     }
 
+    // The length of the longest joined character value.
+    std::size_t longest_char_value() const { return longest_char_value_; }
+
     // Readable bytes behind every character value, so that a short value can
     // be copied as one fixed-size block.
     static constexpr std::size_t value_padding = 16;
@@ -73,6 +76,7 @@ private:
     std::vector<slot> word_slots_;
     std::size_t slot_mask_ = 0;
     std::string char_pool_;  // every unit's joined values, then the padding
+    std::size_t longest_char_value_ = 0;
     std::array<std::unique_ptr<char_page>, 256> char_pages_;
 };
 

@@ -80,6 +80,38 @@ step decode_code_page(const encoding& enc, const unsigned char* p, const unsigne
     return {step::done, 1, 1};
 }
 
+// Decodes UTF-8 from p until the end or an unfinished last character,
+// advancing p and out; false at a byte sequence that is no character.
+bool decode_utf8_run(const unsigned char*& p_ref, const unsigned char* end, char16_t*& out_ref) {
+    const unsigned char* p = p_ref;
+    char16_t* out = out_ref;
+    bool valid = true;
+    while (p != end) {
+        // Most of a source is ASCII, and most of the rest two-byte characters.
+        const unsigned char first = *p;
+        if (first < 0x80) {
+            *out++ = first;
+            ++p;
+            continue;
+        }
+        if (first >= 0xC2 && first < 0xE0 && end - p >= 2 && is_continuation(p[1])) {
+            *out++ = static_cast<char16_t>((first & 0x1F) << 6 | (p[1] & 0x3F));
+            p += 2;
+            continue;
+        }
+        const step s = decode_utf8(p, end, out);
+        if (s.kind != step::done) {
+            valid = s.kind == step::unfinished;
+            break;
+        }
+        p += s.bytes;
+        out += s.units;
+    }
+    p_ref = p;
+    out_ref = out;
+    return valid;
+}
+
 step decode_one(const encoding& enc, const unsigned char* p, const unsigned char* end,
                 char16_t* out) {
     return enc.kind == encoding_kind::utf8 ? decode_utf8(p, end, out)
@@ -106,25 +138,7 @@ input_decoder::result input_decoder::decode(std::span<const unsigned char> bytes
     }
 
     if (enc_->kind == encoding_kind::utf8) {
-        while (p != end) {
-            // Most of a source is ASCII, and most of the rest two-byte characters.
-            const unsigned char first = *p;
-            if (first < 0x80) {
-                *out++ = first;
-                ++p;
-                continue;
-            }
-            if (first >= 0xC2 && first < 0xE0 && end - p >= 2 && is_continuation(p[1])) {
-                *out++ = static_cast<char16_t>((first & 0x1F) << 6 | (p[1] & 0x3F));
-                p += 2;
-                continue;
-            }
-            const step s = decode_utf8(p, end, out);
-            if (s.kind == step::invalid) return {static_cast<std::size_t>(out - out_start), false};
-            if (s.kind == step::unfinished) break;
-            p += s.bytes;
-            out += s.units;
-        }
+        if (!decode_utf8_run(p, end, out)) return {static_cast<std::size_t>(out - out_start), false};
     } else if (enc_->kind == encoding_kind::c) {
         for (; p != end; ++p) *out++ = *p;
     } else if (enc_->kind == encoding_kind::single_byte) {
