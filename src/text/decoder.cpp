@@ -87,17 +87,19 @@ bool decode_utf8_run(const unsigned char*& p_ref, const unsigned char* end, char
     char16_t* out = out_ref;
     bool valid = true;
     while (p != end) {
-        // Most of a source is ASCII, and most of the rest two-byte characters.
-        const unsigned char first = *p;
-        if (first < 0x80) {
-            *out++ = first;
-            ++p;
-            continue;
-        }
-        if (first >= 0xC2 && first < 0xE0 && end - p >= 2 && is_continuation(p[1])) {
-            *out++ = static_cast<char16_t>((first & 0x1F) << 6 | (p[1] & 0x3F));
-            p += 2;
-            continue;
+        // Most of a source is ASCII and most of the rest two-byte characters,
+        // mixed in no predictable order: both are decoded without a branch
+        // that tells them apart.
+        if (end - p >= 2) {
+            const unsigned first = p[0], second = p[1];
+            const bool ascii = first < 0x80;
+            const bool pair = first - 0xC2u < 0x1Eu && (second & 0xC0u) == 0x80u;
+            if (ascii || pair) {
+                const unsigned two_byte = (first & 0x1Fu) << 6 | (second & 0x3Fu);
+                *out++ = static_cast<char16_t>(pair ? two_byte : first);
+                p += 1 + pair;
+                continue;
+            }
         }
         const step s = decode_utf8(p, end, out);
         if (s.kind != step::done) {
