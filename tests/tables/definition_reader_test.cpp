@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 
 #include "tables/rule_index.hpp"
+#include "support/load_definition.hpp"
 #include "text/byte_io.hpp"
 
 namespace xlatsrc {
@@ -14,20 +16,9 @@ using namespace std::string_literals;
 
 const locale_environment environment{"C.UTF-8", 0};
 
-struct loaded {
-    locale_info locale;
-    char_table chars;
-    word_table words;
-};
+using loaded = test::loaded_definition;
 
-loaded load(std::string_view bytes) {
-    memory_source file(bytes);
-    definition_stream stream(file);
-    loaded result;
-    result.locale = read_definition_header(stream, narrow_encoder(utf8_encoding()), environment);
-    read_definition_rules(stream, narrow_encoder(*result.locale.enc), result.chars, result.words);
-    return result;
-}
+loaded load(std::string_view bytes) { return test::load_definition(bytes); }
 
 // The message a load fails with, or "" when it succeeds.
 std::string load_failure(std::string_view bytes) {
@@ -222,6 +213,7 @@ TEST(rule_index, answers_as_a_walk_of_the_tables_in_file_order) {
         "ab\0cd\nzero\n"    // compared up to its first zero unit
         "\0x\nnever\n"
         "q\0\none\n"
+        "z\n\0\n"        // a value that converts to nothing is still a rule
         " \nblank\n"s);
     const rule_index index(result.chars, result.words);
     ASSERT_NE(index.find_word(u"цел"), nullptr);
@@ -234,11 +226,16 @@ TEST(rule_index, answers_as_a_walk_of_the_tables_in_file_order) {
     EXPECT_EQ(index.find_word(u"x"), nullptr);
     ASSERT_NE(index.find_word(u"q"), nullptr);
     EXPECT_EQ(*index.find_word(u"q"), "one");
-    ASSERT_NE(index.find_char(u'щ'), nullptr);
-    EXPECT_EQ(*index.find_char(u'щ'), "shch");
-    EXPECT_EQ(*index.find_char(u'у'), "u");
-    EXPECT_EQ(*index.find_char(u' '), "blank");
-    EXPECT_EQ(index.find_char(u'а'), nullptr);
+    const auto char_value = [&](char16_t unit) -> std::optional<std::string_view> {
+        std::string_view value;
+        if (!index.find_char(unit, value)) return std::nullopt;
+        return value;
+    };
+    EXPECT_EQ(char_value(u'щ'), "shch");
+    EXPECT_EQ(char_value(u'у'), "u");
+    EXPECT_EQ(char_value(u' '), "blank");
+    EXPECT_EQ(char_value(u'а'), std::nullopt);
+    EXPECT_EQ(char_value(u'z'), "");
 }
 
 }  // namespace
