@@ -38,12 +38,13 @@ void check_tables(const char_table& chars, const word_table& words) {
     // Every unit a rule names, and its neighbours, which share its page of the index.
     for (const auto& [named, value] : joined) {
         for (const char16_t unit : {char16_t(named - 1), named, char16_t(named + 1)}) {
-            const std::string* found = index.find_char(unit);
+            std::string_view found;
+            const bool named = index.find_char(unit, found);
             const auto it = joined.find(unit);
             if (it == joined.end())
-                check(found == nullptr, "the index names a unit that no rule names");
+                check(!named, "the index names a unit that no rule names");
             else
-                check(found != nullptr && *found == it->second,
+                check(named && found == it->second,
                       "the index does not join a unit's character rules in file order");
         }
     }
