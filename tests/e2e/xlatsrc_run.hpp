@@ -6,6 +6,7 @@
 
 #include "support/files.hpp"
 #include "support/process.hpp"
+#include "text/locale.hpp"
 
 namespace xlatsrc::test {
 
@@ -28,7 +29,21 @@ inline std::string definition_text(const std::string& locale,
 inline process_result run_xlatsrc(const temp_dir& dir, std::vector<std::string> args,
                                   const std::string& locale = "C.UTF-8") {
     args.insert(args.begin(), xlatsrc_binary());
-    return run_process(args, {{{"LC_ALL", locale}}, dir.path().string(), {}});
+    process_options options{{{"LC_ALL", locale}}, dir.path().string(), {}};
+#ifdef _WIN32
+    // The Windows program takes its locale from the ANSI code page, not from
+    // LC_ALL: the child gets the code page of the locale's encoding.
+    options.ansi_code_page = select_locale(locale, {}).enc->code_page;
+    process_result result = run_process(args, options);
+    // A Windows console program ends its lines with CR LF.
+    std::string output;
+    for (std::size_t i = 0; i < result.output.size(); ++i)
+        if (result.output.compare(i, 2, "\r\n") != 0) output += result.output[i];
+    result.output = std::move(output);
+    return result;
+#else
+    return run_process(args, options);
+#endif
 }
 
 }  // namespace xlatsrc::test

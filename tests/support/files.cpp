@@ -7,6 +7,10 @@
 #include <stdexcept>
 #include <vector>
 
+#ifdef _WIN32
+#include "support/wine.hpp"
+#endif
+
 namespace xlatsrc::test {
 
 temp_dir::temp_dir() {
@@ -51,7 +55,13 @@ std::string list_directory(const std::filesystem::path& path) {
     return listing;
 }
 
+#ifdef _WIN32
+// Under wine the build's paths are Unix paths, which Windows programs know by other names.
+std::string xlatsrc_binary() { return wine::windows_path(XLATSRC_BINARY); }
+std::filesystem::path source_dir() { return wine::windows_path(XLATSRC_SOURCE_DIR); }
+#else
 std::string xlatsrc_binary() { return XLATSRC_BINARY; }
 std::filesystem::path source_dir() { return XLATSRC_SOURCE_DIR; }
+#endif
 
 }  // namespace xlatsrc::test
