@@ -31,6 +31,7 @@ std::size_t directory_length(const std::string& path) {
 // extension ("NUL", "nul.txt", "C:\\dir\\COM1"), as Win32 resolves paths.
 bool is_device_name(std::string_view path) {
     if (path.starts_with("\\\\.\\") || path.starts_with("//./")) return true;  // device namespace
+    if (path.ends_with(':')) path.remove_suffix(1);  // "NUL:"
     if (const auto separator = path.find_last_of("\\/:"); separator != std::string_view::npos)
         path.remove_prefix(separator + 1);
     path = path.substr(0, path.find('.'));
@@ -90,13 +91,16 @@ bool write_all(native_file file, std::string_view bytes) {
 bool close_file(native_file file) { return CloseHandle(handle_of(file)) != 0; }
 
 std::string resolve_links(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
-        return path;
-    // Opening follows every link; the handle then knows the final file.
+    if (is_device_name(path)) return path;
+    // Opening follows every link, and the handle then knows the final file.
+    // (wine shows a Unix symbolic link as a plain file, but follows it too.)
     const HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return path;
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        CloseHandle(handle);
+        return path;
+    }
     std::string target(MAX_PATH, '\0');
     DWORD length = GetFinalPathNameByHandleA(handle, target.data(), static_cast<DWORD>(target.size()),
                                              FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
@@ -110,6 +114,13 @@ std::string resolve_links(const std::string& path) {
     target.resize(length);
     // "\\?\C:\dir\file" is the same file as "C:\dir\file".
     if (target.starts_with("\\\\?\\") && target.size() > 6 && target[5] == ':') target.erase(0, 4);
+    // A path that is no link keeps its own spelling.
+    std::string full(MAX_PATH, '\0');
+    const DWORD full_length = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (full_length != 0 && full_length < full.size()) {
+        full.resize(full_length);
+        if (_stricmp(full.c_str(), target.c_str()) == 0) return path;
+    }
     return target;
 }
 
