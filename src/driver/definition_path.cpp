@@ -26,4 +26,32 @@ std::string definition_path(std::string_view program, std::string_view name, pat
     return path;
 }
 
+std::optional<std::string> installed_definition_path(std::string_view executable,
+                                                     std::string_view name, path_style style) {
+    // The system reports the executable's path with its own separators; a
+    // Windows path may carry forward slashes too, a POSIX one never a
+    // backslash as a separator.
+    const auto separator =
+        executable.find_last_of(style == path_style::posix ? std::string_view("/") : "\\/");
+    if (separator == std::string_view::npos) return std::nullopt;
+    const std::string_view sep = style == path_style::posix ? "/" : "\\";
+    std::string path(executable.substr(0, separator + 1));
+    for (const std::string_view part : {"..", "share", "xlatsrc"}) {
+        path += part;
+        path += sep;
+    }
+    path += name;
+    return path;
+}
+
+std::vector<std::string> definition_candidates(std::string_view program, std::string_view name,
+                                               const std::optional<std::string>& executable,
+                                               path_style style) {
+    std::vector<std::string> paths{definition_path(program, name, style)};
+    if (is_absolute(name, style) || !executable) return paths;
+    if (auto installed = installed_definition_path(*executable, name, style))
+        paths.push_back(std::move(*installed));
+    return paths;
+}
+
 }  // namespace xlatsrc

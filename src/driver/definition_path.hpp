@@ -1,8 +1,11 @@
-// Where the definition file is looked for: beside the program.
+// Where the definition file is looked for: beside the program, then in the
+// data directory of the installation the program belongs to.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace xlatsrc {
 
@@ -13,6 +16,20 @@ enum class path_style { posix, windows };
 // when the program path has no directory part, or its only separator is a
 // backslash as its first character. An absolute name is used as it stands.
 std::string definition_path(std::string_view program, std::string_view name, path_style style);
+
+// `name` in the installed data directory, `<prefix>/share/xlatsrc/`, of a
+// program whose own file is `executable` (`<prefix>/bin/xlatsrc`): the
+// executable's directory, then "../share/xlatsrc/". Nothing when
+// `executable` has no directory part.
+std::optional<std::string> installed_definition_path(std::string_view executable,
+                                                     std::string_view name, path_style style);
+
+// The paths to try for the definition name, in order: `definition_path`, and
+// for a relative name also `installed_definition_path` of `executable` (the
+// running program's own file, when the system can tell it).
+std::vector<std::string> definition_candidates(std::string_view program, std::string_view name,
+                                               const std::optional<std::string>& executable,
+                                               path_style style);
 
 #ifdef _WIN32
 inline constexpr path_style native_path_style = path_style::windows;

@@ -56,6 +56,10 @@ bool may_replace(const std::string& path);
 bool replace_file(const std::string& from, const std::string& to);
 void remove_file(const std::string& path);
 
+// The absolute path of the running program's own file, with symbolic links
+// resolved (whatever argument 0 says); nothing when the system cannot tell.
+std::optional<std::string> executable_path();
+
 // The user's locale as the environment gives it.
 locale_environment environment_locale();
 

@@ -115,6 +115,21 @@ bool replace_file(const std::string& from, const std::string& to) {
 
 void remove_file(const std::string& path) { ::unlink(path.c_str()); }
 
+std::optional<std::string> executable_path() {
+    // Linux names the program's file in /proc; elsewhere the link is
+    // missing and the installed data directory is not looked for.
+    std::string path(256, '\0');
+    for (;;) {
+        const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
+        if (length < 0) return std::nullopt;
+        if (static_cast<std::size_t>(length) < path.size()) {
+            path.resize(static_cast<std::size_t>(length));
+            return path;
+        }
+        path.resize(path.size() * 2);  // possibly cut short: try a larger buffer
+    }
+}
+
 locale_environment environment_locale() {
     // The character type's locale, as every POSIX program determines it.
     for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {

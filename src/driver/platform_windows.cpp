@@ -185,6 +185,19 @@ bool replace_file(const std::string& from, const std::string& to) {
 
 void remove_file(const std::string& path) { DeleteFileA(path.c_str()); }
 
+std::optional<std::string> executable_path() {
+    std::string path(MAX_PATH, '\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) return std::nullopt;
+        if (length < path.size()) {
+            path.resize(length);
+            return resolve_links(path);
+        }
+        path.resize(path.size() * 2);  // cut short: try a larger buffer
+    }
+}
+
 locale_environment environment_locale() {
     // A Windows program's default locale is the user's ANSI code page; the
     // OEM code page is the console's.

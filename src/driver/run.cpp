@@ -8,6 +8,7 @@
 #include "driver/definition_path.hpp"
 #include "driver/input_file.hpp"
 #include "driver/output_file.hpp"
+#include "driver/platform.hpp"
 #include "driver/up_to_date.hpp"
 #include "tables/definition_reader.hpp"
 #include "tables/rule_index.hpp"
@@ -28,6 +29,16 @@ void print_line(std::FILE* console, std::string_view text) {
 
 [[noreturn]] void fail(const char* message) { throw std::runtime_error(message); }
 
+// Opens the first of the definition name's places that can be opened: beside
+// the program, then in the installed data directory.
+bool open_definition(input_file& definition, const std::vector<std::string>& args) {
+    const std::string_view name = args.size() == 4 ? std::string_view(args[3]) : "default.def";
+    for (const std::string& path :
+         definition_candidates(args[0], name, platform::executable_path(), native_path_style))
+        if (definition.open(path)) return true;
+    return false;
+}
+
 // Steps from the up-to-date rule to the "Generated: " line; throws on failure.
 // Everything it opens is closed, and an uncommitted output removed, before
 // the exception leaves it.
@@ -38,9 +49,7 @@ void translate_file(const std::vector<std::string>& args, const locale_info& sta
     print_line(console, "Processing: " + input_path);
 
     input_file definition;
-    if (!definition.open(definition_path(args[0], args.size() == 4 ? args[3] : "default.def",
-                                         native_path_style)))
-        fail("Cannot open definition file");
+    if (!open_definition(definition, args)) fail("Cannot open definition file");
     definition_stream definition_text(definition);
     const locale_info definition_locale =
         read_definition_header(definition_text, narrow_encoder(*startup.enc), environment);

@@ -3,9 +3,13 @@
 namespace xlatsrc {
 
 rule_index::rule_index(const char_table& chars, const word_table& words) {
-    for (const word_rule& rule : words) {
-        const std::u16string_view key = std::u16string_view(rule.key).substr(0, rule.key.find(u'\0'));
-        words_.try_emplace(std::u16string(key), rule.value);  // the first rule of a key wins
+    if (!words.empty()) {
+        std::size_t slots = 16;
+        while (slots < 2 * words.size()) slots *= 2;
+        word_slots_.assign(slots, slot{0, 0});
+        slot_mask_ = slots - 1;
+        for (const word_rule& rule : words)
+            add_word(std::u16string_view(rule.key).substr(0, rule.key.find(u'\0')), rule.value);
     }
     for (const char_rule& rule : chars) char_values_[rule.unit] += rule.value;
     // Node-based map: the values stay where they are while pages point at them.
@@ -14,6 +18,17 @@ rule_index::rule_index(const char_table& chars, const word_table& words) {
         if (!page) page = std::make_unique<char_page>();
         (*page)[unit & 0xFF] = &value;
     }
+}
+
+void rule_index::add_word(std::u16string_view key, const std::string& value) {
+    const std::uint32_t hash = hash_of(key);
+    std::size_t i = hash & slot_mask_;
+    for (; word_slots_[i].entry != 0; i = (i + 1) & slot_mask_) {
+        const slot& s = word_slots_[i];
+        if (s.hash == hash && word_entries_[s.entry - 1].first == key) return;  // the first rule of a key wins
+    }
+    word_entries_.emplace_back(std::u16string(key), value);
+    word_slots_[i] = {hash, static_cast<std::uint32_t>(word_entries_.size())};
 }
 
 }  // namespace xlatsrc

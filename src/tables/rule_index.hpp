@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "tables/rules.hpp"
 
@@ -20,9 +22,14 @@ public:
     // The value of the first word rule whose key, up to its first zero unit,
     // is exactly `word`; or null.
     const std::string* find_word(std::u16string_view word) const {
-        if (words_.empty()) return nullptr;
-        const auto it = words_.find(word);
-        return it == words_.end() ? nullptr : &it->second;
+        if (word_slots_.empty()) return nullptr;
+        const std::uint32_t hash = hash_of(word);
+        for (std::size_t i = hash & slot_mask_;; i = (i + 1) & slot_mask_) {
+            const slot& s = word_slots_[i];
+            if (s.entry == 0) return nullptr;
+            if (s.hash == hash && word_entries_[s.entry - 1].first == word)
+                return &word_entries_[s.entry - 1].second;
+        }
     }
 
     // The joined values of the character rules for `unit`; or null when none names it.
@@ -32,15 +39,24 @@ public:
     }
 
 private:
-    struct key_hash {
-        using is_transparent = void;
-        std::size_t operator()(std::u16string_view key) const {
-            return std::hash<std::u16string_view>{}(key);
-        }
+    // Open addressing over the distinct keys; a miss, the common case for
+    // identifiers, costs one hash and usually one probe.
+    struct slot {
+        std::uint32_t hash;
+        std::uint32_t entry;  // index into word_entries_ plus one; 0: empty
     };
     using char_page = std::array<const std::string*, 256>;
 
-    std::unordered_map<std::u16string, std::string, key_hash, std::equal_to<>> words_;
+    static std::uint32_t hash_of(std::u16string_view key) {
+        std::uint32_t hash = 2166136261u;  // FNV-1a over the units
+        for (const char16_t unit : key) hash = (hash ^ unit) * 16777619u;
+        return hash;
+    }
+    void add_word(std::u16string_view key, const std::string& value);
+
+    std::vector<std::pair<std::u16string, std::string>> word_entries_;
+    std::vector<slot> word_slots_;
+    std::size_t slot_mask_ = 0;
     std::unordered_map<char16_t, std::string> char_values_;
     std::array<std::unique_ptr<char_page>, 256> char_pages_;
 };

@@ -105,21 +105,45 @@ input_decoder::result input_decoder::decode(std::span<const unsigned char> bytes
         }
     }
 
-    const bool ascii_fast_path = enc_->kind == encoding_kind::utf8;
-    while (p != end) {
-        if (ascii_fast_path && *p < 0x80) {
-            *out++ = *p++;
-            continue;
+    if (enc_->kind == encoding_kind::utf8) {
+        while (p != end) {
+            // Most of a source is ASCII, and most of the rest two-byte characters.
+            const unsigned char first = *p;
+            if (first < 0x80) {
+                *out++ = first;
+                ++p;
+                continue;
+            }
+            if (first >= 0xC2 && first < 0xE0 && end - p >= 2 && is_continuation(p[1])) {
+                *out++ = static_cast<char16_t>((first & 0x1F) << 6 | (p[1] & 0x3F));
+                p += 2;
+                continue;
+            }
+            const step s = decode_utf8(p, end, out);
+            if (s.kind == step::invalid) return {static_cast<std::size_t>(out - out_start), false};
+            if (s.kind == step::unfinished) break;
+            p += s.bytes;
+            out += s.units;
         }
-        const step s = decode_one(*enc_, p, end, out);
-        if (s.kind == step::invalid) return {static_cast<std::size_t>(out - out_start), false};
-        if (s.kind == step::unfinished) {
-            held_count_ = static_cast<std::size_t>(end - p);
-            std::copy(p, end, held_.begin());
-            break;
+    } else if (enc_->kind != encoding_kind::double_byte) {
+        // "C" and single-byte code pages: one table lookup per byte.
+        for (; p != end; ++p) {
+            const step s = decode_code_page(*enc_, p, end, out);
+            if (s.kind == step::invalid) return {static_cast<std::size_t>(out - out_start), false};
+            ++out;
         }
-        p += s.bytes;
-        out += s.units;
+    } else {
+        while (p != end) {
+            const step s = decode_code_page(*enc_, p, end, out);
+            if (s.kind == step::invalid) return {static_cast<std::size_t>(out - out_start), false};
+            if (s.kind == step::unfinished) break;
+            p += s.bytes;
+            ++out;
+        }
+    }
+    if (p != end) {
+        held_count_ = static_cast<std::size_t>(end - p);
+        std::copy(p, end, held_.begin());
     }
     return {static_cast<std::size_t>(out - out_start), true};
 }

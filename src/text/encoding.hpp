@@ -34,7 +34,8 @@ struct encoding {
     // the byte is undefined or a lead byte.
     const char16_t* single_units = nullptr;
     // double_byte: a row of 256 units (indexed by trail byte) for each lead
-    // byte, null for a byte that leads no character.
+    // byte, null for a byte that is no lead byte. A lead byte that leads no
+    // character has a row of no_unit: it still takes the byte after it.
     const char16_t* const* lead_rows = nullptr;
     std::span<const preferred_bytes> preferred = {};
 

@@ -26,8 +26,12 @@ struct locale_environment {
 
 // Resolves `name` (ASCII case-insensitive): "" is the environment's default,
 // which falls back to "C" when it does not resolve; "C" and "POSIX";
-// ".CODEPAGE"; "LANGUAGE[_COUNTRY][.CODEPAGE][@modifier]".
-// Throws std::runtime_error("bad locale name") for any other name.
+// ".CODEPAGE"; "LANGUAGE[_COUNTRY][.CODEPAGE][@modifier]", the separator "_"
+// or "-", without a code page the language's ANSI code page (UTF-8 for a
+// language that has none). The code page "ACP" or "OCP" is the environment's
+// ANSI or OEM code page alone, the language's after a language.
+// Throws std::runtime_error("bad locale name") for any other name, and for a
+// code page that no table holds.
 locale_info select_locale(std::string_view name, const locale_environment& environment);
 
 }  // namespace xlatsrc

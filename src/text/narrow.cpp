@@ -1,27 +1,29 @@
 #include "text/narrow.hpp"
 
+#include "text/composition.hpp"
 #include "text/utf16.hpp"
 
 namespace xlatsrc {
 
 namespace {
 
-void append_utf8(char32_t code_point, std::string& out) {
+char* write_utf8(char32_t code_point, char* out) {
     if (code_point < 0x80) {
-        out.push_back(static_cast<char>(code_point));
+        *out++ = static_cast<char>(code_point);
     } else if (code_point < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (code_point >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
+        *out++ = static_cast<char>(0xC0 | (code_point >> 6));
+        *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
     } else if (code_point < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (code_point >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
+        *out++ = static_cast<char>(0xE0 | (code_point >> 12));
+        *out++ = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
     } else {
-        out.push_back(static_cast<char>(0xF0 | (code_point >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((code_point >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
+        *out++ = static_cast<char>(0xF0 | (code_point >> 18));
+        *out++ = static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
     }
+    return out;
 }
 
 bool maps_ascii_to_itself(const encoding& enc) {
@@ -59,71 +61,117 @@ constexpr char hex_digits[] = "0123456789ABCDEF";
 
 }  // namespace
 
-void append_universal_name(char32_t code_point, std::string& out) {
+char* write_universal_name(char32_t code_point, char* out) {
     const int digits = code_point < 0x10000 ? 4 : 8;
-    out.push_back('\\');
-    out.push_back(digits == 4 ? 'u' : 'U');
+    *out++ = '\\';
+    *out++ = digits == 4 ? 'u' : 'U';
     for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
-        out.push_back(hex_digits[(code_point >> shift) & 0xF]);
+        *out++ = hex_digits[(code_point >> shift) & 0xF];
+    return out;
 }
 
 narrow_encoder::narrow_encoder(const encoding& enc)
     : enc_(&enc), ascii_identity_(maps_ascii_to_itself(enc)), bytes_of_unit_(build_bytes_of_unit(enc)) {}
 
-void narrow_encoder::append_non_ascii(char16_t unit, std::string& out) const {
-    if (unit == 0) return;
+char* narrow_encoder::encode_non_ascii(char16_t unit, char* out) const {
+    if (unit == 0) return out;
     if (is_surrogate(unit)) {
-        out.push_back('?');
-        return;
+        *out = '?';
+        return out + 1;
     }
     switch (enc_->kind) {
     case encoding_kind::utf8:
-        append_utf8(unit, out);
-        return;
+        return write_utf8(unit, out);
     case encoding_kind::c:
-        if (unit < 0x100)
-            out.push_back(static_cast<char>(unit));
-        else
-            append_universal_name(unit, out);
-        return;
+        if (unit >= 0x100) return write_universal_name(unit, out);
+        *out = static_cast<char>(unit);
+        return out + 1;
     case encoding_kind::single_byte:
     case encoding_kind::double_byte:
-        if (const std::uint16_t bytes = bytes_of_unit_[unit]; bytes == 0) {
-            append_universal_name(unit, out);
-        } else if (bytes < 0x100) {
-            out.push_back(static_cast<char>(bytes));
-        } else {
-            out.push_back(static_cast<char>(bytes >> 8));
-            out.push_back(static_cast<char>(bytes & 0xFF));
-        }
-        return;
+        break;
     }
+    const std::uint16_t bytes = bytes_of_unit_[unit];
+    if (bytes == 0) return write_universal_name(unit, out);
+    if (bytes < 0x100) {
+        *out = static_cast<char>(bytes);
+        return out + 1;
+    }
+    out[0] = static_cast<char>(bytes >> 8);
+    out[1] = static_cast<char>(bytes & 0xFF);
+    return out + 2;
 }
 
-void narrow_encoder::append_supplementary(char32_t code_point, std::string& out) const {
-    if (enc_->kind == encoding_kind::utf8)
-        append_utf8(code_point, out);
-    else
-        append_universal_name(code_point, out);
+char* narrow_encoder::encode_supplementary(char32_t code_point, char* out) const {
+    return enc_->kind == encoding_kind::utf8 ? write_utf8(code_point, out)
+                                             : write_universal_name(code_point, out);
+}
+
+char* narrow_encoder::encode_run(std::u16string_view units, char* out) const {
+    const char16_t* p = units.data();
+    const char16_t* const end = p + units.size();
+    while (p != end) {
+        const char16_t unit = *p++;
+        if (unit < 0x80 && ascii_identity_) {
+            *out = static_cast<char>(unit);
+            out += unit != 0;
+        } else if (is_high_surrogate(unit) && p != end && is_low_surrogate(*p)) {
+            out = encode_supplementary(combine_surrogates(unit, *p++), out);
+        } else {
+            out = encode_non_ascii(unit, out);
+        }
+    }
+    return out;
 }
 
 void narrow_encoder::append(std::u16string_view units, std::string& out) const {
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        const char16_t unit = units[i];
-        if (is_high_surrogate(unit) && i + 1 < units.size() && is_low_surrogate(units[i + 1])) {
-            append_supplementary(combine_surrogates(unit, units[i + 1]), out);
-            ++i;
-        } else {
-            append_unit(unit, out);
-        }
-    }
+    const std::size_t start = out.size();
+    out.resize(start + units.size() * max_bytes_per_unit);
+    out.resize(static_cast<std::size_t>(encode_run(units, out.data() + start) - out.data()));
 }
+
+bool narrow_encoder::represents(char16_t unit) const {
+    if (unit == 0 || is_surrogate(unit)) return false;
+    switch (enc_->kind) {
+    case encoding_kind::utf8:
+        return true;
+    case encoding_kind::c:
+        return unit < 0x100;
+    case encoding_kind::single_byte:
+    case encoding_kind::double_byte:
+        return bytes_of_unit_[unit] != 0;
+    }
+    return false;
+}
+
+namespace {
+
+// `text` with each base character and the combining marks after it composed
+// as far as the results are characters that the encoder represents.
+std::u16string composed(std::u16string_view text, const narrow_encoder& encoder) {
+    std::u16string result;
+    result.reserve(text.size());
+    for (const char16_t unit : text) {
+        if (!result.empty()) {
+            const char16_t precomposed = compose(result.back(), unit);
+            if (precomposed != no_unit && encoder.represents(precomposed)) {
+                result.back() = precomposed;
+                continue;
+            }
+        }
+        result.push_back(unit);
+    }
+    return result;
+}
+
+}  // namespace
 
 std::string to_narrow(std::u16string_view text, const narrow_encoder& encoder) {
     text = text.substr(0, text.find(u'\0'));
     std::string out;
-    out.reserve(text.size());
-    encoder.append(text, out);
+    if (encoder.composes())
+        encoder.append(composed(text, encoder), out);
+    else
+        encoder.append(text, out);
     return out;
 }
 

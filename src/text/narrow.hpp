@@ -4,6 +4,14 @@
 // (\u00E9, \U0001F600), which compilers read as that same character in
 // identifiers and literals; a lone surrogate becomes "?"; a zero unit
 // becomes nothing, so narrow text never holds a zero byte.
+//
+// to_narrow into a code page also composes a base character and the
+// combining marks after it into a precomposed character that the code page
+// holds, as text typed in decomposed form would otherwise come out with a
+// universal character name for each mark. Into UTF-8 and "C" nothing is
+// composed: UTF-8 holds every mark, so composing would only normalise the
+// text, and "C" is the identity on its units, not a character set. Units
+// converted one at a time (append_unit) are never composed.
 #pragma once
 
 #include <cstdint>
@@ -17,29 +25,50 @@ namespace xlatsrc {
 
 class narrow_encoder {
 public:
+    // The most bytes one unit can need: a universal character name "\uXXXX"
+    // (a pair needs at most 10 bytes, "\UXXXXXXXX", for its two units).
+    static constexpr std::size_t max_bytes_per_unit = 6;
+
     // Builds the unit-to-bytes table of a code page, derived from its decoding.
     explicit narrow_encoder(const encoding& enc);
 
     const encoding& target() const { return *enc_; }
 
-    // Appends the bytes of a run of units. A high surrogate directly followed
-    // by a low one in the run is one character.
-    void append(std::u16string_view units, std::string& out) const;
-
-    // Appends the bytes of one unit taken alone (a surrogate gives "?").
-    void append_unit(char16_t unit, std::string& out) const {
+    // Writes the bytes of one unit taken alone (a surrogate gives "?") at
+    // `out`, which has room for max_bytes_per_unit; returns the end.
+    char* encode_unit(char16_t unit, char* out) const {
         if (unit < 0x80 && ascii_identity_) {
-            if (unit != 0) out.push_back(static_cast<char>(unit));
-            return;
+            *out = static_cast<char>(unit);
+            return out + (unit != 0);
         }
-        append_non_ascii(unit, out);
+        return encode_non_ascii(unit, out);
     }
 
-    // Appends the bytes of a character beyond U+FFFF.
-    void append_supplementary(char32_t code_point, std::string& out) const;
+    // Writes the bytes of a character beyond U+FFFF (room for 10 bytes).
+    char* encode_supplementary(char32_t code_point, char* out) const;
+
+    // Writes the bytes of a run of units, with room for max_bytes_per_unit
+    // each. A high surrogate directly followed by a low one is one character.
+    char* encode_run(std::u16string_view units, char* out) const;
+
+    // The same, appending to a string.
+    void append(std::u16string_view units, std::string& out) const;
+    void append_unit(char16_t unit, std::string& out) const {
+        char bytes[max_bytes_per_unit];
+        out.append(bytes, encode_unit(unit, bytes));
+    }
+
+    // Whether the target is a code page, into which to_narrow composes.
+    bool composes() const {
+        return enc_->kind == encoding_kind::single_byte || enc_->kind == encoding_kind::double_byte;
+    }
+
+    // Whether the unit has bytes of its own in the encoding, rather than a
+    // universal character name or "?".
+    bool represents(char16_t unit) const;
 
 private:
-    void append_non_ascii(char16_t unit, std::string& out) const;
+    char* encode_non_ascii(char16_t unit, char* out) const;
 
     const encoding* enc_;
     bool ascii_identity_;
@@ -48,10 +77,11 @@ private:
     std::vector<std::uint16_t> bytes_of_unit_;
 };
 
-// The narrow text of `text` up to its first zero unit.
+// The narrow text of `text` up to its first zero unit, composed where the
+// target is a code page.
 std::string to_narrow(std::u16string_view text, const narrow_encoder& encoder);
 
-// Appends the universal character name of a code point.
-void append_universal_name(char32_t code_point, std::string& out);
+// Writes the universal character name of a code point; returns the end.
+char* write_universal_name(char32_t code_point, char* out);
 
 }  // namespace xlatsrc

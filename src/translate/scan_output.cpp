@@ -1,24 +1,43 @@
 #include "translate/scan_output.hpp"
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace xlatsrc {
 
+namespace {
+
+// Units converted per step of a run, so that a run needs bounded room.
+constexpr std::size_t run_chunk = 4096;
+
+}  // namespace
+
 scan_output::scan_output(byte_sink& sink, const narrow_encoder& encoder)
-    : sink_(&sink), encoder_(&encoder) {
-    buffer_.reserve(block_size + 4096);
-}
+    : sink_(&sink),
+      encoder_(&encoder),
+      buffer_(std::make_unique_for_overwrite<char[]>(block_size)),
+      capacity_(block_size) {}
 
 bool scan_output::complete_pair(char16_t unit) {
     const char16_t high = pending_high_;
     pending_high_ = 0;
     if (is_low_surrogate(unit)) {
-        encoder_->append_supplementary(combine_surrogates(high, unit), buffer_);
-        flush_if_full();
+        char* out = reserve(2 * narrow_encoder::max_bytes_per_unit);
+        used_ = static_cast<std::size_t>(
+            encoder_->encode_supplementary(combine_surrogates(high, unit), out) - buffer_.get());
         return true;
     }
-    buffer_.push_back('?');
+    *reserve(1) = '?';
+    ++used_;
     return false;
+}
+
+void scan_output::drop_pending() {
+    if (pending_high_ == 0) return;
+    pending_high_ = 0;
+    *reserve(1) = '?';
+    ++used_;
 }
 
 void scan_output::put_run(std::u16string_view units) {
@@ -28,18 +47,32 @@ void scan_output::put_run(std::u16string_view units) {
         units.remove_prefix(1);
         if (units.empty()) return;
     }
+    // The run may end between the halves of a pair; the first half waits.
     if (is_high_surrogate(units.back())) {
-        encoder_->append(units.substr(0, units.size() - 1), buffer_);
-        pending_high_ = units.back();  // the run may end between the halves of a pair
-    } else {
-        encoder_->append(units, buffer_);
+        pending_high_ = units.back();
+        units.remove_suffix(1);
     }
-    flush_if_full();
+    while (!units.empty()) {
+        std::size_t count = std::min(units.size(), run_chunk);
+        if (count < units.size() && is_high_surrogate(units[count - 1])) ++count;  // keep a pair whole
+        char* out = reserve(count * narrow_encoder::max_bytes_per_unit);
+        used_ = static_cast<std::size_t>(encoder_->encode_run(units.substr(0, count), out) - buffer_.get());
+        units.remove_prefix(count);
+    }
+}
+
+void scan_output::make_room(std::size_t count) {
+    flush();
+    if (count > capacity_) {
+        buffer_ = std::make_unique_for_overwrite<char[]>(count);
+        capacity_ = count;
+    }
 }
 
 void scan_output::flush() {
-    if (!sink_->write(buffer_)) throw std::runtime_error("Cannot write to output file");
-    buffer_.clear();
+    if (used_ != 0 && !sink_->write({buffer_.get(), used_}))
+        throw std::runtime_error("Cannot write to output file");
+    used_ = 0;
 }
 
 void scan_output::finish() {

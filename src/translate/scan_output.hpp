@@ -1,9 +1,10 @@
-// The scanner's output: units converted into a block buffer that goes to the
-// sink when full. A high surrogate is held until the next unit, so that a
-// pair written in two steps is still one character.
+// The scanner's output: units converted straight into a block buffer that
+// goes to the sink when full. A high surrogate is held until the next unit,
+// so that a pair written in two steps is still one character.
 #pragma once
 
-#include <string>
+#include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "text/byte_io.hpp"
@@ -24,20 +25,26 @@ public:
             pending_high_ = unit;
             return;
         }
-        encoder_->append_unit(unit, buffer_);
-        flush_if_full();
+        char* out = reserve(narrow_encoder::max_bytes_per_unit);
+        used_ = static_cast<std::size_t>(encoder_->encode_unit(unit, out) - buffer_.get());
     }
 
     // Writes a run of units, as put() would one by one.
     void put_run(std::u16string_view units);
 
-    // The buffer that narrow text of words is appended to; call
-    // text_appended() afterwards.
-    std::string& text_buffer() {
-        drop_pending();
-        return buffer_;
+    // Writes narrow text as it is.
+    void put_bytes(std::string_view bytes) {
+        if (pending_high_ != 0) drop_pending();
+        std::memcpy(reserve(bytes.size()), bytes.data(), bytes.size());
+        used_ += bytes.size();
     }
-    void text_appended() { flush_if_full(); }
+
+    // Writes one unit converted by itself, never paired.
+    void put_alone(char16_t unit) {
+        if (pending_high_ != 0) drop_pending();
+        char* out = reserve(narrow_encoder::max_bytes_per_unit);
+        used_ = static_cast<std::size_t>(encoder_->encode_unit(unit, out) - buffer_.get());
+    }
 
     // Writes out everything held. Throws "Cannot write to output file".
     void finish();
@@ -46,20 +53,20 @@ private:
     // With a high surrogate pending: writes the pair, or the lone surrogate;
     // true when `unit` was consumed as the pair's second half.
     bool complete_pair(char16_t unit);
-    void drop_pending() {
-        if (pending_high_ != 0) {
-            buffer_.push_back('?');
-            pending_high_ = 0;
-        }
+    void drop_pending();
+    // Room for `count` more bytes at the end of the buffer.
+    char* reserve(std::size_t count) {
+        if (used_ + count > capacity_) make_room(count);
+        return buffer_.get() + used_;
     }
-    void flush_if_full() {
-        if (buffer_.size() >= block_size) flush();
-    }
+    void make_room(std::size_t count);
     void flush();
 
     byte_sink* sink_;
     const narrow_encoder* encoder_;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_;
+    std::size_t used_ = 0;
     char16_t pending_high_ = 0;
 };
 

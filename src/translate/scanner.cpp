@@ -28,12 +28,20 @@ class scanner {
 public:
     scanner(byte_sink& sink, const rule_index& rules, const char_classes& classes,
             const narrow_encoder& encoder)
-        : out_(sink, encoder), rules_(&rules), classes_(&classes), encoder_(&encoder) {}
+        : out_(sink, encoder), rules_(&rules), classes_(&classes), encoder_(&encoder) {
+        for (char16_t unit = 0; unit < 0x80; ++unit)
+            plain_ascii_[unit] = unit != u'"' && unit != u'\'' && unit != u'/' && unit != u'#' &&
+                                 !classes.is_letter(unit);
+    }
 
     // Runs the state machine over one block of units.
     void scan(std::u16string_view units) {
         std::size_t i = 0;
         while (i < units.size()) i = step(units, i);
+        if (state_ == scan_state::in_word && !word_carried_) {
+            word_.assign(units.substr(word_begin_));
+            word_carried_ = true;
+        }
     }
 
     void finish() { out_.finish(); }
@@ -45,7 +53,7 @@ private:
         const char16_t unit = units[i];
         switch (state_) {
         case scan_state::in_code:
-            return code_unit(unit), i + 1;
+            return code_run(units, i);
         case scan_state::after_slash:
             if (unit == u'*') return write(unit, scan_state::in_block_comment), i + 1;
             if (unit == u'/') return write(unit, scan_state::in_line_comment), i + 1;
@@ -77,6 +85,21 @@ private:
         return i + 1;
     }
 
+    // Source text: units that begin nothing are written as one run.
+    std::size_t code_run(std::u16string_view units, std::size_t i) {
+        std::size_t end = i;
+        while (end < units.size() && is_plain_in_code(units[end])) ++end;
+        out_.put_run(units.substr(i, end - i));
+        if (end == units.size()) return end;
+        word_begin_ = end;  // in case the unit begins a word
+        code_unit(units[end]);
+        return end + 1;
+    }
+
+    bool is_plain_in_code(char16_t unit) const {
+        return unit < 0x80 ? plain_ascii_[unit] : !classes_->is_letter(unit);
+    }
+
     void code_unit(char16_t unit) {
         switch (unit) {
         case u'"':
@@ -93,8 +116,8 @@ private:
         }
     }
 
-    void start_word(char16_t unit) {
-        word_.assign(1, unit);
+    void start_word(char16_t) {
+        word_carried_ = false;
         state_ = scan_state::in_word;
     }
 
@@ -125,19 +148,21 @@ private:
         return end + 1;
     }
 
+    // A word is translated straight from the block; only a word that goes on
+    // into the next block is copied, into word_.
     std::size_t word_run(std::u16string_view units, std::size_t i) {
         std::size_t end = i;
         while (end < units.size() && classes_->is_letter_or_digit(units[end])) ++end;
-        word_.append(units.substr(i, end - i));
-        if (end == units.size()) return end;  // the word may go on in the next block
-        flush_word();
+        if (word_carried_) {
+            word_.append(units.substr(i, end - i));
+            if (end == units.size()) return end;
+            translate_word(word_, *rules_, *encoder_, out_);
+        } else {
+            if (end == units.size()) return end;  // scan() carries the word over
+            translate_word(units.substr(word_begin_, end - word_begin_), *rules_, *encoder_, out_);
+        }
         state_ = scan_state::in_code;  // the unit that ended the word is handled again
         return end;
-    }
-
-    void flush_word() {
-        translate_word(word_, *rules_, *encoder_, out_.text_buffer());
-        out_.text_appended();
     }
 
     scan_output out_;
@@ -145,6 +170,9 @@ private:
     const char_classes* classes_;
     const narrow_encoder* encoder_;
     scan_state state_ = scan_state::in_code;
+    bool plain_ascii_[0x80];  // ASCII units that neither open anything nor begin a word
+    std::size_t word_begin_ = 0;  // where the word began in the current block
+    bool word_carried_ = false;   // the word began in an earlier block and is in word_
     std::u16string word_;
 };
 

@@ -9,20 +9,35 @@
 
 namespace xlatsrc {
 
-// Appends the replacement of `word`: the value of its word rule, or else
-// unit by unit the values of each unit's character rules, or the unit itself
-// in the output encoding where no character rule names it.
-inline void translate_word(std::u16string_view word, const rule_index& rules,
-                           const narrow_encoder& encoder, std::string& out) {
+inline void put_text(std::string& out, std::string_view text) { out += text; }
+inline void put_unit(std::string& out, const narrow_encoder& encoder, char16_t unit) {
+    encoder.append_unit(unit, out);
+}
+template <class Output>
+void put_text(Output& out, std::string_view text) {
+    out.put_bytes(text);
+}
+template <class Output>
+void put_unit(Output& out, const narrow_encoder&, char16_t unit) {
+    out.put_alone(unit);
+}
+
+// Writes the replacement of `word` to `out`: the value of its word rule, or
+// else unit by unit the values of each unit's character rules, or the unit
+// itself in the output encoding where no character rule names it.
+// `out` is a std::string or has put_bytes(std::string_view) and put_alone(unit).
+template <class Output>
+void translate_word(std::u16string_view word, const rule_index& rules,
+                    const narrow_encoder& encoder, Output& out) {
     if (const std::string* value = rules.find_word(word)) {
-        out += *value;
+        put_text(out, *value);
         return;
     }
     for (const char16_t unit : word) {
         if (const std::string* value = rules.find_char(unit))
-            out += *value;
+            put_text(out, *value);
         else
-            encoder.append_unit(unit, out);
+            put_unit(out, encoder, unit);
     }
 }
 

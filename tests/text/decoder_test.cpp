@@ -2,4 +2,98 @@
 
 #include <gtest/gtest.h>
 
-TEST(placeholder, builds) { SUCCEED(); }
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "text/byte_io.hpp"
+#include "text/unit_reader.hpp"
+
+namespace xlatsrc {
+namespace {
+
+// Decodes `bytes` fed in pieces of `piece` bytes; nothing when they are malformed.
+std::optional<std::u16string> decode(const encoding& enc, std::string_view bytes,
+                                     std::size_t piece) {
+    input_decoder decoder(enc);
+    std::u16string units;
+    std::vector<char16_t> out(piece + input_decoder::extra_units);
+    for (std::size_t at = 0; at < bytes.size(); at += piece) {
+        const std::string_view part = bytes.substr(at, piece);
+        const auto result = decoder.decode(
+            {reinterpret_cast<const unsigned char*>(part.data()), part.size()}, out.data());
+        units.append(out.data(), result.units);
+        if (!result.valid) return std::nullopt;
+    }
+    if (!decoder.at_boundary()) return std::nullopt;
+    return units;
+}
+
+struct utf8_case {
+    const char* name;
+    std::string bytes;
+    std::optional<std::u16string> units;  // nothing: malformed
+};
+
+const utf8_case utf8_cases[] = {
+    {"ascii", "int x;\r\n", u"int x;\r\n"},
+    {"zero_byte", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
+    {"two_byte", "\xD0\xB6", u"\u0436"},
+    {"three_byte", "\xE2\x82\xAC", u"\u20AC"},
+    {"last_bmp", "\xEF\xBF\xBF", u"\uFFFF"},
+    {"four_byte_is_a_pair", "\xF0\x9F\x98\x80", u"\U0001F600"},
+    {"highest", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
+    {"byte_order_mark_is_text", "\xEF\xBB\xBFx", u"\uFEFFx"},
+    {"overlong_two_byte", "\xC0\xAF", std::nullopt},
+    {"overlong_three_byte", "\xE0\x80\xAF", std::nullopt},
+    {"overlong_four_byte", "\xF0\x8F\xBF\xBF", std::nullopt},
+    {"encoded_surrogate", "\xED\xA0\x80", std::nullopt},
+    {"beyond_unicode", "\xF4\x90\x80\x80", std::nullopt},
+    {"invalid_lead", "\xF8\x88\x80\x80\x80", std::nullopt},
+    {"stray_continuation", "a\x80", std::nullopt},
+    {"lead_then_ascii", "\xD0" "a", std::nullopt},
+    {"truncated_at_end", "ab\xE2\x82", std::nullopt},
+    {"lead_alone_at_end", "\xF0", std::nullopt},
+};
+
+void PrintTo(const utf8_case& c, std::ostream* os) { *os << c.name; }
+
+class utf8_decoding : public testing::TestWithParam<utf8_case> {};
+
+TEST_P(utf8_decoding, gives_the_same_units_however_the_input_is_split) {
+    const utf8_case& c = GetParam();
+    for (std::size_t piece = 1; piece <= c.bytes.size() + 1; ++piece)
+        EXPECT_EQ(decode(utf8_encoding(), c.bytes, piece), c.units) << "pieces of " << piece;
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, utf8_decoding, testing::ValuesIn(utf8_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(c_decoding, every_byte_is_the_unit_of_the_same_value) {
+    std::string bytes;
+    std::u16string units;
+    for (int b = 0; b < 256; ++b) {
+        bytes.push_back(static_cast<char>(b));
+        units.push_back(static_cast<char16_t>(b));
+    }
+    EXPECT_EQ(decode(c_encoding(), bytes, 7), units);
+}
+
+TEST(unit_reader, reports_a_failed_read_and_a_cut_character) {
+    class failing_source final : public byte_source {
+    public:
+        std::optional<std::size_t> read(std::span<unsigned char>) override { return std::nullopt; }
+    } failing;
+    unit_reader failed(failing, utf8_encoding());
+    std::u16string_view units;
+    EXPECT_EQ(failed.read(units), unit_reader::status::failure);
+
+    memory_source cut("ab\xD0");
+    unit_reader reader(cut, utf8_encoding());
+    ASSERT_EQ(reader.read(units), unit_reader::status::units);
+    EXPECT_EQ(units, u"ab");
+    EXPECT_EQ(reader.read(units), unit_reader::status::failure);
+}
+
+}  // namespace
+}  // namespace xlatsrc

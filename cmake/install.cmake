@@ -1,0 +1,33 @@
+# What `cmake --install` puts under the prefix. The directories are fixed,
+# not taken from GNUInstallDirs: the program finds its definition files
+# from its own location as ../share/xlatsrc, so bin and share/xlatsrc must
+# stay side by side.
+include(CMakePackageConfigHelpers)
+
+set(XLATSRC_DATA_DIR share/xlatsrc)
+set(config_dir lib/cmake/xlatsrc)
+
+install(TARGETS xlatsrc EXPORT xlatsrc_targets RUNTIME DESTINATION bin)
+
+# default.def and every language pack.
+file(GLOB definition_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/definitions/*.def)
+install(FILES ${definition_files} DESTINATION ${XLATSRC_DATA_DIR})
+
+install(FILES ${PROJECT_SOURCE_DIR}/doc/xlatsrc.1 DESTINATION share/man/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/doc/copyright DESTINATION share/doc/xlatsrc)
+
+# The CMake package. The program runs on the build machine whatever the
+# consumer compiles for, so the version check ignores the pointer size.
+install(EXPORT xlatsrc_targets NAMESPACE xlatsrc:: FILE xlatsrc-targets.cmake
+        DESTINATION ${config_dir})
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/xlatsrc-config.cmake.in
+    ${PROJECT_BINARY_DIR}/package/xlatsrc-config.cmake
+    INSTALL_DESTINATION ${config_dir}
+    PATH_VARS XLATSRC_DATA_DIR)
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/package/xlatsrc-config-version.cmake
+    COMPATIBILITY SameMajorVersion ARCH_INDEPENDENT)
+install(FILES
+    ${PROJECT_BINARY_DIR}/package/xlatsrc-config.cmake
+    ${PROJECT_BINARY_DIR}/package/xlatsrc-config-version.cmake
+    ${PROJECT_SOURCE_DIR}/cmake/xlatsrc_translate.cmake
+    DESTINATION ${config_dir})

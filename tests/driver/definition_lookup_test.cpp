@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "driver/definition_path.hpp"
+
+namespace xlatsrc {
+namespace {
+
+constexpr auto win = path_style::windows;
+constexpr auto posix = path_style::posix;
+
+struct lookup_case {
+    const char* program;
+    const char* name;
+    std::optional<std::string> executable;
+    path_style style;
+    std::vector<std::string> expected;
+};
+
+void PrintTo(const lookup_case& c, std::ostream* os) {
+    *os << c.program << " + " << c.name << " from " << c.executable.value_or("(unknown)");
+}
+
+class definition_candidates_test : public testing::TestWithParam<lookup_case> {};
+
+TEST_P(definition_candidates_test, tries_the_program_directory_then_the_installed_data) {
+    const lookup_case& c = GetParam();
+    EXPECT_EQ(definition_candidates(c.program, c.name, c.executable, c.style), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, definition_candidates_test, testing::Values(
+    // Found through the search path: the current directory, then the prefix.
+    lookup_case{"xlatsrc", "default.def", "/usr/bin/xlatsrc", posix,
+                {"default.def", "/usr/bin/../share/xlatsrc/default.def"}},
+    // A symbolic link elsewhere: its directory, then the real program's prefix.
+    lookup_case{"/home/u/bin/xlatsrc", "ru.def", "/opt/x/bin/xlatsrc", posix,
+                {"/home/u/bin/ru.def", "/opt/x/bin/../share/xlatsrc/ru.def"}},
+    lookup_case{"xlatsrc", "packs/ru.def", "/usr/bin/xlatsrc", posix,
+                {"packs/ru.def", "/usr/bin/../share/xlatsrc/packs/ru.def"}},
+    lookup_case{"xlatsrc", "ru.def", "/xlatsrc", posix, {"ru.def", "/../share/xlatsrc/ru.def"}},
+    lookup_case{"xlatsrc.exe", "ru.def", "C:\\Program Files\\xlatsrc\\bin\\xlatsrc.exe", win,
+                {"ru.def", "C:\\Program Files\\xlatsrc\\bin\\..\\share\\xlatsrc\\ru.def"}},
+    lookup_case{"xlatsrc.exe", "ru.def", "C:/x/bin/xlatsrc.exe", win,
+                {"ru.def", "C:/x/bin/..\\share\\xlatsrc\\ru.def"}},
+    // An absolute name is the one place looked at.
+    lookup_case{"xlatsrc", "/etc/ru.def", "/usr/bin/xlatsrc", posix, {"/etc/ru.def"}},
+    lookup_case{"xlatsrc.exe", "D:\\ru.def", "C:\\x\\bin\\xlatsrc.exe", win, {"D:\\ru.def"}},
+    // The system could not tell the program's file, or told no directory.
+    lookup_case{"xlatsrc", "ru.def", std::nullopt, posix, {"ru.def"}},
+    lookup_case{"xlatsrc", "ru.def", "xlatsrc", posix, {"ru.def"}},
+    // A backslash is no separator of a POSIX executable path.
+    lookup_case{"xlatsrc", "ru.def", "dir\\xlatsrc", posix, {"ru.def"}}));
+
+}  // namespace
+}  // namespace xlatsrc

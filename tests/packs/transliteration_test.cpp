@@ -1,0 +1,80 @@
+// The character rules of the packs that spell native letters in Latin ones:
+// every letter of the alphabet in both cases, and words as their standard
+// spells them.
+#include <gtest/gtest.h>
+#include <unicode/uchar.h>
+
+#include <set>
+
+#include "e2e/xlatsrc_run.hpp"
+#include "packs/packs.hpp"
+
+namespace xlatsrc::test {
+namespace {
+
+struct transliteration_case {
+    const char* pack;
+    std::u16string_view alphabet;  // lower case; capitals are derived
+    // Words that show the standard's distinctive letters, and how it spells them.
+    std::vector<std::pair<std::string, std::string>> words;
+};
+
+const transliteration_case transliteration_cases[] = {
+    {"ru", u"абвгдеёжзийклмнопрстуфхцчшщъыьэюя",
+     {{"Жёлтый", "Zhyoltyj"}, {"щётка", "shhyotka"}, {"хлеб", "xleb"}, {"Юла", "Yula"},
+      {"Яблоко", "Yabloko"}, {"царь", "czarj"},
+      // System B writes ъ ы ь э with marks that no identifier may hold, and ц
+      // as c before e, i, y, j, which no rule for one letter can see.
+      {"объём", "objjyom"}, {"соль", "solj"}, {"Этаж", "Ehtazh"}, {"сыр", "syr"},
+      {"цифра", "czifra"}}},
+    {"uk", u"абвгґдеєжзиіїйклмнопрстуфхцчшщьюя",
+     {{"Харків", "Kharkiv"}, {"Щастя", "Shchastia"}, {"Ґалаґан", "Galagan"}, {"Юрій", "Yurii"},
+      {"Їжакевич", "Yizhakevych"}, {"Єнакієве", "Yenakiieve"}, {"Яготин", "Yahotyn"},
+      // The system leaves out the soft sign and the apostrophe, but a rule
+      // needs a value.
+      {"Львів", "Ljviv"}, {"пʼять", "pjiatj"}}},
+    {"el", u"αάβγδεέζηήθιίϊΐκλμνξοόπρσςτυύϋΰφχψωώ",
+     {{"Θεσσαλονίκη", "Thessaloniki"}, {"Χανιά", "Chania"}, {"ψυχή", "psychi"},
+      {"Βόλος", "Volos"}, {"Ξάνθη", "Xanthi"}, {"Πάτρα", "Patra"}, {"Ζάκυνθος", "Zakynthos"},
+      {"Ύδρα", "Ydra"}, {"προϊόν", "proion"},
+      // ELOT 743 spells the pairs ου, αυ, ευ, γγ, μπ by what follows or
+      // precedes them, which no rule for one letter can see.
+      {"ούζο", "oyzo"}, {"αύριο", "ayrio"}}},
+    {"es", u"áéíóúüñ",
+     {{"Año", "Anio"}, {"pingüino", "pinguino"}, {"Ñandú", "Niandu"}, {"canción", "cancion"},
+      {"Óscar", "Oscar"}}},
+};
+
+void PrintTo(const transliteration_case& c, std::ostream* out) { *out << c.pack; }
+
+class transliteration : public testing::TestWithParam<transliteration_case> {};
+
+TEST_P(transliteration, every_letter_has_one_rule_in_both_cases) {
+    const auto pack = load_pack(read_file(pack_path(GetParam().pack)));
+    std::multiset<char16_t> ruled;
+    for (const char_rule& rule : pack.chars) ruled.insert(rule.unit);
+    for (const char16_t letter : GetParam().alphabet) {
+        const auto capital = static_cast<char16_t>(u_toupper(letter));
+        EXPECT_EQ(ruled.count(letter), 1u) << utf8(std::u16string(1, letter));
+        EXPECT_EQ(ruled.count(capital), 1u) << utf8(std::u16string(1, capital));
+    }
+}
+
+TEST_P(transliteration, words_come_out_as_the_standard_spells_them) {
+    std::string source, expected;
+    for (const auto& [native, latin] : GetParam().words) {
+        source += native + "\n";
+        expected += latin + "\n";
+    }
+    temp_dir dir;
+    write_file(dir / "words.c", source);
+    const auto result = run_xlatsrc(dir, {"words.c", "out.c", pack_path(GetParam().pack).string()});
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(read_file(dir / "out.c"), expected + " ");
+}
+
+INSTANTIATE_TEST_SUITE_P(packs, transliteration, testing::ValuesIn(transliteration_cases),
+                         [](const auto& info) { return std::string(info.param.pack); });
+
+}  // namespace
+}  // namespace xlatsrc::test

@@ -1,0 +1,149 @@
+#include "translate/scanner.hpp"
+
+#include <gtest/gtest.h>
+
+#include "tables/rules.hpp"
+#include "translate/translate_word.hpp"
+
+namespace xlatsrc {
+namespace {
+
+using namespace std::string_literals;
+
+const locale_info utf8_locale{"C.UTF-8", &utf8_encoding()};
+
+// Translates UTF-8 `input` with the rules, writing in `output_encoding`,
+// the input fed in blocks of `block` bytes.
+std::string translate(std::string_view input, const char_table& chars, const word_table& words,
+                      const locale_info& output_locale = utf8_locale) {
+    memory_source source(input);
+    unit_reader reader(source, utf8_encoding());
+    memory_sink sink;
+    const narrow_encoder encoder(*output_locale.enc);
+    scan_source(reader, sink, rule_index(chars, words), char_classes(output_locale), encoder);
+    return sink.bytes();
+}
+
+const char_table worked_example_chars = {
+    {u'ч', "ch"}, {u'и', "i"}, {u'с', "s"}, {u'л', "l"}, {u'о', "o"}};
+const word_table worked_example_words = {{u"цел", "int"}, {u"#включить", "#include"}};
+
+struct scan_case {
+    const char* name;
+    std::string input;
+    std::string output;
+};
+
+const scan_case scan_cases[] = {
+    {"worked_example", "цел число_1 = 0; /* число */", "int chislo_1 = 0; /* число */ "},
+    {"empty_input", "", " "},
+    {"word_cut_by_the_end", "число", "chislo "},
+    {"crlf_kept", "цел\r\nцел\r\n", "int\r\nint\r\n "},
+    {"block_comment_many_stars", "/* цел **/цел", "/* цел **/int "},
+    {"slash_star_slash_opens_only", "/*/ цел */цел", "/*/ цел */int "},
+    {"slash_then_quote", "/\"цел\"цел", "/\"цел\"int "},
+    {"slash_then_letter", "a/цел", "a/int "},
+    {"unclosed_block_comment", "/* цел", "/* цел "},
+    {"line_comment_ends_at_lf", "// цел\nцел", "// цел\nint "},
+    {"line_comment_ends_at_cr", "// цел\rцел", "// цел\rint "},
+    {"backslash_does_not_continue_a_line_comment", "// цел \\\nцел", "// цел \\\nint "},
+    {"escaped_quote_stays_in_string", "\"\\\"цел\" цел", "\"\\\"цел\" int "},
+    {"string_ends_after_two_backslashes", "\"\\\\\"цел", "\"\\\\\"int "},
+    {"char_literal_with_escaped_apostrophe", "'\\'' цел", "'\\'' int "},
+    {"quote_inside_char_and_apostrophe_inside_string", "'\"' цел \"'\" цел", "'\"' int \"'\" int "},
+    {"comment_openers_inside_literals", "\"/*\" цел '//' цел", "\"/*\" int '//' int "},
+    {"string_goes_on_over_lines", "\"цел\nцел\" цел", "\"цел\nцел\" int "},
+    {"backslash_takes_a_line_end", "\"\\\nцел\" цел", "\"\\\nцел\" int "},
+    {"prefix_letter_before_literal", "лL\"цел\"", "lL\"цел\" "},
+    {"underscore_splits_words", "цел_цел", "int_int "},
+    {"digit_begins_no_word", "1цел цел1", "1int цеl1 "},
+    {"number_sign_word", "#включить <цел.h>", "#include <int.h> "},
+    {"number_sign_space", "# цел", "# int "},
+    {"number_sign_after_word_starts_another", "цел#включить", "int#include "},
+    {"zero_unit_ends_a_word_and_writes_nothing", "цел\0цел"s, "intint "},
+    {"dollar_is_no_letter", "$цел", "$int "},
+    {"supplementary_in_comment_is_kept_whole", "/* \xF0\x9F\x98\x80 */", "/* \xF0\x9F\x98\x80 */ "},
+    {"supplementary_in_code_ends_a_word", "цел\xF0\x9F\x98\x80цел", "int\xF0\x9F\x98\x80int "},
+};
+
+void PrintTo(const scan_case& c, std::ostream* os) { *os << c.name; }
+
+class scanning : public testing::TestWithParam<scan_case> {};
+
+TEST_P(scanning, writes_the_expected_bytes) {
+    const scan_case& c = GetParam();
+    EXPECT_EQ(translate(c.input, worked_example_chars, worked_example_words), c.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, scanning, testing::ValuesIn(scan_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(scanning, results_do_not_depend_on_block_boundaries) {
+    // Words, comments, pairs and escapes that straddle the unit reader's blocks.
+    const std::string line = "цел число_1; /* число \xF0\x9F\x98\x80 */ \"ч\\\"\" // ч\r\n";
+    const std::string translated = "int chislo_1; /* число \xF0\x9F\x98\x80 */ \"ч\\\"\" // ч\r\n";
+    std::string input, expected;
+    while (input.size() < 3 * unit_reader::block_size) {
+        input += line;
+        expected += translated;
+    }
+    EXPECT_EQ(translate(input, worked_example_chars, worked_example_words), expected + " ");
+}
+
+TEST(scanning, a_word_may_begin_or_end_at_any_place_around_a_block_boundary) {
+    for (std::size_t before = unit_reader::block_size - 4; before <= unit_reader::block_size + 1; ++before) {
+        const std::string spaces(before, ' ');
+        EXPECT_EQ(translate(spaces + "цел число", worked_example_chars, worked_example_words),
+                  spaces + "int chislo ")
+            << before;
+    }
+}
+
+TEST(scanning, a_word_longer_than_a_block_is_one_word) {
+    std::string word;
+    for (std::size_t i = 0; i < unit_reader::block_size; ++i) word += "ч";
+    const std::string output = translate(word, worked_example_chars, worked_example_words);
+    EXPECT_EQ(output.size(), 2 * unit_reader::block_size + 1);
+    EXPECT_EQ(output.substr(0, 4), "chch");
+}
+
+struct word_case {
+    const char* name;
+    char_table chars;
+    word_table words;
+    std::u16string word;
+    std::string text;
+};
+
+const word_case word_cases[] = {
+    {"first_of_duplicate_word_rules", {}, {{u"цел", "int"}, {u"цел", "long"}}, u"цел", "int"},
+    {"word_rule_beats_character_rules", {{u'ц', "c"}}, {{u"цел", "int"}}, u"цел", "int"},
+    {"longer_word_goes_to_character_rules", {{u'о', "o"}}, {{u"цел", "int"}}, u"целое", "целoе"},
+    {"prefix_does_not_match", {}, {{u"целое", "int"}}, u"цел", "цел"},
+    {"case_is_exact", {}, {{u"Цел", "int"}}, u"цел", "цел"},
+    {"all_character_rules_of_a_unit", {{u'щ', "sh"}, {u'у', "u"}, {u'к', "k"}, {u'щ', "ch"}}, {},
+     u"щука", "shchukа"},
+    {"zero_unit_key", {}, {{std::u16string(u"ц\0x", 3), "c"}}, u"ц", "c"},
+    {"no_rules_at_all", {}, {}, u"#щука", "#щука"},
+    {"number_sign_through_character_rules", {{u'#', "%"}}, {}, u"#если", "%если"},
+    {"latin_letter_rule_changes_keywords", {{u'i', "I"}}, {}, u"int", "Int"},
+};
+
+TEST(translate_word, applies_word_rules_then_character_rules) {
+    const narrow_encoder encoder(utf8_encoding());
+    for (const word_case& c : word_cases) {
+        std::string text;
+        translate_word(c.word, rule_index(c.chars, c.words), encoder, text);
+        EXPECT_EQ(text, c.text) << c.name;
+    }
+}
+
+TEST(translate_word, letters_without_rules_become_universal_names_under_c) {
+    const locale_info c_locale{"C", &c_encoding()};
+    EXPECT_EQ(translate("/* é */ цел x", {}, {{u"цел", "int"}}, c_locale), "/* \xE9 */ int x ");
+    // A letter beyond U+00FF still forms a word under "C", written as its name.
+    EXPECT_EQ(translate("жx", {}, {}, c_locale), "\\u0436x ");
+}
+
+}  // namespace
+}  // namespace xlatsrc
