@@ -39,16 +39,6 @@ std::string cxx_compiler() { return XLATSRC_CXX_COMPILER; }
 std::string python() { return XLATSRC_PYTHON; }
 std::filesystem::path reverse_tool() { return XLATSRC_REVERSE_TOOL; }
 
-loaded_pack load_pack(std::string_view bytes) {
-    const locale_environment environment{"C.UTF-8", 0};
-    memory_source file(bytes);
-    definition_stream stream(file);
-    loaded_pack pack;
-    pack.locale = read_definition_header(stream, narrow_encoder(utf8_encoding()), environment);
-    read_definition_rules(stream, narrow_encoder(*pack.locale.enc), pack.chars, pack.words);
-    return pack;
-}
-
 std::string utf8(std::u16string_view text) { return to_narrow(text, narrow_encoder(utf8_encoding())); }
 
 std::string test_name(std::string_view text) {
@@ -93,6 +83,8 @@ const std::vector<std::string_view> standard_names = {
     "fopen", "fclose", "fgets", "fputs", "malloc", "calloc", "realloc", "free", "exit",
     "strlen", "strcpy", "strcmp", "strcat", "memcpy", "memset", "size_t", "NULL", "EOF",
     "stdin", "stdout", "stderr", "FILE", "std", "cout", "cin", "cerr", "endl", "string",
-    "vector", "map", "set", "pair", "array", "begin", "end", "push_back", "size"};
+    "vector", "map", "set", "pair", "array", "begin", "end", "push_back", "size",
+    "fputc", "fgetc", "fread", "fwrite", "EXIT_SUCCESS", "EXIT_FAILURE", "empty", "clear",
+    "insert", "erase", "find", "first", "second"};
 
 }  // namespace xlatsrc::test

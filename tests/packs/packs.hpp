@@ -8,8 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tables/rules.hpp"
-#include "text/locale.hpp"
+#include "support/load_definition.hpp"
 
 namespace xlatsrc::test {
 
@@ -28,12 +27,8 @@ std::string python();
 std::filesystem::path reverse_tool();
 
 // A definition file loaded as the program loads it, values in UTF-8.
-struct loaded_pack {
-    locale_info locale;
-    char_table chars;
-    word_table words;
-};
-loaded_pack load_pack(std::string_view bytes);
+using loaded_pack = test::loaded_definition;
+inline loaded_pack load_pack(std::string_view bytes) { return test::load_definition(bytes); }
 
 // UTF-8 of UTF-16 text, for messages and comparisons.
 std::string utf8(std::u16string_view text);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "tables/rule_index.hpp"
+#include "support/load_definition.hpp"
 #include "text/byte_io.hpp"
 
 namespace xlatsrc {
@@ -14,20 +15,9 @@ using namespace std::string_literals;
 
 const locale_environment environment{"C.UTF-8", 0};
 
-struct loaded {
-    locale_info locale;
-    char_table chars;
-    word_table words;
-};
+using loaded = test::loaded_definition;
 
-loaded load(std::string_view bytes) {
-    memory_source file(bytes);
-    definition_stream stream(file);
-    loaded result;
-    result.locale = read_definition_header(stream, narrow_encoder(utf8_encoding()), environment);
-    read_definition_rules(stream, narrow_encoder(*result.locale.enc), result.chars, result.words);
-    return result;
-}
+loaded load(std::string_view bytes) { return test::load_definition(bytes); }
 
 // The message a load fails with, or "" when it succeeds.
 std::string load_failure(std::string_view bytes) {
