@@ -17,5 +17,17 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Tests and test discovery run the programs under wine, in a wine prefix of
-# the build tree's own.
-set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/wine-run.sh;${CMAKE_BINARY_DIR}/wine")
+# the build tree's own. The compiler's runtime DLLs are on its search path
+# for the programs that tests compile and run themselves (the project's own
+# programs are linked statically, and windows_imports checks xlatsrc.exe).
+set(wine_run "${CMAKE_CURRENT_LIST_DIR}/wine-run.sh" "${CMAKE_BINARY_DIR}/wine")
+foreach(dll libstdc++-6.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+                    OUTPUT_VARIABLE dll_path OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(IS_ABSOLUTE "${dll_path}")
+        get_filename_component(dll_dir "${dll_path}" DIRECTORY)
+        get_filename_component(dll_dir "${dll_dir}" REALPATH)
+        list(APPEND wine_run --dll-dir "${dll_dir}")
+    endif()
+endforeach()
+set(CMAKE_CROSSCOMPILING_EMULATOR "${wine_run}")

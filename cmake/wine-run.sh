@@ -1,5 +1,6 @@
 #!/bin/sh
-# Runs a Windows program of the build under wine: wine-run.sh STATE_DIR PROGRAM [ARGUMENT...]
+# Runs a Windows program of the build under wine:
+#     wine-run.sh STATE_DIR [--dll-dir DIR]... PROGRAM [ARGUMENT...]
 #
 # STATE_DIR holds the build's own wine prefix, made on first use, so that no
 # test depends on the user's wine configuration. wine derives the ANSI code
@@ -12,6 +13,13 @@
 set -eu
 state=$(mkdir -p "$1" && cd "$1" && pwd)
 shift
+# Directories of DLLs to find through the Windows search path, as wine's
+# drive Z: names the Unix root.
+dll_path=
+while [ $# -ge 2 ] && [ "$1" = --dll-dir ]; do
+    dll_path="$dll_path${dll_path:+;}Z:$(printf '%s' "$2" | tr / '\\')"
+    shift 2
+done
 
 utf8_data=
 for candidate in /usr/lib/locale/C.utf8 /usr/lib/locale/C.UTF-8; do
@@ -29,6 +37,7 @@ for variable in LANG LANGUAGE LC_CTYPE LC_MESSAGES LC_COLLATE LC_NUMERIC LC_TIME
     unset "$variable"
 done
 export WINEPREFIX="$state/prefix" WINEDEBUG=-all LOCPATH="$state/locales" LC_ALL=hi_IN.UTF-8
+export WINEPATH="$dll_path"
 export XLATSRC_C_UTF8_DATA="$utf8_data"
 
 # Making a prefix takes a while and talks a lot; the first run does it

@@ -25,6 +25,19 @@ inline std::string definition_text(const std::string& locale,
     return text;
 }
 
+// A console program's output with its lines ended by LF: on Windows the C
+// runtime ends them with CR LF.
+inline std::string console_text(std::string output) {
+#ifdef _WIN32
+    std::string text;
+    for (std::size_t i = 0; i < output.size(); ++i)
+        if (output.compare(i, 2, "\r\n") != 0) text += output[i];
+    return text;
+#else
+    return output;
+#endif
+}
+
 // Runs xlatsrc with `args` (program path first) in `dir`, under `locale`.
 inline process_result run_xlatsrc(const temp_dir& dir, std::vector<std::string> args,
                                   const std::string& locale = "C.UTF-8") {
@@ -34,16 +47,10 @@ inline process_result run_xlatsrc(const temp_dir& dir, std::vector<std::string> 
     // The Windows program takes its locale from the ANSI code page, not from
     // LC_ALL: the child gets the code page of the locale's encoding.
     options.ansi_code_page = select_locale(locale, {}).enc->code_page;
-    process_result result = run_process(args, options);
-    // A Windows console program ends its lines with CR LF.
-    std::string output;
-    for (std::size_t i = 0; i < result.output.size(); ++i)
-        if (result.output.compare(i, 2, "\r\n") != 0) output += result.output[i];
-    result.output = std::move(output);
-    return result;
-#else
-    return run_process(args, options);
 #endif
+    process_result result = run_process(args, options);
+    result.output = console_text(std::move(result.output));
+    return result;
 }
 
 }  // namespace xlatsrc::test

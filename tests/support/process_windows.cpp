@@ -208,10 +208,55 @@ process_result run_in_code_page(const std::vector<std::string>& argv, const proc
                       " and no result");
 }
 
+// The Unix programs the build names (its compilers, its Python) run on the
+// Unix side, as a Windows program cannot start and wait for them: in the
+// child's working directory, with PATH and the given variables only, their
+// arguments that are absolute Windows paths given their Unix names, and
+// their output through a file.
+constexpr const char* unix_script = R"(cd "$1" || exit 127
+out=$2
+shift 2
+exec env -i "PATH=$PATH" "$@" > "$out"
+)";
+
+bool is_windows_absolute(const std::string& arg) {
+    return arg.size() >= 3 && ((arg[0] >= 'A' && arg[0] <= 'Z') || (arg[0] >= 'a' && arg[0] <= 'z')) &&
+           arg[1] == ':' && (arg[2] == '\\' || arg[2] == '/');
+}
+
+process_result run_unix(const std::vector<std::string>& argv, const process_options& options) {
+    std::string directory = options.working_directory;
+    if (directory.empty()) {
+        directory.resize(GetCurrentDirectoryA(0, nullptr));
+        directory.resize(GetCurrentDirectoryA(static_cast<DWORD>(directory.size()), directory.data()));
+    }
+    const temp_dir exchange;
+    const std::string output_file = exchange / "output";
+    const auto unix_directory = wine::unix_path(directory);
+    const auto unix_output = wine::unix_path(output_file);
+    if (!unix_directory || !unix_output) return failed_run("cannot name the directories on the Unix side");
+
+    std::vector<std::string> command = {"/bin/sh", "-c", unix_script, "sh", *unix_directory, *unix_output};
+    for (const auto& [name, value] : options.environment) command.push_back(name + "=" + value);
+    for (const auto& arg : argv) {
+        const auto unix_arg = is_windows_absolute(arg) ? wine::unix_path(arg) : std::nullopt;
+        command.push_back(unix_arg ? *unix_arg : arg);
+    }
+    const auto status = wine::run_unix_program(command);
+    if (!status) return failed_run("cannot start " + argv[0]);
+    process_result result{*status, {}};
+    try {
+        result.output = read_file(output_file);
+    } catch (const std::exception&) {
+    }
+    return result;
+}
+
 }  // namespace
 
 process_result run_process(const std::vector<std::string>& argv, const process_options& options) {
     if (options.file_size_limit) return failed_run("file size limits are POSIX only");
+    if (!argv.empty() && argv[0].starts_with('/') && wine::active()) return run_unix(argv, options);
     if (options.ansi_code_page && *options.ansi_code_page != GetACP())
         return run_in_code_page(argv, options, *options.ansi_code_page);
     return run_here(argv, options);
