@@ -29,13 +29,14 @@ else()
     set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
     set(CPACK_DEBIAN_PACKAGE_SECTION devel)
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-    # The C++ runtime is linked dynamically: the dependencies come from the
-    # libraries the program uses, when the tool that finds them is here.
+    # The dependencies come from the shared libraries the program uses, when
+    # the tool that finds them is here (with the C++ runtime linked in, the
+    # C library alone).
     find_program(XLATSRC_DPKG_SHLIBDEPS dpkg-shlibdeps)
     if(XLATSRC_DPKG_SHLIBDEPS)
         set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     else()
-        set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6")
+        set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6")
     endif()
     # What Debian expects and CPack does not do: compressed manual pages
     # and a changelog.

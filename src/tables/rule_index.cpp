@@ -1,5 +1,8 @@
 #include "tables/rule_index.hpp"
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace xlatsrc {
 
 rule_index::rule_index(const char_table& chars, const word_table& words) {
@@ -11,13 +14,18 @@ rule_index::rule_index(const char_table& chars, const word_table& words) {
         for (const word_rule& rule : words)
             add_word(std::u16string_view(rule.key).substr(0, rule.key.find(u'\0')), rule.value);
     }
-    for (const char_rule& rule : chars) char_values_[rule.unit] += rule.value;
-    // Node-based map: the values stay where they are while pages point at them.
-    for (const auto& [unit, value] : char_values_) {
+    // Join each unit's values in table order, then pool them.
+    std::unordered_map<char16_t, std::string> values;
+    for (const char_rule& rule : chars) values[rule.unit] += rule.value;
+    for (const auto& [unit, value] : values) {
         auto& page = char_pages_[unit >> 8];
         if (!page) page = std::make_unique<char_page>();
-        (*page)[unit & 0xFF] = &value;
+        (*page)[unit & 0xFF] = {static_cast<std::uint32_t>(char_pool_.size()),
+                                static_cast<std::uint32_t>(value.size())};
+        char_pool_ += value;
+        longest_char_value_ = std::max(longest_char_value_, value.size());
     }
+    char_pool_.append(value_padding, '\0');
 }
 
 void rule_index::add_word(std::u16string_view key, const std::string& value) {
@@ -27,7 +35,7 @@ void rule_index::add_word(std::u16string_view key, const std::string& value) {
         const slot& s = word_slots_[i];
         if (s.hash == hash && word_entries_[s.entry - 1].first == key) return;  // the first rule of a key wins
     }
-    word_entries_.emplace_back(std::u16string(key), value);
+    word_entries_.emplace_back(key, &value);
     word_slots_[i] = {hash, static_cast<std::uint32_t>(word_entries_.size())};
 }
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "tables/rules.hpp"
@@ -17,6 +16,7 @@ namespace xlatsrc {
 
 class rule_index {
 public:
+    // The index refers to the word rules: `words` must outlive it.
     rule_index(const char_table& chars, const word_table& words);
 
     // The value of the first word rule whose key, up to its first zero unit,
@@ -28,15 +28,27 @@ public:
             const slot& s = word_slots_[i];
             if (s.entry == 0) return nullptr;
             if (s.hash == hash && word_entries_[s.entry - 1].first == word)
-                return &word_entries_[s.entry - 1].second;
+                return word_entries_[s.entry - 1].second;
         }
     }
 
-    // The joined values of the character rules for `unit`; or null when none names it.
-    const std::string* find_char(char16_t unit) const {
+    // The joined values of the character rules for `unit`; false when none
+    // names it. The bytes after the value may be read up to value_padding.
+    bool find_char(char16_t unit, std::string_view& value) const {
         const auto& page = char_pages_[unit >> 8];
-        return page ? (*page)[unit & 0xFF] : nullptr;
+        if (!page) return false;
+        const char_entry& entry = (*page)[unit & 0xFF];
+        if (entry.size == no_entry) return false;
+        value = {char_pool_.data() + entry.offset, entry.size};
+        return true;
     }
+
+    // The length of the longest joined character value.
+    std::size_t longest_char_value() const { return longest_char_value_; }
+
+    // Readable bytes behind every character value, so that a short value can
+    // be copied as one fixed-size block.
+    static constexpr std::size_t value_padding = 16;
 
 private:
     // Open addressing over the distinct keys; a miss, the common case for
@@ -45,7 +57,12 @@ private:
         std::uint32_t hash;
         std::uint32_t entry;  // index into word_entries_ plus one; 0: empty
     };
-    using char_page = std::array<const std::string*, 256>;
+    struct char_entry {
+        std::uint32_t offset = 0;     // in char_pool_
+        std::uint32_t size = no_entry;
+    };
+    static constexpr std::uint32_t no_entry = 0xFFFFFFFF;
+    using char_page = std::array<char_entry, 256>;
 
     static std::uint32_t hash_of(std::u16string_view key) {
         std::uint32_t hash = 2166136261u;  // FNV-1a over the units
@@ -54,10 +71,12 @@ private:
     }
     void add_word(std::u16string_view key, const std::string& value);
 
-    std::vector<std::pair<std::u16string, std::string>> word_entries_;
+    // Each distinct key (up to its first zero unit) and its first value, in the tables.
+    std::vector<std::pair<std::u16string_view, const std::string*>> word_entries_;
     std::vector<slot> word_slots_;
     std::size_t slot_mask_ = 0;
-    std::unordered_map<char16_t, std::string> char_values_;
+    std::string char_pool_;  // every unit's joined values, then the padding
+    std::size_t longest_char_value_ = 0;
     std::array<std::unique_ptr<char_page>, 256> char_pages_;
 };
 

@@ -80,6 +80,40 @@ step decode_code_page(const encoding& enc, const unsigned char* p, const unsigne
     return {step::done, 1, 1};
 }
 
+// Decodes UTF-8 from p until the end or an unfinished last character,
+// advancing p and out; false at a byte sequence that is no character.
+bool decode_utf8_run(const unsigned char*& p_ref, const unsigned char* end, char16_t*& out_ref) {
+    const unsigned char* p = p_ref;
+    char16_t* out = out_ref;
+    bool valid = true;
+    while (p != end) {
+        // Most of a source is ASCII and most of the rest two-byte characters,
+        // mixed in no predictable order: both are decoded without a branch
+        // that tells them apart.
+        if (end - p >= 2) {
+            const unsigned first = p[0], second = p[1];
+            const bool ascii = first < 0x80;
+            const bool pair = first - 0xC2u < 0x1Eu && (second & 0xC0u) == 0x80u;
+            if (ascii || pair) {
+                const unsigned two_byte = (first & 0x1Fu) << 6 | (second & 0x3Fu);
+                *out++ = static_cast<char16_t>(pair ? two_byte : first);
+                p += 1 + pair;
+                continue;
+            }
+        }
+        const step s = decode_utf8(p, end, out);
+        if (s.kind != step::done) {
+            valid = s.kind == step::unfinished;
+            break;
+        }
+        p += s.bytes;
+        out += s.units;
+    }
+    p_ref = p;
+    out_ref = out;
+    return valid;
+}
+
 step decode_one(const encoding& enc, const unsigned char* p, const unsigned char* end,
                 char16_t* out) {
     return enc.kind == encoding_kind::utf8 ? decode_utf8(p, end, out)
@@ -106,31 +140,16 @@ input_decoder::result input_decoder::decode(std::span<const unsigned char> bytes
     }
 
     if (enc_->kind == encoding_kind::utf8) {
-        while (p != end) {
-            // Most of a source is ASCII, and most of the rest two-byte characters.
-            const unsigned char first = *p;
-            if (first < 0x80) {
-                *out++ = first;
-                ++p;
-                continue;
-            }
-            if (first >= 0xC2 && first < 0xE0 && end - p >= 2 && is_continuation(p[1])) {
-                *out++ = static_cast<char16_t>((first & 0x1F) << 6 | (p[1] & 0x3F));
-                p += 2;
-                continue;
-            }
-            const step s = decode_utf8(p, end, out);
-            if (s.kind == step::invalid) return {static_cast<std::size_t>(out - out_start), false};
-            if (s.kind == step::unfinished) break;
-            p += s.bytes;
-            out += s.units;
-        }
-    } else if (enc_->kind != encoding_kind::double_byte) {
-        // "C" and single-byte code pages: one table lookup per byte.
+        if (!decode_utf8_run(p, end, out)) return {static_cast<std::size_t>(out - out_start), false};
+    } else if (enc_->kind == encoding_kind::c) {
+        for (; p != end; ++p) *out++ = *p;
+    } else if (enc_->kind == encoding_kind::single_byte) {
+        // One table lookup per byte; the zero byte is the zero unit everywhere.
+        const char16_t* const units = enc_->single_units;
         for (; p != end; ++p) {
-            const step s = decode_code_page(*enc_, p, end, out);
-            if (s.kind == step::invalid) return {static_cast<std::size_t>(out - out_start), false};
-            ++out;
+            const char16_t unit = units[*p];
+            if (unit == no_unit && *p != 0) return {static_cast<std::size_t>(out - out_start), false};
+            *out++ = *p == 0 ? u'\0' : unit;
         }
     } else {
         while (p != end) {

@@ -109,11 +109,21 @@ char* narrow_encoder::encode_supplementary(char32_t code_point, char* out) const
 char* narrow_encoder::encode_run(std::u16string_view units, char* out) const {
     const char16_t* p = units.data();
     const char16_t* const end = p + units.size();
+    const bool utf8 = enc_->kind == encoding_kind::utf8;
+    const std::uint16_t* const bytes_of_unit = bytes_of_unit_.empty() ? nullptr : bytes_of_unit_.data();
     while (p != end) {
         const char16_t unit = *p++;
         if (unit < 0x80 && ascii_identity_) {
             *out = static_cast<char>(unit);
             out += unit != 0;
+        } else if (utf8 && unit < 0x800) {
+            out[0] = static_cast<char>(0xC0 | (unit >> 6));
+            out[1] = static_cast<char>(0x80 | (unit & 0x3F));
+            out += 2;
+        } else if (bytes_of_unit != nullptr && bytes_of_unit[unit] != 0 && !is_surrogate(unit)) {
+            const std::uint16_t bytes = bytes_of_unit[unit];
+            if (bytes >= 0x100) *out++ = static_cast<char>(bytes >> 8);
+            *out++ = static_cast<char>(bytes & 0xFF);
         } else if (is_high_surrogate(unit) && p != end && is_low_surrogate(*p)) {
             out = encode_supplementary(combine_surrogates(unit, *p++), out);
         } else {
@@ -124,6 +134,12 @@ char* narrow_encoder::encode_run(std::u16string_view units, char* out) const {
 }
 
 void narrow_encoder::append(std::u16string_view units, std::string& out) const {
+    // Short text, such as a rule's value, through a local buffer: sizing the
+    // string for the worst case would allocate where its result needs nothing.
+    if (char local[256]; units.size() * max_bytes_per_unit <= sizeof local) {
+        out.append(local, encode_run(units, local));
+        return;
+    }
     const std::size_t start = out.size();
     out.resize(start + units.size() * max_bytes_per_unit);
     out.resize(static_cast<std::size_t>(encode_run(units, out.data() + start) - out.data()));

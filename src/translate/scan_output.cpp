@@ -23,12 +23,12 @@ bool scan_output::complete_pair(char16_t unit) {
     const char16_t high = pending_high_;
     pending_high_ = 0;
     if (is_low_surrogate(unit)) {
-        char* out = reserve(2 * narrow_encoder::max_bytes_per_unit);
+        char* out = reserve_room(2 * narrow_encoder::max_bytes_per_unit);
         used_ = static_cast<std::size_t>(
             encoder_->encode_supplementary(combine_surrogates(high, unit), out) - buffer_.get());
         return true;
     }
-    *reserve(1) = '?';
+    *reserve_room(1) = '?';
     ++used_;
     return false;
 }
@@ -36,11 +36,11 @@ bool scan_output::complete_pair(char16_t unit) {
 void scan_output::drop_pending() {
     if (pending_high_ == 0) return;
     pending_high_ = 0;
-    *reserve(1) = '?';
+    *reserve_room(1) = '?';
     ++used_;
 }
 
-void scan_output::put_run(std::u16string_view units) {
+void scan_output::put_long_run(std::u16string_view units) {
     if (units.empty()) return;
     if (pending_high_ != 0) {
         put(units.front());
@@ -55,7 +55,7 @@ void scan_output::put_run(std::u16string_view units) {
     while (!units.empty()) {
         std::size_t count = std::min(units.size(), run_chunk);
         if (count < units.size() && is_high_surrogate(units[count - 1])) ++count;  // keep a pair whole
-        char* out = reserve(count * narrow_encoder::max_bytes_per_unit);
+        char* out = reserve_room(count * narrow_encoder::max_bytes_per_unit);
         used_ = static_cast<std::size_t>(encoder_->encode_run(units.substr(0, count), out) - buffer_.get());
         units.remove_prefix(count);
     }

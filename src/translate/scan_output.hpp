@@ -25,37 +25,49 @@ public:
             pending_high_ = unit;
             return;
         }
-        char* out = reserve(narrow_encoder::max_bytes_per_unit);
+        char* out = reserve_room(narrow_encoder::max_bytes_per_unit);
         used_ = static_cast<std::size_t>(encoder_->encode_unit(unit, out) - buffer_.get());
     }
 
     // Writes a run of units, as put() would one by one.
-    void put_run(std::u16string_view units);
+    void put_run(std::u16string_view units) {
+        // Most runs are the few units between two words.
+        if (units.size() <= short_run && pending_high_ == 0 && !units.empty() &&
+            !is_high_surrogate(units.back())) {
+            commit(encoder_->encode_run(units, reserve_room(short_run * narrow_encoder::max_bytes_per_unit)));
+            return;
+        }
+        put_long_run(units);
+    }
 
     // Writes narrow text as it is.
     void put_bytes(std::string_view bytes) {
         if (pending_high_ != 0) drop_pending();
-        std::memcpy(reserve(bytes.size()), bytes.data(), bytes.size());
+        std::memcpy(reserve_room(bytes.size()), bytes.data(), bytes.size());
         used_ += bytes.size();
     }
 
-    // Writes one unit converted by itself, never paired.
-    void put_alone(char16_t unit) {
+    // Room for `count` bytes at the end of the output, to be written there
+    // and committed; a pending lone surrogate is written first.
+    char* reserve(std::size_t count) {
         if (pending_high_ != 0) drop_pending();
-        char* out = reserve(narrow_encoder::max_bytes_per_unit);
-        used_ = static_cast<std::size_t>(encoder_->encode_unit(unit, out) - buffer_.get());
+        return reserve_room(count);
     }
+    void commit(char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
 
     // Writes out everything held. Throws "Cannot write to output file".
     void finish();
 
 private:
+    static constexpr std::size_t short_run = 64;
+
+    void put_long_run(std::u16string_view units);
     // With a high surrogate pending: writes the pair, or the lone surrogate;
     // true when `unit` was consumed as the pair's second half.
     bool complete_pair(char16_t unit);
     void drop_pending();
     // Room for `count` more bytes at the end of the buffer.
-    char* reserve(std::size_t count) {
+    char* reserve_room(std::size_t count) {
         if (used_ + count > capacity_) make_room(count);
         return buffer_.get() + used_;
     }

@@ -12,15 +12,10 @@ namespace xlatsrc {
 
 namespace {
 
-// Index of the first unit in units[from..] that is one of `stops`, or units.size().
-template <std::size_t N>
-std::size_t find_any(std::u16string_view units, std::size_t from, const char16_t (&stops)[N]) {
+// Index of the first unit in units[from..] that is `a` or `b`, or units.size().
+std::size_t find_either(std::u16string_view units, std::size_t from, char16_t a, char16_t b) {
     const auto it = std::find_if(units.begin() + static_cast<std::ptrdiff_t>(from), units.end(),
-                                 [&](char16_t u) {
-                                     for (const char16_t stop : stops)
-                                         if (u == stop) return true;
-                                     return false;
-                                 });
+                                 [=](char16_t u) { return u == a || u == b; });
     return static_cast<std::size_t>(it - units.begin());
 }
 
@@ -60,13 +55,13 @@ private:
             state_ = scan_state::in_code;  // handled again as source text
             return i;
         case scan_state::in_block_comment:
-            return plain_run(units, i, u"*", scan_state::block_comment_star);
+            return plain_run(units, i, u'*', scan_state::block_comment_star);
         case scan_state::block_comment_star:
             if (unit == u'/') return write(unit, scan_state::in_code), i + 1;
             if (unit == u'*') return write(unit, scan_state::block_comment_star), i + 1;
             return write(unit, scan_state::in_block_comment), i + 1;
         case scan_state::in_line_comment: {
-            const std::size_t end = find_any(units, i, u"\r\n");
+            const std::size_t end = find_either(units, i, u'\r', u'\n');
             out_.put_run(units.substr(i, end - i));
             if (end < units.size()) write(units[end], scan_state::in_code);
             return std::min(end + 1, units.size());
@@ -128,9 +123,9 @@ private:
 
     // Writes the units up to the next `stop`, then the stop itself, which
     // moves to `after_stop`.
-    std::size_t plain_run(std::u16string_view units, std::size_t i, const char16_t (&stop)[2],
+    std::size_t plain_run(std::u16string_view units, std::size_t i, char16_t stop,
                           scan_state after_stop) {
-        const std::size_t end = find_any(units, i, stop);
+        const std::size_t end = find_either(units, i, stop, stop);
         out_.put_run(units.substr(i, end - i));
         if (end == units.size()) return end;
         write(units[end], after_stop);
@@ -140,8 +135,7 @@ private:
     // Inside a literal: the closing quote returns to source text, a backslash escapes.
     std::size_t quoted_run(std::u16string_view units, std::size_t i, char16_t quote,
                            scan_state escape) {
-        const char16_t stops[] = {quote, u'\\'};
-        const std::size_t end = find_any(units, i, stops);
+        const std::size_t end = find_either(units, i, quote, u'\\');
         out_.put_run(units.substr(i, end - i));
         if (end == units.size()) return end;
         write(units[end], units[end] == quote ? scan_state::in_code : escape);

@@ -1,6 +1,8 @@
 // Word translation: the only place where the rules are applied.
 #pragma once
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -9,36 +11,61 @@
 
 namespace xlatsrc {
 
-inline void put_text(std::string& out, std::string_view text) { out += text; }
-inline void put_unit(std::string& out, const narrow_encoder& encoder, char16_t unit) {
-    encoder.append_unit(unit, out);
-}
-template <class Output>
-void put_text(Output& out, std::string_view text) {
-    out.put_bytes(text);
-}
-template <class Output>
-void put_unit(Output& out, const narrow_encoder&, char16_t unit) {
-    out.put_alone(unit);
+// The room translate_units needs for a word of `units` units: each unit's
+// longest replacement, and the padding a short value's block copy spills into.
+inline std::size_t unit_translation_bound(std::size_t units, const rule_index& rules) {
+    return units * std::max(rules.longest_char_value(), narrow_encoder::max_bytes_per_unit) +
+           rule_index::value_padding;
 }
 
-// Writes the replacement of `word` to `out`: the value of its word rule, or
-// else unit by unit the values of each unit's character rules, or the unit
-// itself in the output encoding where no character rule names it.
-// `out` is a std::string or has put_bytes(std::string_view) and put_alone(unit).
+// Writes the units of `word` at `out`, each through all its character rules,
+// or in the output encoding where none names it; returns the end.
+inline char* translate_units(std::u16string_view word, const rule_index& rules,
+                             const narrow_encoder& encoder, char* out) {
+    std::string_view value;
+    for (const char16_t unit : word) {
+        if (!rules.find_char(unit, value)) {
+            out = encoder.encode_unit(unit, out);
+            continue;
+        }
+        // The pool is padded, so a short value is copied as one fixed block.
+        if (value.size() <= rule_index::value_padding)
+            std::memcpy(out, value.data(), rule_index::value_padding);
+        else
+            std::memcpy(out, value.data(), value.size());
+        out += value.size();
+    }
+    return out;
+}
+
+// Writes the replacement of `word`: the value of its word rule, or else its
+// units through translate_units. `out` offers put_bytes(std::string_view),
+// reserve(count) giving room at its end, and commit(end) after writing there.
 template <class Output>
 void translate_word(std::u16string_view word, const rule_index& rules,
                     const narrow_encoder& encoder, Output& out) {
     if (const std::string* value = rules.find_word(word)) {
-        put_text(out, *value);
+        out.put_bytes(*value);
         return;
     }
-    for (const char16_t unit : word) {
-        if (const std::string* value = rules.find_char(unit))
-            put_text(out, *value);
-        else
-            put_unit(out, encoder, unit);
-    }
+    out.commit(translate_units(word, rules, encoder,
+                               out.reserve(unit_translation_bound(word.size(), rules))));
+}
+
+// The same, appending to a string.
+inline void translate_word(std::u16string_view word, const rule_index& rules,
+                           const narrow_encoder& encoder, std::string& text) {
+    struct string_output {
+        std::string& text;
+        void put_bytes(std::string_view bytes) { text += bytes; }
+        char* reserve(std::size_t count) {
+            const std::size_t size = text.size();
+            text.resize(size + count);
+            return text.data() + size;
+        }
+        void commit(char* end) { text.resize(static_cast<std::size_t>(end - text.data())); }
+    } out{text};
+    translate_word(word, rules, encoder, out);
 }
 
 }  // namespace xlatsrc

@@ -32,7 +32,6 @@ expect_equal("Section" "${field_Section}" "devel\n")
 expect_equal("Priority" "${field_Priority}" "optional\n")
 expect_match("Maintainer" "${field_Maintainer}" "^[^<\n]+ <[^@>]+@[^>]+>\n$")
 expect_match("Depends" "${field_Depends}" "libc6")
-expect_match("Depends" "${field_Depends}" "libstdc\\+\\+6")
 # A summary line, then a long description of indented lines.
 expect_match("Description" "${field_Description}" "^[^\n]+\n( [^\n]+\n)+$")
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 
 #include "tables/rule_index.hpp"
@@ -212,6 +213,7 @@ TEST(rule_index, answers_as_a_walk_of_the_tables_in_file_order) {
         "ab\0cd\nzero\n"    // compared up to its first zero unit
         "\0x\nnever\n"
         "q\0\none\n"
+        "z\n\0\n"        // a value that converts to nothing is still a rule
         " \nblank\n"s);
     const rule_index index(result.chars, result.words);
     ASSERT_NE(index.find_word(u"цел"), nullptr);
@@ -224,11 +226,16 @@ TEST(rule_index, answers_as_a_walk_of_the_tables_in_file_order) {
     EXPECT_EQ(index.find_word(u"x"), nullptr);
     ASSERT_NE(index.find_word(u"q"), nullptr);
     EXPECT_EQ(*index.find_word(u"q"), "one");
-    ASSERT_NE(index.find_char(u'щ'), nullptr);
-    EXPECT_EQ(*index.find_char(u'щ'), "shch");
-    EXPECT_EQ(*index.find_char(u'у'), "u");
-    EXPECT_EQ(*index.find_char(u' '), "blank");
-    EXPECT_EQ(index.find_char(u'а'), nullptr);
+    const auto char_value = [&](char16_t unit) -> std::optional<std::string_view> {
+        std::string_view value;
+        if (!index.find_char(unit, value)) return std::nullopt;
+        return value;
+    };
+    EXPECT_EQ(char_value(u'щ'), "shch");
+    EXPECT_EQ(char_value(u'у'), "u");
+    EXPECT_EQ(char_value(u' '), "blank");
+    EXPECT_EQ(char_value(u'а'), std::nullopt);
+    EXPECT_EQ(char_value(u'z'), "");
 }
 
 }  // namespace
