@@ -18,6 +18,12 @@ namespace {
 
 process_result failed_run(std::string message) { return {-1, std::move(message)}; }
 
+std::string current_directory() {
+    std::string directory(GetCurrentDirectoryA(0, nullptr), '\0');
+    directory.resize(GetCurrentDirectoryA(static_cast<DWORD>(directory.size()), directory.data()));
+    return directory;
+}
+
 // One argument as the C runtime's command-line parser reads it back:
 // quoted when needed, with the backslashes before a quote doubled.
 void append_quoted(std::string& line, const std::string& arg) {
@@ -122,16 +128,20 @@ process_result run_here(const std::vector<std::string>& argv, const process_opti
     if (!CreatePipe(output_read.out(), output_write.out(), &inheritable, 0) ||
         !SetHandleInformation(output_read.get(), HANDLE_FLAG_INHERIT, 0))
         return failed_run("cannot make a pipe");
-    // No input, and no console: the child must not wait for anyone.
+    // No input, so that the child waits for no one; our standard error.
     handle nothing(CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                &inheritable, OPEN_EXISTING, 0, nullptr));
+    handle errors;
+    if (!DuplicateHandle(GetCurrentProcess(), GetStdHandle(STD_ERROR_HANDLE), GetCurrentProcess(),
+                         errors.out(), 0, TRUE, DUPLICATE_SAME_ACCESS))
+        errors.reset();
 
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = nothing.get();
     startup.hStdOutput = output_write.get();
-    startup.hStdError = nothing.get();
+    startup.hStdError = errors.get() != nullptr ? errors.get() : nothing.get();
     PROCESS_INFORMATION process{};
     if (!CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0,
                         environment.data(),
@@ -195,7 +205,11 @@ process_result run_in_code_page(const std::vector<std::string>& argv, const proc
 
     const temp_dir exchange;
     const std::string request = exchange / "request", result_file = exchange / "result";
-    write_file(request, encode_request({argv, {options.environment, options.working_directory, {}}}));
+    // The launcher starts in another directory: it gets ours when the child
+    // is to have it.
+    const std::string directory =
+        options.working_directory.empty() ? current_directory() : options.working_directory;
+    write_file(request, encode_request({argv, {options.environment, directory, {}}}));
     // The build, on the Unix side, names the launcher by its Unix path.
     const auto status = wine::run_unix_program(
         {"/bin/sh", "-c", launch_script, "sh", locale, XLATSRC_TEST_LAUNCHER, request, result_file});
@@ -225,11 +239,8 @@ bool is_windows_absolute(const std::string& arg) {
 }
 
 process_result run_unix(const std::vector<std::string>& argv, const process_options& options) {
-    std::string directory = options.working_directory;
-    if (directory.empty()) {
-        directory.resize(GetCurrentDirectoryA(0, nullptr));
-        directory.resize(GetCurrentDirectoryA(static_cast<DWORD>(directory.size()), directory.data()));
-    }
+    const std::string directory =
+        options.working_directory.empty() ? current_directory() : options.working_directory;
     const temp_dir exchange;
     const std::string output_file = exchange / "output";
     const auto unix_directory = wine::unix_path(directory);
