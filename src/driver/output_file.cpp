@@ -11,6 +11,7 @@ bool output_file::create(const std::string& path) {
     // Replacing a symbolic link would cut it; its target is replaced instead.
     target_ = platform::resolve_links(path);
     if (platform::is_special_file(target_)) {
+        in_place_ = true;
         file_ = platform::open_special_for_writing(target_);
         return file_ != platform::no_file;
     }
@@ -23,10 +24,15 @@ bool output_file::create(const std::string& path) {
 }
 
 bool output_file::commit() {
+    if (!in_place_ && temporary_.empty()) {
+        auto name = platform::name_temporary(file_, target_);
+        if (!name) return false;
+        temporary_ = std::move(*name);
+    }
     const bool closed = platform::close_file(file_);
     file_ = platform::no_file;
     if (!closed) return false;
-    if (temporary_.empty()) return true;
+    if (in_place_) return true;
     if (!platform::replace_file(temporary_, target_)) return false;
     temporary_.clear();
     return true;

@@ -30,7 +30,8 @@ public:
 private:
     platform::native_file file_ = platform::no_file;
     std::string target_;
-    std::string temporary_;  // empty when writing in place
+    bool in_place_ = false;  // a device or FIFO, written directly
+    std::string temporary_;  // the temporary file's name, once it has one
 };
 
 }  // namespace xlatsrc

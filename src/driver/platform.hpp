@@ -42,13 +42,19 @@ std::string resolve_links(const std::string& path);
 bool is_special_file(const std::string& path);
 native_file open_special_for_writing(const std::string& path);
 
-// A new file with a unique name in the directory of `target`, with the
-// permissions `target` has, or those of an ordinary new file.
+// A new file in the directory of `target`, with the permissions `target`
+// has, or those of an ordinary new file. Where the file system allows it, the
+// file has no name (`path` is empty) until name_temporary gives it one, so
+// that a run killed before then leaves nothing behind; else it has a unique
+// name from the start.
 struct temporary_file {
     native_file file;
     std::string path;
 };
 std::optional<temporary_file> create_temporary_beside(const std::string& target);
+// Gives an unnamed temporary file, still open, a unique name in the directory
+// of `target`: that name, or nothing on failure.
+std::optional<std::string> name_temporary(native_file file, const std::string& target);
 
 // Whether an existing `path` may be written by this process (true when it is missing).
 bool may_replace(const std::string& path);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "driver/platform.hpp"
 
@@ -23,6 +24,24 @@ std::string directory_of(const std::string& path) {
 std::string base_name_of(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Calls `create` with unique names beside `target` until it succeeds or
+// fails for a reason other than the name being taken; the name it took.
+template <typename Create>
+std::optional<std::string> with_unique_name(const std::string& target, Create create) {
+    const std::string stem = directory_of(target) + "." + base_name_of(target) + ".xlatsrc-";
+    unsigned long seed = static_cast<unsigned long>(::getpid()) * 2654435761UL ^
+                         static_cast<unsigned long>(std::time(nullptr));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        seed = seed * 6364136223846793005UL + 1442695040888963407UL;
+        char suffix[24];
+        std::snprintf(suffix, sizeof suffix, "%08lx.tmp", (seed >> 24) & 0xFFFFFFFFUL);
+        std::string path = stem + suffix;
+        if (create(path)) return path;
+        if (errno != EEXIST) return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -84,25 +103,41 @@ native_file open_special_for_writing(const std::string& path) {
 }
 
 std::optional<temporary_file> create_temporary_beside(const std::string& target) {
-    const std::string stem = directory_of(target) + "." + base_name_of(target) + ".xlatsrc-";
     struct stat existing;
     const bool replacing = ::stat(target.c_str(), &existing) == 0;
-    unsigned long seed = static_cast<unsigned long>(::getpid()) * 2654435761UL ^
-                         static_cast<unsigned long>(std::time(nullptr));
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        seed = seed * 6364136223846793005UL + 1442695040888963407UL;
-        char suffix[24];
-        std::snprintf(suffix, sizeof suffix, "%08lx.tmp", (seed >> 24) & 0xFFFFFFFFUL);
-        std::string path = stem + suffix;
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return std::nullopt;
-        }
+    const auto keep_mode = [&](int fd) {
         if (replacing) ::fchmod(fd, existing.st_mode & 07777);
-        return temporary_file{fd, std::move(path)};
+    };
+#ifdef O_TMPFILE
+    // An unnamed file: a run killed before it commits leaves nothing behind.
+    // It gets its name through /proc at commit, so it is used only where
+    // that works; elsewhere, and on file systems without unnamed files, a
+    // named temporary file serves.
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        const std::string directory = directory_of(target);
+        const int fd = ::open(directory.empty() ? "." : directory.c_str(),
+                              O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            keep_mode(fd);
+            return temporary_file{fd, std::string()};
+        }
     }
-    return std::nullopt;
+#endif
+    int fd = -1;
+    auto path = with_unique_name(target, [&](const std::string& candidate) {
+        fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        return fd >= 0;
+    });
+    if (!path) return std::nullopt;
+    keep_mode(fd);
+    return temporary_file{fd, std::move(*path)};
+}
+
+std::optional<std::string> name_temporary(native_file file, const std::string& target) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_of(file));
+    return with_unique_name(target, [&](const std::string& candidate) {
+        return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    });
 }
 
 bool may_replace(const std::string& path) {

@@ -159,13 +159,41 @@ std::optional<temporary_file> create_temporary_beside(const std::string& target)
         std::snprintf(suffix.data(), suffix.size(), "%08lx.tmp",
                       static_cast<unsigned long>((seed >> 24) & 0xFFFFFFFFU));
         std::string path = stem + suffix.data();
-        const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+        const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
                                           CREATE_NEW, attributes, nullptr);
-        if (handle != INVALID_HANDLE_VALUE) return temporary_file{file_of(handle), std::move(path)};
-        if (const DWORD error = GetLastError(); error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
-            return std::nullopt;
+        if (handle == INVALID_HANDLE_VALUE) {
+            if (const DWORD error = GetLastError(); error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+                return std::nullopt;
+            continue;
+        }
+        // Doomed until name_temporary: a run that ends before, even killed,
+        // leaves nothing behind, as the system deletes the file when it
+        // closes the handle. The name stays hidden from the caller meanwhile.
+        FILE_DISPOSITION_INFO doomed{TRUE};
+        if (SetFileInformationByHandle(handle, FileDispositionInfo, &doomed, sizeof doomed))
+            return temporary_file{file_of(handle), std::string()};
+        return temporary_file{file_of(handle), std::move(path)};
     }
     return std::nullopt;
+}
+
+std::optional<std::string> name_temporary(native_file file, const std::string& target) {
+    FILE_DISPOSITION_INFO kept{FALSE};
+    if (!SetFileInformationByHandle(handle_of(file), FileDispositionInfo, &kept, sizeof kept))
+        return std::nullopt;
+    // The file's own name, in the directory as the target names it.
+    alignas(FILE_NAME_INFO) char buffer[sizeof(FILE_NAME_INFO) + MAX_PATH * 2 * sizeof(WCHAR)];
+    auto* info = reinterpret_cast<FILE_NAME_INFO*>(buffer);
+    if (!GetFileInformationByHandleEx(handle_of(file), FileNameInfo, info, sizeof buffer)) return std::nullopt;
+    std::wstring_view name(info->FileName, info->FileNameLength / sizeof(WCHAR));
+    if (const auto separator = name.find_last_of(L"\\/"); separator != std::wstring_view::npos)
+        name.remove_prefix(separator + 1);
+    const int length = WideCharToMultiByte(CP_ACP, 0, name.data(), static_cast<int>(name.size()), nullptr,
+                                           0, nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_ACP, 0, name.data(), static_cast<int>(name.size()), narrow.data(), length,
+                        nullptr, nullptr);
+    return target.substr(0, directory_length(target)) + narrow;
 }
 
 bool may_replace(const std::string& path) {

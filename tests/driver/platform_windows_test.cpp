@@ -112,15 +112,22 @@ TEST(platform_windows, keeps_a_hidden_output_hidden_and_refuses_a_read_only_one)
     EXPECT_EQ(read_file(dir / "locked.c"), "old");
 }
 
-TEST(platform_windows, makes_temporaries_with_new_names_beside_the_target) {
+TEST(platform_windows, makes_temporaries_that_vanish_unless_named) {
     temp_dir dir;
     auto first = platform::create_temporary_beside(dir / "out.c");
     auto second = platform::create_temporary_beside(dir / "out.c");
     ASSERT_TRUE(first && second);
-    EXPECT_NE(first->path, second->path);
-    EXPECT_EQ(first->path.rfind(dir / ".out.c.xlatsrc-", 0), 0U) << first->path;
-    EXPECT_TRUE(platform::close_file(first->file));
+    EXPECT_EQ(first->path, "");  // doomed until named
+    EXPECT_TRUE(platform::write_all(first->file, "kept"));
+    EXPECT_TRUE(platform::write_all(second->file, "lost"));
+    const auto name = platform::name_temporary(first->file, dir / "out.c");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->rfind(dir / ".out.c.xlatsrc-", 0), 0U) << *name;
+    // Closing is what the system does for a killed run too.
     EXPECT_TRUE(platform::close_file(second->file));
+    EXPECT_TRUE(platform::close_file(first->file));
+    EXPECT_EQ(list_directory(dir.path()), std::filesystem::path(*name).filename().string());
+    EXPECT_EQ(read_file(*name), "kept");
 }
 
 // A Unix symbolic link made through wine, which wine itself cannot remove:

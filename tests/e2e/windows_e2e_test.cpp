@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "e2e/xlatsrc_run.hpp"
 
 namespace xlatsrc::test {
@@ -57,6 +59,59 @@ TEST(windows_e2e, finds_default_def_up_to_the_last_backslash_of_the_program_path
         EXPECT_EQ(result.status, 0) << c.program << "\n" << result.output;
         EXPECT_EQ(read_file(dir / "out.c"), c.output) << c.program;
     }
+}
+
+// The input is a named pipe that the test feeds, so the run is certainly in
+// the middle of its input, with output written, when it is killed: the
+// temporary file goes with it, and the old output stays.
+TEST(windows_e2e, killed_run_leaves_the_old_output_and_no_temporary_file) {
+    temp_dir dir;
+    write_file(dir / "defs.def", definition_text("", {{"цел", "int"}}));
+    write_file(dir / "out.c", "old");
+    const std::string before = list_directory(dir.path());
+    const std::string pipe_name = "\\\\.\\pipe\\xlatsrc-test-" + std::to_string(std::random_device()());
+    const HANDLE pipe = CreateNamedPipeA(pipe_name.c_str(), PIPE_ACCESS_OUTBOUND | FILE_FLAG_OVERLAPPED,
+                                         PIPE_TYPE_BYTE | PIPE_WAIT, 1, 1 << 16, 1 << 16, 0, nullptr);
+    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+    OVERLAPPED overlapped{};
+    overlapped.hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    ConnectNamedPipe(pipe, &overlapped);
+
+    std::string command_line = "xlatsrc.exe " + pipe_name + " out.c " + dir / "defs.def";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child{};
+    ASSERT_TRUE(CreateProcessA(xlatsrc_binary().c_str(), command_line.data(), nullptr, nullptr, FALSE,
+                               CREATE_NO_WINDOW, nullptr, dir.path().string().c_str(), &startup, &child));
+    // Connected once the run opens its input; then more than the pipe and
+    // the program's blocks hold.
+    const HANDLE connecting[] = {overlapped.hEvent, child.hProcess};
+    EXPECT_EQ(WaitForMultipleObjects(2, connecting, FALSE, 20000), WAIT_OBJECT_0) << "the run did not open its input";
+    const std::string lines = [] {
+        std::string text;
+        for (int i = 0; i < 20000; ++i) text += "цел x; /* цел */\n";
+        return text;
+    }();
+    bool fed = true;
+    for (int round = 0; round < 4 && fed; ++round) {
+        ResetEvent(overlapped.hEvent);
+        DWORD written = 0;
+        if (!WriteFile(pipe, lines.data(), static_cast<DWORD>(lines.size()), nullptr, &overlapped) &&
+            GetLastError() != ERROR_IO_PENDING)
+            fed = false;
+        else
+            fed = GetOverlappedResult(pipe, &overlapped, &written, TRUE) && written == lines.size();
+    }
+    EXPECT_TRUE(fed) << "the run ended early";
+    TerminateProcess(child.hProcess, 9);
+    WaitForSingleObject(child.hProcess, INFINITE);
+    CloseHandle(child.hProcess);
+    CloseHandle(child.hThread);
+    CloseHandle(pipe);
+    CloseHandle(overlapped.hEvent);
+
+    EXPECT_EQ(list_directory(dir.path()), before);
+    EXPECT_EQ(read_file(dir / "out.c"), "old");
 }
 
 }  // namespace

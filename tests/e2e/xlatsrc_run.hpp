@@ -38,19 +38,36 @@ inline std::string console_text(std::string output) {
 #endif
 }
 
-// Runs xlatsrc with `args` (program path first) in `dir`, under `locale`.
-inline process_result run_xlatsrc(const temp_dir& dir, std::vector<std::string> args,
-                                  const std::string& locale = "C.UTF-8") {
-    args.insert(args.begin(), xlatsrc_binary());
+// The options of a run in `dir` under `locale`. The Windows program takes
+// its locale from the ANSI code page, not from LC_ALL: there the child gets
+// the code page of the locale's encoding.
+inline process_options xlatsrc_options(const temp_dir& dir, const std::string& locale = "C.UTF-8") {
     process_options options{{{"LC_ALL", locale}}, dir.path().string(), {}};
 #ifdef _WIN32
-    // The Windows program takes its locale from the ANSI code page, not from
-    // LC_ALL: the child gets the code page of the locale's encoding.
     options.ansi_code_page = select_locale(locale, {}).enc->code_page;
 #endif
+    return options;
+}
+
+// Runs xlatsrc with `args` and explicit options; the console lines end with LF.
+inline process_result run_xlatsrc(std::vector<std::string> args, const process_options& options) {
+    args.insert(args.begin(), xlatsrc_binary());
     process_result result = run_process(args, options);
     result.output = console_text(std::move(result.output));
     return result;
+}
+
+// Runs xlatsrc with `args` (program path first) in `dir`, under `locale`.
+inline process_result run_xlatsrc(const temp_dir& dir, std::vector<std::string> args,
+                                  const std::string& locale = "C.UTF-8") {
+    return run_xlatsrc(std::move(args), xlatsrc_options(dir, locale));
+}
+
+// Starts xlatsrc with `args` in `dir`, under `locale`, without waiting for it.
+inline running_process start_xlatsrc(const temp_dir& dir, std::vector<std::string> args,
+                                     const std::string& locale = "C.UTF-8") {
+    args.insert(args.begin(), xlatsrc_binary());
+    return start_process(args, xlatsrc_options(dir, locale));
 }
 
 }  // namespace xlatsrc::test

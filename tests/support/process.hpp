@@ -1,5 +1,6 @@
 // Runs a program as a child process with an explicit environment and
-// collects its standard output and exit status.
+// collects its standard output and exit status; or starts it and lets the
+// test act while it runs (POSIX only).
 #pragma once
 
 #include <optional>
@@ -10,9 +11,10 @@
 namespace xlatsrc::test {
 
 struct process_options {
-    // The child's whole environment besides PATH (on Windows also the few
-    // variables the system itself needs): nothing else is inherited, so a
-    // test never depends on the runner's locale.
+    // The child's whole environment besides PATH (and the sanitizers'
+    // *SAN_OPTIONS; on Windows the few variables the system itself needs):
+    // nothing else is inherited, so a test never depends on the runner's
+    // locale.
     std::vector<std::pair<std::string, std::string>> environment;
     std::string working_directory;  // empty: the test's own
     // Largest file the child may write (RLIMIT_FSIZE, with SIGXFSZ ignored);
@@ -31,5 +33,27 @@ struct process_result {
 };
 
 process_result run_process(const std::vector<std::string>& argv, const process_options& options = {});
+
+// A child started by start_process. A child still running when the object
+// goes is killed and reaped.
+class running_process {
+public:
+    running_process(int pid, int output) : pid_(pid), output_(output) {}
+    running_process(running_process&& other) noexcept;
+    running_process& operator=(running_process&&) = delete;
+    ~running_process();
+
+    int pid() const { return pid_; }
+    // Sends SIGKILL.
+    void kill();
+    // Waits for the child to end; its status is -1 when a signal ended it.
+    process_result wait();
+
+private:
+    int pid_;
+    int output_;  // the read end of the child's standard output
+};
+
+running_process start_process(const std::vector<std::string>& argv, const process_options& options = {});
 
 }  // namespace xlatsrc::test

@@ -4,15 +4,32 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <stdexcept>
 
 #include "support/process.hpp"
 
+extern char** environ;
+
 namespace xlatsrc::test {
 
-process_result run_process(const std::vector<std::string>& argv, const process_options& options) {
+namespace {
+
+// Sanitizer settings reach the child, so that a sanitized build reports what
+// it finds in the program the tests run.
+bool is_inherited(std::string_view entry) {
+    const std::string_view name = entry.substr(0, entry.find('='));
+    return name == "PATH" || (name.ends_with("SAN_OPTIONS") && name.size() > 11);
+}
+
+}  // namespace
+
+running_process start_process(const std::vector<std::string>& argv, const process_options& options) {
     std::vector<std::string> environment;
-    if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
+    for (char** entry = environ; *entry != nullptr; ++entry)
+        if (is_inherited(*entry)) environment.emplace_back(*entry);
     for (const auto& [name, value] : options.environment) environment.push_back(name + "=" + value);
     std::vector<char*> env_pointers, arg_pointers;
     for (auto& entry : environment) env_pointers.push_back(entry.data());
@@ -22,12 +39,11 @@ process_result run_process(const std::vector<std::string>& argv, const process_o
     arg_pointers.push_back(nullptr);
 
     int pipe_ends[2];
-    if (::pipe(pipe_ends) != 0) return {};
+    if (::pipe2(pipe_ends, O_CLOEXEC) != 0) throw std::runtime_error("cannot create a pipe");
     const pid_t child = ::fork();
+    if (child < 0) throw std::runtime_error("cannot start a process");
     if (child == 0) {
         ::dup2(pipe_ends[1], STDOUT_FILENO);
-        ::close(pipe_ends[0]);
-        ::close(pipe_ends[1]);
         if (!options.working_directory.empty() && ::chdir(options.working_directory.c_str()) != 0)
             ::_exit(127);
         if (options.file_size_limit) {
@@ -39,21 +55,49 @@ process_result run_process(const std::vector<std::string>& argv, const process_o
         ::_exit(127);
     }
     ::close(pipe_ends[1]);
+    return running_process(child, pipe_ends[0]);
+}
+
+running_process::running_process(running_process&& other) noexcept
+    : pid_(other.pid_), output_(other.output_) {
+    other.pid_ = -1;
+    other.output_ = -1;
+}
+
+running_process::~running_process() {
+    if (pid_ > 0) {
+        kill();
+        wait();
+    }
+}
+
+void running_process::kill() {
+    if (pid_ > 0) ::kill(pid_, SIGKILL);
+}
+
+process_result running_process::wait() {
     process_result result;
+    if (pid_ <= 0) return result;
     char buffer[4096];
-    for (ssize_t count; (count = ::read(pipe_ends[0], buffer, sizeof buffer)) != 0;) {
+    for (ssize_t count; (count = ::read(output_, buffer, sizeof buffer)) != 0;) {
         if (count < 0) {
             if (errno == EINTR) continue;
             break;
         }
         result.output.append(buffer, static_cast<std::size_t>(count));
     }
-    ::close(pipe_ends[0]);
+    ::close(output_);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
+    pid_ = -1;
+    output_ = -1;
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+process_result run_process(const std::vector<std::string>& argv, const process_options& options) {
+    return start_process(argv, options).wait();
 }
 
 }  // namespace xlatsrc::test

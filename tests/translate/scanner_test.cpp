@@ -63,6 +63,7 @@ const scan_case scan_cases[] = {
     {"zero_unit_ends_a_word_and_writes_nothing", "цел\0цел"s, "intint "},
     {"zero_unit_inside_comments_and_literals", "/*\0*/цел //\0цел\nцел \"\0\" '\0'"s,
      "/**/int //цел\nint \"\" '' "},
+    {"zero_unit_then_slash_stays_in_a_block_comment", "/*\0/цел*/цел"s, "/*/цел*/int "},
     {"dollar_is_no_letter", "$цел", "$int "},
     {"supplementary_in_comment_is_kept_whole", "/* \xF0\x9F\x98\x80 */", "/* \xF0\x9F\x98\x80 */ "},
     {"supplementary_in_code_ends_a_word", "цел\xF0\x9F\x98\x80цел", "int\xF0\x9F\x98\x80int "},

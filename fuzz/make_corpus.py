@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>/.
+
+The seeds are the project's own fixtures (the definition packs and example
+programs) and the byte sequences the unit tests decode, laid out as each
+target reads its input (see fuzz/fuzz_input.hpp): selector bytes first, then
+the parts. Rerun it after adding fixtures; the seeds are committed.
+"""
+import hashlib
+import pathlib
+import struct
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+CORPUS = ROOT / "fuzz" / "corpus"
+
+# Selector bytes of the locales in fuzz_input.hpp.
+C, UTF8, CP1251, CP932 = 0, 1, 2, 3
+
+SMALL_DEFINITIONS = [
+    "\ufefftest definitions\n\n\u0446\u0435\u043b\nint\n\u0447\nch\n",
+    "\ufeffline one\r\nC\r\nab\r\ncd\r\nx\r\ny\r\n",
+    "\ufeffline one\n.ACP\n#\u0432\u043a\u043b\n#include\n",
+    "\ufefflocale that does not exist\nxx_YY\n",
+    "\ufeffkey without a value\n\nkey\n",
+    "\ufeffa code page\nru_RU.CP1251\n\u0446\u0435\u043b\nint\n\u0447\n\u0447\u0447\n",
+    "\ufeffa double-byte code page\n.932\n\u6574\u6570\nint\n",
+]
+
+SMALL_SOURCES = [
+    "\u0446\u0435\u043b \u0447; /* \u0446\u0435\u043b */",
+    "a/**/b//c\r\nd\"e\\\"f\"'g\\'h'#i j_k1 2l",
+    "x\"unclosed\nstring",
+    "/* unclosed comment",
+    "ab\0cd",
+]
+
+# Byte sequences of the decoder tests, valid and malformed.
+DECODER_BYTES = [
+    b"int x;\r\n", b"a\0b", b"\xD0\xB6", b"\xE2\x82\xAC", b"\xEF\xBF\xBF",
+    b"\xF0\x9F\x98\x80", b"\xF4\x8F\xBF\xBF", b"\xEF\xBB\xBFx", b"\xC0\xAF",
+    b"\xE0\x80\xAF", b"\xF0\x8F\xBF\xBF", b"\xED\xA0\x80", b"\xF4\x90\x80\x80",
+    b"\xF8\x88\x80\x80\x80", b"a\x80", b"\xD0a", b"ab\xE2\x82", b"\xF0",
+    bytes(range(256)), b"\x82\xA0\x82\xA2\x81\x7F\x82", b"\xB0\xA1\xB0\x00",
+]
+
+
+def utf16le(text):
+    return text.encode("utf-16-le")
+
+
+def part(data):
+    return struct.pack("<H", len(data)) + data
+
+
+def write_seeds(target, seeds):
+    directory = CORPUS / target
+    directory.mkdir(parents=True, exist_ok=True)
+    for old in directory.iterdir():
+        old.unlink()
+    for seed in seeds:
+        (directory / hashlib.sha1(seed).hexdigest()).write_bytes(seed)
+
+
+def encoded(text, codec):
+    """`text` (UTF-8 bytes) in another encoding, or None where it has no such form."""
+    try:
+        return text.decode("utf-8").encode(codec)
+    except UnicodeError:
+        return None
+
+
+def main():
+    packs = {p.stem: p.read_bytes() for p in sorted((ROOT / "definitions").glob("*.def"))
+             if p.stem != "default"}  # default.def is a copy of a pack
+    examples = {p.parent.name: p.read_bytes() for p in sorted((ROOT / "examples").glob("*/*.c"))}
+    small_definitions = [d.encode("utf-8") for d in SMALL_DEFINITIONS]
+    # The definition file's own format is UTF-16LE with a byte-order mark.
+    small_definitions += [utf16le(d) for d in SMALL_DEFINITIONS[:2]]  # the mark comes along
+    packs_utf16 = [b"\xFF\xFE" + utf16le(p.decode("utf-8-sig")) for p in packs.values()]
+
+    definitions = [bytes([UTF8]) + d for d in list(packs.values()) + packs_utf16]
+    definitions += [bytes([selector]) + d for d in small_definitions for selector in (C, UTF8)]
+    write_seeds("definition", definitions)
+
+    decoder = [bytes([selector, piece]) + data
+               for data in DECODER_BYTES
+               for selector, piece in ((C, 0), (UTF8, 0), (UTF8, 2), (CP1251, 5), (CP932, 1))]
+    decoder += [bytes([UTF8, 7]) + example for example in examples.values()]
+    for language, codec, selector in (("ru", "cp1251", CP1251), ("ja", "cp932", CP932)):
+        if (text := encoded(examples[language], codec)) is not None:
+            decoder.append(bytes([selector, 3]) + text)
+    write_seeds("decoder", decoder)
+
+    # Each pack with its own example; the Russian and Japanese ones also in
+    # their code pages, named on line 2 of the definitions.
+    translate = [bytes([UTF8, 6]) + part(pack) + examples[language]
+                 for language, pack in packs.items() if language in examples]
+    for language, codec, selector, locale in (("ru", "cp1251", CP1251, "ru_RU.CP1251"),
+                                              ("ja", "cp932", CP932, ".932")):
+        text = encoded(examples[language], codec)
+        lines = packs[language].split(b"\n")
+        lines[1] = locale.encode()
+        if text is not None:
+            translate.append(bytes([selector, 6]) + part(b"\n".join(lines)) + text)
+    sources = [s.encode("utf-8") for s in SMALL_SOURCES]
+    translate += [bytes([UTF8, 0]) + part(definition) + source
+                  for definition in small_definitions[:3] for source in sources]
+    translate.append(bytes([C, 3]) + part(small_definitions[1]) + b"ab cd x\xFF")
+    # Findings, kept as seeds: a zero unit inside comments.
+    for source in (b"//\x00\xD1\x87", b"/* \x00/ \xD1\x87 */ \xD1\x87"):
+        translate.append(bytes([UTF8, 6]) + part(small_definitions[0]) + source)
+    write_seeds("translate", translate)
+
+
+if __name__ == "__main__":
+    main()
