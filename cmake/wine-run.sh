@@ -9,7 +9,8 @@
 # locale names that all lead to the C.UTF-8 data: whatever code page a name
 # selects, file names and arguments stay UTF-8 on the Unix side. The programs
 # run with the UTF-8 ANSI code page; a test that needs another one starts its
-# child through the Unix side with another of these names (tests/support/wine.cpp).
+# child through the Unix side with another of these names
+# (tests/support/process_windows.cpp).
 set -eu
 state=$(mkdir -p "$1" && cd "$1" && pwd)
 shift
