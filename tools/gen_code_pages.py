@@ -62,21 +62,31 @@ DOUBLE_BYTE_PAGES = [
     (950, "cp950", "big5", [(0x81, 0xFE)]),
 ]
 
-# Windows decodes every byte of its ANSI code pages. Where the published
-# mapping files leave a byte from 0x80 to 0x9F undefined (0x81 in 1252, 0x98
-# in 1251), Windows maps it to the C1 control of the same value.
-C1_FILLED_PAGES = {874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258}
+# Windows decodes every byte of its ANSI code pages, and of 864 and 869.
+# Where the published mapping files leave a byte from 0x80 to 0x9F undefined
+# (0x81 in 1252, 0x98 in 1251, 0x80 in 869), Windows maps it to the C1
+# control of the same value.
+C1_FILLED_PAGES = {864, 869, 874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258}
 
-# Bytes above 0x9F that the mapping files leave undefined and Windows maps
-# into its private use area (and, for 1255, the one point it added later).
+# The other bytes that the mapping files leave undefined Windows' tables map
+# into the private use area, as placeholders that MultiByteToWideChar with
+# MB_ERR_INVALID_CHARS reports as no character: they stay undefined here.
+# What remains are the points Windows defines otherwise than the codecs,
+# which follow newer editions of the mapping files.
 WINDOWS_SINGLE_BYTE_EXTRAS = {
-    874: {0xDB: 0xF8C1, 0xDC: 0xF8C2, 0xDD: 0xF8C3, 0xDE: 0xF8C4,
-          0xFC: 0xF8C5, 0xFD: 0xF8C6, 0xFE: 0xF8C7, 0xFF: 0xF8C8},
-    1253: {0xAA: 0xF8F9, 0xD2: 0xF8FA, 0xFF: 0xF8FB},
-    1255: {0xCA: 0x05BA,  # HEBREW POINT HOLAM HASER FOR VAV, added to 1255
-           0xD9: 0xF88D, 0xDA: 0xF88E, 0xDB: 0xF88F, 0xDC: 0xF890, 0xDD: 0xF891,
-           0xDE: 0xF892, 0xDF: 0xF893, 0xFB: 0xF894, 0xFC: 0xF895, 0xFF: 0xF896},
-    1257: {0xA1: 0xF8FC, 0xA5: 0xF8FD},
+    864: {0x25: 0x0025},  # PERCENT SIGN, where the mapping file has ARABIC PERCENT SIGN
+    1255: {0xCA: 0x05BA},  # HEBREW POINT HOLAM HASER FOR VAV, added to 1255
+    10000: {0xBD: 0x2126,  # OHM SIGN, which later Mac OS Roman unified with omega
+            0xF0: NO_UNIT},  # the Apple logo, a private use unit
+    # Windows' 10007 is the Mac Cyrillic before the Ukrainian letters and
+    # the euro sign replaced three symbols.
+    10007: {0xA2: 0x00A2, 0xB6: 0x2202, 0xFF: 0x00A4},
+    # Windows' 28597 is ISO 8859-7 of 1987: modifier letters for the
+    # quotation marks, and none of the three points added in 2003.
+    28597: {0xA1: 0x02BD, 0xA2: 0x02BC, 0xA4: NO_UNIT, 0xA5: NO_UNIT, 0xAA: NO_UNIT},
+    # Windows' 28598 has the overline at AF and not the two direction marks
+    # that ISO 8859-8 added in 1999.
+    28598: {0xAF: 0x203E, 0xFD: NO_UNIT, 0xFE: NO_UNIT},
 }
 
 # Windows' 21866 is the KOI8 variant that holds the Belarusian short u:
@@ -84,14 +94,15 @@ WINDOWS_SINGLE_BYTE_EXTRAS = {
 KOI8_U_WINDOWS = {0xAE: 0x045E, 0xBE: 0x040E}
 
 # Single bytes of the double-byte pages that Windows defines and the codecs
-# may not: 932 maps 0x80 to U+0080, 0xA0 and 0xFD-0xFF into its private use
-# area; 936 has the euro sign at 0x80; 949 and 950 pass 0x80 through; each
-# maps 0xFF into its private use area.
+# may not: 932 maps 0x80 to U+0080, 936 has the euro sign there, 949 and
+# 950 pass it through. The private use placeholders of Windows' tables (932
+# at 0xA0 and 0xFD-0xFF, the others at 0xFF) are no characters, as for the
+# single-byte pages; the pairs of the user-defined areas below are.
 WINDOWS_DOUBLE_BYTE_SINGLES = {
-    932: {0x80: 0x0080, 0xA0: 0xF8F0, 0xFD: 0xF8F1, 0xFE: 0xF8F2, 0xFF: 0xF8F3},
-    936: {0x80: 0x20AC, 0xFF: 0xF8F5},
-    949: {0x80: 0x0080, 0xFF: 0xF8F7},
-    950: {0x80: 0x0080, 0xFF: 0xF8F8},
+    932: {0x80: 0x0080, 0xA0: NO_UNIT, 0xFD: NO_UNIT, 0xFE: NO_UNIT, 0xFF: NO_UNIT},
+    936: {0x80: 0x20AC, 0xFF: NO_UNIT},
+    949: {0x80: 0x0080, 0xFF: NO_UNIT},
+    950: {0x80: 0x0080, 0xFF: NO_UNIT},
 }
 
 
@@ -206,7 +217,7 @@ def single_byte_table(page, codec):
             if units[byte] == NO_UNIT:
                 units[byte] = byte
     for byte, unit in WINDOWS_SINGLE_BYTE_EXTRAS.get(page, {}).items():
-        assert units[byte] == NO_UNIT, (page, byte)
+        assert units[byte] != unit, (page, byte)
         units[byte] = unit
     if page == 21866:
         for byte, unit in KOI8_U_WINDOWS.items():

@@ -22,6 +22,13 @@ const path_case path_cases[] = {
     {path_style::windows, "..\\bin\\xlatsrc", "sub\\ru.def", "..\\bin\\sub\\ru.def"},
     {path_style::windows, "C:\\tools\\xlatsrc.exe", "D:\\defs\\ru.def", "D:\\defs\\ru.def"},
     {path_style::windows, "C:\\tools\\xlatsrc.exe", "\\\\server\\defs\\ru.def", "\\\\server\\defs\\ru.def"},
+    {path_style::windows, "C:\\tools\\xlatsrc.exe", "\\defs\\ru.def", "\\defs\\ru.def"},
+    {path_style::windows, "C:\\tools\\xlatsrc.exe", "/defs/ru.def", "/defs/ru.def"},
+    {path_style::windows, "C:\\tools\\xlatsrc.exe", "D:ru.def", "D:ru.def"},
+    {path_style::windows, "tools/bin\\xlatsrc.exe", "ru.def", "tools/bin\\ru.def"},
+    {path_style::windows, "a\\b/xlatsrc.exe", "ru.def", "a\\ru.def"},
+    {path_style::windows, "\\\\server\\share\\xlatsrc.exe", "default.def", "\\\\server\\share\\default.def"},
+    {path_style::windows, "C:xlatsrc.exe", "default.def", "default.def"},
     // POSIX: the slash separates as well, and a name from the root stands as it is.
     {path_style::posix, "/usr/bin/xlatsrc", "default.def", "/usr/bin/default.def"},
     {path_style::posix, "tools/xlatsrc", "ru.def", "tools/ru.def"},

@@ -37,7 +37,7 @@ TEST(compile_e2e, translated_programs_compile_and_run) {
         const auto program = run_process({dir / "program"});
         EXPECT_EQ(program.status, 0);
         const std::string stem = std::string(c.source).substr(0, std::string(c.source).find('.'));
-        EXPECT_EQ(program.output, read_file(fixtures / (stem + ".out"))) << c.source;
+        EXPECT_EQ(console_text(program.output), read_file(fixtures / (stem + ".out"))) << c.source;
     }
 }
 

@@ -43,8 +43,8 @@ TEST(driver_e2e, a_normal_run_prints_five_lines) {
 // Sets the modification times of the input and the output, `gap` apart.
 void set_times(const temp_dir& dir, std::chrono::nanoseconds output_minus_input) {
     const auto base = fs::file_time_type::clock::now() - std::chrono::hours(1);
-    fs::last_write_time(dir / "in.c", base);
-    fs::last_write_time(dir / "out.c", base + output_minus_input);
+    set_modification_time(dir / "in.c", base);
+    set_modification_time(dir / "out.c", base + output_minus_input);
 }
 
 TEST(driver_e2e, up_to_date_rule_at_full_timestamp_resolution) {
@@ -140,12 +140,15 @@ class driver_failures : public testing::TestWithParam<failure_case> {};
 
 TEST_P(driver_failures, print_the_message_and_leave_every_file_as_it_was) {
     const failure_case& c = GetParam();
+#ifdef _WIN32
+    if (c.args[1] == "/dev/full") GTEST_SKIP() << "Windows has no device that is always full";
+#endif
     temp_dir dir;
     for (const auto& name : c.dirs) fs::create_directory(dir.path() / name);
     for (const auto& [name, content] : c.files) write_file(dir.path() / name, content);
     // An existing output is older than the input, so that the run goes ahead.
     if (fs::exists(dir.path() / "out.c"))
-        fs::last_write_time(dir.path() / "out.c", fs::file_time_type::clock::now() - std::chrono::hours(1));
+        set_modification_time(dir.path() / "out.c", fs::file_time_type::clock::now() - std::chrono::hours(1));
     const std::string before = list_directory(dir.path());
 
     std::vector<std::string> args;
@@ -183,6 +186,9 @@ TEST(driver_e2e, definition_names_resolve_beside_the_program) {
     EXPECT_EQ(result.status, 0) << result.output;
 }
 
+// POSIX permission bits; the Windows build has its own tests of what it
+// keeps of a replaced file (tests/driver/platform_windows_test.cpp).
+#ifndef _WIN32
 TEST(driver_e2e, replaced_output_keeps_its_permissions_and_links) {
     temp_dir dir;
     write_file(dir / "d.def", definition_text("", {}));
@@ -212,6 +218,7 @@ TEST(driver_e2e, new_output_gets_the_permissions_of_an_ordinary_new_file) {
     ASSERT_EQ(::stat((dir / "out.c").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask);
 }
+#endif
 
 }  // namespace
 }  // namespace xlatsrc::test

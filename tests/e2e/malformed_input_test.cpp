@@ -104,6 +104,9 @@ class single_byte_input : public input_runs, public testing::WithParamInterface<
 TEST_P(single_byte_input, is_never_malformed) {
     const input_case& c = GetParam();
     SKIP_WITHOUT_CODE_PAGE(c.code_page);
+#ifdef _WIN32
+    if (c.code_page == 0) GTEST_SKIP() << "a Windows program's locale is always a code page, never \"C\"";
+#endif
     write_file(dir / "in.c", c.bytes);
     const auto result = run(c);
     EXPECT_EQ(result.output, banner + "Processing: in.c\nGenerated: out.c\n");

@@ -6,6 +6,7 @@
 
 #include "support/files.hpp"
 #include "support/process.hpp"
+#include "text/locale.hpp"
 
 namespace xlatsrc::test {
 
@@ -24,22 +25,42 @@ inline std::string definition_text(const std::string& locale,
     return text;
 }
 
-// The options of a run in `dir` under `locale`.
+// A console program's output with its lines ended by LF: on Windows the C
+// runtime ends them with CR LF.
+inline std::string console_text(std::string output) {
+#ifdef _WIN32
+    std::string text;
+    for (std::size_t i = 0; i < output.size(); ++i)
+        if (output.compare(i, 2, "\r\n") != 0) text += output[i];
+    return text;
+#else
+    return output;
+#endif
+}
+
+// The options of a run in `dir` under `locale`. The Windows program takes
+// its locale from the ANSI code page, not from LC_ALL: there the child gets
+// the code page of the locale's encoding.
 inline process_options xlatsrc_options(const temp_dir& dir, const std::string& locale = "C.UTF-8") {
-    return {{{"LC_ALL", locale}}, dir.path().string(), {}};
+    process_options options{{{"LC_ALL", locale}}, dir.path().string(), {}};
+#ifdef _WIN32
+    options.ansi_code_page = select_locale(locale, {}).enc->code_page;
+#endif
+    return options;
+}
+
+// Runs xlatsrc with `args` and explicit options; the console lines end with LF.
+inline process_result run_xlatsrc(std::vector<std::string> args, const process_options& options) {
+    args.insert(args.begin(), xlatsrc_binary());
+    process_result result = run_process(args, options);
+    result.output = console_text(std::move(result.output));
+    return result;
 }
 
 // Runs xlatsrc with `args` (program path first) in `dir`, under `locale`.
 inline process_result run_xlatsrc(const temp_dir& dir, std::vector<std::string> args,
                                   const std::string& locale = "C.UTF-8") {
-    args.insert(args.begin(), xlatsrc_binary());
-    return run_process(args, xlatsrc_options(dir, locale));
-}
-
-// Runs xlatsrc with `args` and explicit options.
-inline process_result run_xlatsrc(std::vector<std::string> args, const process_options& options) {
-    args.insert(args.begin(), xlatsrc_binary());
-    return run_process(args, options);
+    return run_xlatsrc(std::move(args), xlatsrc_options(dir, locale));
 }
 
 // Starts xlatsrc with `args` in `dir`, under `locale`, without waiting for it.

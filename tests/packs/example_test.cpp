@@ -42,7 +42,7 @@ TEST_P(example, translates_compiles_and_prints_what_is_expected) {
         ASSERT_EQ(compiled.status, 0) << c.compiler << "\n" << read_file(translated);
         const auto run = run_process({dir / "program"});
         EXPECT_EQ(run.status, 0) << c.compiler;
-        EXPECT_EQ(run.output, read_file(expected)) << c.compiler;
+        EXPECT_EQ(console_text(run.output), read_file(expected)) << c.compiler;
     }
 }
 

@@ -1,11 +1,20 @@
 #include "support/files.hpp"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include "support/wine.hpp"
+#endif
 
 namespace xlatsrc::test {
 
@@ -41,6 +50,25 @@ std::string read_file(const std::filesystem::path& path) {
     return bytes.str();
 }
 
+void set_modification_time(const std::filesystem::path& path, std::filesystem::file_time_type time) {
+#ifdef _WIN32
+    // Windows counts 100 ns from 1601.
+    constexpr std::int64_t ticks_from_1601_to_1970 = 116'444'736'000'000'000;
+    const auto since_1970 = std::chrono::file_clock::to_sys(time).time_since_epoch();
+    const auto ticks = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(since_1970).count() / 100 + ticks_from_1601_to_1970);
+    const FILETIME file_time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    const HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const bool set = file != INVALID_HANDLE_VALUE && SetFileTime(file, nullptr, nullptr, &file_time);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    if (!set) throw std::runtime_error("cannot set the time of " + path.string());
+#else
+    std::filesystem::last_write_time(path, time);
+#endif
+}
+
 std::string list_directory(const std::filesystem::path& path) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(path))
@@ -51,7 +79,13 @@ std::string list_directory(const std::filesystem::path& path) {
     return listing;
 }
 
+#ifdef _WIN32
+// Under wine the build's paths are Unix paths, which Windows programs know by other names.
+std::string xlatsrc_binary() { return wine::windows_path(XLATSRC_BINARY); }
+std::filesystem::path source_dir() { return wine::windows_path(XLATSRC_SOURCE_DIR); }
+#else
 std::string xlatsrc_binary() { return XLATSRC_BINARY; }
 std::filesystem::path source_dir() { return XLATSRC_SOURCE_DIR; }
+#endif
 
 }  // namespace xlatsrc::test

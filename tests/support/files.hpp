@@ -26,6 +26,10 @@ private:
 void write_file(const std::filesystem::path& path, std::string_view bytes);
 std::string read_file(const std::filesystem::path& path);
 
+// Sets the modification time of a file or directory at the file system's
+// full resolution (on Windows, std::filesystem keeps whole seconds only).
+void set_modification_time(const std::filesystem::path& path, std::filesystem::file_time_type time);
+
 // The names in a directory, sorted.
 std::string list_directory(const std::filesystem::path& path);
 

@@ -12,17 +12,23 @@ namespace xlatsrc::test {
 
 struct process_options {
     // The child's whole environment besides PATH (and the sanitizers'
-    // *SAN_OPTIONS): nothing else is inherited, so a test never depends on
-    // the runner's locale.
+    // *SAN_OPTIONS; on Windows the few variables the system itself needs):
+    // nothing else is inherited, so a test never depends on the runner's
+    // locale.
     std::vector<std::pair<std::string, std::string>> environment;
     std::string working_directory;  // empty: the test's own
     // Largest file the child may write (RLIMIT_FSIZE, with SIGXFSZ ignored);
     // POSIX only.
     std::optional<unsigned long long> file_size_limit;
+    // Windows only: the child's ANSI code page, from which a Windows program
+    // takes its locale (0 stands for none, as for the "C" locale); nothing
+    // keeps ours. Where it cannot be had, the run fails with a message.
+    std::optional<unsigned> ansi_code_page = {};
 };
 
 struct process_result {
     int status = -1;     // the exit status; -1 when the child did not exit normally
+                         // (on Windows also when it could not be run as asked)
     std::string output;  // everything written to standard output
 };
 

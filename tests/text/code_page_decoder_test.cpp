@@ -55,8 +55,9 @@ const decode_case decode_cases[] = {
     {"pair_split_across_calls", 932, {{0x41, 0x82}, {0xA0, 0x42}}, u"A\u3042B", true, true},
     {"split_pair_that_is_no_character", 932, {{0x82}, {0x7F, 0x41}}, u"", false, true},
     {"lead_byte_alone_in_each_call", 936, {{0xB0}, {0xA1}, {0xB0}}, u"\u554A", true, false},
-    // Windows' own single bytes of the double-byte pages.
-    {"windows_single_bytes", 936, {{0x80, 0xFF}}, u"\u20AC\uF8F5", true, true},
+    // Windows' own single bytes of the double-byte pages: the euro sign at
+    // 80, and at FF a placeholder that is no character.
+    {"windows_single_bytes", 936, {{0x80, 0xFF}}, u"\u20AC", false, true},
     {"single_byte_that_is_no_character", 857, {{0x41, 0xD5, 0x42}}, u"A", false, true},
     {"c1_byte_of_an_ansi_page", 1252, {{0x81, 0x8D}}, u"\u0081\u008D", true, true},
 };

@@ -270,6 +270,13 @@ const std::vector<unsigned> every_page = [] {
     return pages;
 }();
 
+// Windows' tables hold private use placeholders for bytes they leave
+// undefined, and ICU's copies of the tables take them as characters; but
+// MultiByteToWideChar reports them as no character, and so do we.
+const char* const placeholders =
+    "private use placeholders of Windows for undefined bytes (10000: the Apple logo), "
+    "which MultiByteToWideChar reports as no character";
+
 const known_difference known_differences[] = {
     {ibm_pc_pages, known_difference::bytes, {{0x1A, 0x1A}, {0x1C, 0x1C}, {0x7F, 0x7F}},
      "IBM's tables for the PC code pages rotate the controls 1A, 1C and 7F; "
@@ -280,25 +287,36 @@ const known_difference known_differences[] = {
      "unassigned in IBM's 720; Windows maps them to the C1 controls of the same value"},
     {{852}, known_difference::bytes, {{0xAA, 0xAA}},
      "Windows' 852 has NOT SIGN at AA, which IBM's leaves unassigned"},
-    {{864}, known_difference::bytes, {{0x25, 0x25}, {0x9F, 0x9F}, {0xD7, 0xD8}, {0xF1, 0xF1}},
-     "Microsoft's 864 decodes 25 as ARABIC PERCENT SIGN, leaves 9F undefined and has other "
-     "presentation forms at D7, D8 and F1 than IBM's"},
-    {{869}, known_difference::bytes, {{0x88, 0x88}, {0xEF, 0xEF}},
-     "Microsoft's 869 has MIDDLE DOT at 88 and GREEK TONOS at EF, IBM's GREEK ANO TELEIA "
-     "and ACUTE ACCENT"},
-    {{932}, known_difference::bytes, {{0x80, 0x80}, {0xA0, 0xA0}, {0xFD, 0xFF}},
-     "Windows decodes these single bytes (as U+0080 and U+F8F0 to U+F8F3); ICU rejects them"},
+    {{864}, known_difference::bytes, {{0x9B, 0x9C}, {0x9F, 0x9F}, {0xD7, 0xD8}, {0xF1, 0xF1}},
+     "Microsoft's 864 maps 9B, 9C and 9F to the C1 controls of the same value, which IBM's "
+     "leaves unassigned, and has other presentation forms at D7, D8 and F1 than IBM's"},
+    {{869}, known_difference::bytes, {{0x80, 0x85}, {0x87, 0x87}, {0x88, 0x88}, {0x93, 0x94}, {0xEF, 0xEF}},
+     "Microsoft's 869 maps the bytes IBM's leaves unassigned from 80 to 94 to the C1 controls "
+     "of the same value, and has MIDDLE DOT at 88 and GREEK TONOS at EF, IBM's GREEK ANO "
+     "TELEIA and ACUTE ACCENT"},
+    {{874}, known_difference::bytes, {{0xDB, 0xDE}, {0xFC, 0xFF}}, placeholders},
+    {{936, 949, 950}, known_difference::bytes, {{0xFF, 0xFF}}, placeholders},
+    {{10000}, known_difference::bytes, {{0xF0, 0xF0}}, placeholders},
+    {{932}, known_difference::bytes, {{0x80, 0x80}},
+     "Windows decodes this single byte as U+0080; ICU rejects it"},
     {{932}, known_difference::units, {{0xF86F, 0xF86F}},
      "ICU encodes this private use unit through a fallback that it applies even with "
      "fallbacks off; Windows' 932 has no such mapping"},
-    {{1253}, known_difference::bytes, {{0xAA, 0xAA}, {0xD2, 0xD2}, {0xFF, 0xFF}},
-     "Windows maps these undefined positions to private use units U+F8F9 to U+F8FB; IBM's "
-     "table has FEMININE ORDINAL INDICATOR at AA and leaves D2 and FF undefined"},
-    {{1255}, known_difference::bytes, {{0xCA, 0xCA}, {0xD9, 0xDF}, {0xFB, 0xFC}, {0xFF, 0xFF}},
-     "Windows has HEBREW POINT HOLAM HASER FOR VAV at CA and maps the other undefined "
-     "positions to private use units U+F88D to U+F896; IBM's table leaves them undefined"},
-    {{1257}, known_difference::bytes, {{0xA1, 0xA1}, {0xA5, 0xA5}},
-     "Windows maps these undefined positions to private use units U+F8FC and U+F8FD"},
+    {{1253}, known_difference::bytes, {{0xAA, 0xAA}},
+     "Windows leaves AA undefined; IBM's table has FEMININE ORDINAL INDICATOR there"},
+    {{1255}, known_difference::bytes, {{0xCA, 0xCA}},
+     "Windows has HEBREW POINT HOLAM HASER FOR VAV at CA, which IBM's table leaves undefined"},
+    {{10000}, known_difference::bytes, {{0xBD, 0xBD}},
+     "Windows' 10000 has OHM SIGN at BD, where later Mac OS Roman has GREEK CAPITAL LETTER OMEGA"},
+    {{10007}, known_difference::bytes, {{0xA2, 0xA2}, {0xB6, 0xB6}, {0xFF, 0xFF}},
+     "Windows' 10007 is Mac Cyrillic before the Ukrainian letters and the euro sign replaced "
+     "CENT SIGN, PARTIAL DIFFERENTIAL and CURRENCY SIGN"},
+    {{28597}, known_difference::bytes, {{0xA1, 0xA2}, {0xA4, 0xA5}, {0xAA, 0xAA}},
+     "Windows' 28597 is ISO 8859-7 of 1987: modifier letters for the quotation marks at A1 and "
+     "A2, and none of the euro sign, the drachma sign and the ypogegrammeni that 2003 added"},
+    {{28598}, known_difference::bytes, {{0xAF, 0xAF}, {0xFD, 0xFE}},
+     "Windows' 28598 has OVERLINE at AF, where ISO 8859-8 of 1999 has MACRON, and not the two "
+     "direction marks added then"},
     {{21866}, known_difference::bytes, {{0xAE, 0xAE}, {0xBE, 0xBE}},
      "Windows' 21866 has the Belarusian short u (U+045E, U+040E) where KOI8-U as IBM has it "
      "puts two box-drawing characters"},

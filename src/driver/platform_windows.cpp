@@ -1,0 +1,239 @@
+// The driver's operating-system calls on Windows. File names are the narrow
+// strings of the command line, in the ANSI code page, as the "A" functions
+// take them.
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+#include "driver/platform.hpp"
+#include "text/ascii.hpp"
+
+namespace xlatsrc::platform {
+
+namespace {
+
+HANDLE handle_of(native_file file) { return reinterpret_cast<HANDLE>(file); }
+native_file file_of(HANDLE handle) { return reinterpret_cast<native_file>(handle); }
+
+// Windows takes either slash; "C:name" has its directory in "C:".
+std::size_t directory_length(const std::string& path) {
+    const auto separator = path.find_last_of("\\/");
+    if (separator != std::string::npos) return separator + 1;
+    return path.size() >= 2 && path[1] == ':' ? 2 : 0;
+}
+
+// The reserved names that denote a device in any directory and with any
+// extension ("NUL", "nul.txt", "C:\\dir\\COM1"), as Win32 resolves paths.
+bool is_device_name(std::string_view path) {
+    if (path.starts_with("\\\\.\\") || path.starts_with("//./")) return true;  // device namespace
+    if (path.ends_with(':')) path.remove_suffix(1);  // "NUL:"
+    if (const auto separator = path.find_last_of("\\/:"); separator != std::string_view::npos)
+        path.remove_prefix(separator + 1);
+    path = path.substr(0, path.find('.'));
+    while (path.ends_with(' ')) path.remove_suffix(1);
+    for (std::string_view device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
+        if (iequals(path, device)) return true;
+    if (path.size() == 4 && (istarts_with(path, "COM") || istarts_with(path, "LPT")) &&
+        path[3] >= '1' && path[3] <= '9')
+        return true;
+    return false;
+}
+
+// Counts of 100 ns since 1601, the unit of every Windows file time.
+std::uint64_t ticks_of(const FILETIME& time) {
+    return static_cast<std::uint64_t>(time.dwHighDateTime) << 32 | time.dwLowDateTime;
+}
+
+constexpr std::uint64_t ticks_per_second = 10'000'000;
+
+}  // namespace
+
+std::optional<file_time> modification_time(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+    const std::uint64_t ticks = ticks_of(data.ftLastWriteTime);
+    return file_time{static_cast<std::int64_t>(ticks / ticks_per_second),
+                     static_cast<std::int64_t>(ticks % ticks_per_second)};
+}
+
+native_file open_for_reading(const std::string& path) {
+    // A directory opens too (its reads then fail), as it does on POSIX.
+    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS,
+                                      nullptr);
+    return handle == INVALID_HANDLE_VALUE ? no_file : file_of(handle);
+}
+
+std::optional<std::size_t> read_some(native_file file, std::span<unsigned char> buffer) {
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(buffer.size(), 1U << 30));
+    DWORD count = 0;
+    if (ReadFile(handle_of(file), buffer.data(), wanted, &count, nullptr)) return count;
+    // A pipe whose writer has gone has simply ended.
+    if (GetLastError() == ERROR_BROKEN_PIPE) return 0;
+    return std::nullopt;
+}
+
+bool write_all(native_file file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 30));
+        DWORD count = 0;
+        if (!WriteFile(handle_of(file), bytes.data(), wanted, &count, nullptr) || count == 0)
+            return false;
+        bytes.remove_prefix(count);
+    }
+    return true;
+}
+
+bool close_file(native_file file) { return CloseHandle(handle_of(file)) != 0; }
+
+std::string resolve_links(const std::string& path) {
+    if (is_device_name(path)) return path;
+    // Opening follows every link, and the handle then knows the final file.
+    // (wine shows a Unix symbolic link as a plain file, but follows it too.)
+    const HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return path;
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        CloseHandle(handle);
+        return path;
+    }
+    std::string target(MAX_PATH, '\0');
+    DWORD length = GetFinalPathNameByHandleA(handle, target.data(), static_cast<DWORD>(target.size()),
+                                             FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length >= target.size()) {
+        target.resize(length + 1);
+        length = GetFinalPathNameByHandleA(handle, target.data(), static_cast<DWORD>(target.size()),
+                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    }
+    CloseHandle(handle);
+    if (length == 0 || length >= target.size()) return path;
+    target.resize(length);
+    // "\\?\C:\dir\file" is the same file as "C:\dir\file".
+    if (target.starts_with("\\\\?\\") && target.size() > 6 && target[5] == ':') target.erase(0, 4);
+    // A path that is no link keeps its own spelling.
+    std::string full(MAX_PATH, '\0');
+    const DWORD full_length = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (full_length != 0 && full_length < full.size()) {
+        full.resize(full_length);
+        if (_stricmp(full.c_str(), target.c_str()) == 0) return path;
+    }
+    return target;
+}
+
+bool is_special_file(const std::string& path) {
+    if (is_device_name(path)) return true;
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+native_file open_special_for_writing(const std::string& path) {
+    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return handle == INVALID_HANDLE_VALUE ? no_file : file_of(handle);
+}
+
+std::optional<temporary_file> create_temporary_beside(const std::string& target) {
+    const std::size_t directory = directory_length(target);
+    const std::string stem =
+        target.substr(0, directory) + "." + target.substr(directory) + ".xlatsrc-";
+    // What Windows keeps of a file besides its data: the new file takes the
+    // target's attributes, except read-only, which would forbid writing it.
+    DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+    if (const DWORD existing = GetFileAttributesA(target.c_str()); existing != INVALID_FILE_ATTRIBUTES)
+        if (const DWORD kept = existing & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                           FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED))
+            attributes = kept;
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    std::uint64_t seed = static_cast<std::uint64_t>(counter.QuadPart) ^
+                         static_cast<std::uint64_t>(GetCurrentProcessId()) * 2654435761U;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        seed = seed * 6364136223846793005U + 1442695040888963407U;
+        std::array<char, 24> suffix;
+        std::snprintf(suffix.data(), suffix.size(), "%08lx.tmp",
+                      static_cast<unsigned long>((seed >> 24) & 0xFFFFFFFFU));
+        std::string path = stem + suffix.data();
+        const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
+                                          CREATE_NEW, attributes, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            if (const DWORD error = GetLastError(); error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+                return std::nullopt;
+            continue;
+        }
+        // Doomed until name_temporary: a run that ends before, even killed,
+        // leaves nothing behind, as the system deletes the file when it
+        // closes the handle. The name stays hidden from the caller meanwhile.
+        FILE_DISPOSITION_INFO doomed{TRUE};
+        if (SetFileInformationByHandle(handle, FileDispositionInfo, &doomed, sizeof doomed))
+            return temporary_file{file_of(handle), std::string()};
+        return temporary_file{file_of(handle), std::move(path)};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> name_temporary(native_file file, const std::string& target) {
+    FILE_DISPOSITION_INFO kept{FALSE};
+    if (!SetFileInformationByHandle(handle_of(file), FileDispositionInfo, &kept, sizeof kept))
+        return std::nullopt;
+    // The file's own name, in the directory as the target names it.
+    alignas(FILE_NAME_INFO) char buffer[sizeof(FILE_NAME_INFO) + MAX_PATH * 2 * sizeof(WCHAR)];
+    auto* info = reinterpret_cast<FILE_NAME_INFO*>(buffer);
+    if (!GetFileInformationByHandleEx(handle_of(file), FileNameInfo, info, sizeof buffer)) return std::nullopt;
+    std::wstring_view name(info->FileName, info->FileNameLength / sizeof(WCHAR));
+    if (const auto separator = name.find_last_of(L"\\/"); separator != std::wstring_view::npos)
+        name.remove_prefix(separator + 1);
+    const int length = WideCharToMultiByte(CP_ACP, 0, name.data(), static_cast<int>(name.size()), nullptr,
+                                           0, nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_ACP, 0, name.data(), static_cast<int>(name.size()), narrow.data(), length,
+                        nullptr, nullptr);
+    return target.substr(0, directory_length(target)) + narrow;
+}
+
+bool may_replace(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return true;
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return false;
+    // Rights and other processes' sharing modes decide the rest; opening
+    // asks both without changing the file.
+    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(handle);
+    return true;
+}
+
+bool replace_file(const std::string& from, const std::string& to) {
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+void remove_file(const std::string& path) { DeleteFileA(path.c_str()); }
+
+std::optional<std::string> executable_path() {
+    std::string path(MAX_PATH, '\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) return std::nullopt;
+        if (length < path.size()) {
+            path.resize(length);
+            return resolve_links(path);
+        }
+        path.resize(path.size() * 2);  // cut short: try a larger buffer
+    }
+}
+
+locale_environment environment_locale() {
+    // A Windows program's default locale is the user's ANSI code page; the
+    // OEM code page is the console's.
+    std::string name = ".";
+    name += std::to_string(GetACP());
+    return {std::move(name), GetOEMCP()};
+}
+
+}  // namespace xlatsrc::platform
