@@ -22,37 +22,22 @@
 
 #include "text/code_page_tables.hpp"
 #include "text/decoder.hpp"
+#include "support/hex_names.hpp"
 #include "text/narrow.hpp"
 #include "text/utf16.hpp"
 
 namespace xlatsrc {
 namespace {
 
+using test::byte_string;
+using test::hex_bytes;
+using test::hex_units;
+using test::position_name;
+
 // What a byte sequence decodes to, or what a unit encodes to, written so that
 // a mismatch reads well: "U+0411", "U+0041 U+0042", "lead", "invalid";
 // "E9", "82A0", "none".
 using outcome = std::string;
-
-std::string hex_units(const char16_t* units, std::size_t count) {
-    std::string text;
-    for (std::size_t i = 0; i < count; ++i) {
-        char buffer[8];
-        std::snprintf(buffer, sizeof buffer, "%sU+%04X", i == 0 ? "" : " ",
-                      static_cast<unsigned>(units[i]));
-        text += buffer;
-    }
-    return text;
-}
-
-std::string hex_bytes(const std::string& bytes) {
-    std::string text;
-    for (const char byte : bytes) {
-        char buffer[4];
-        std::snprintf(buffer, sizeof buffer, "%02X", static_cast<unsigned char>(byte));
-        text += buffer;
-    }
-    return text;
-}
 
 class reference_converter {
 public:
@@ -109,7 +94,7 @@ public:
         ucnv_fromUnicode(converter_, &target, bytes + 8, &source, units + 1, nullptr, true,
                          &error);
         if (U_FAILURE(error)) return "none";
-        return hex_bytes(std::string(bytes, target));
+        return hex_bytes(std::string_view(bytes, static_cast<std::size_t>(target - bytes)));
     }
 
 private:
@@ -340,12 +325,6 @@ bool listed_bytes(unsigned code_page, unsigned position) {
                        });
 }
 
-std::string byte_string(unsigned position) {
-    return position < 0x100 ? std::string(1, static_cast<char>(position))
-                            : std::string{static_cast<char>(position >> 8),
-                                          static_cast<char>(position & 0xFF)};
-}
-
 // The units that an outcome such as "U+00B5" names.
 void add_units(const outcome& o, std::set<unsigned>& units) {
     for (std::size_t at = o.find("U+"); at != std::string::npos; at = o.find("U+", at + 2))
@@ -404,12 +383,6 @@ private:
     std::size_t count_ = 0;
     std::string text_;
 };
-
-std::string position_name(unsigned position) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, position < 0x100 ? "byte %02X" : "bytes %04X", position);
-    return buffer;
-}
 
 TEST_P(code_page_test, decodes_every_byte_and_pair_as_the_reference) {
     mismatch_log log;

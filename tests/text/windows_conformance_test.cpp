@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "support/hex_names.hpp"
 #include "text/char_class.hpp"
 #include "text/code_page_tables.hpp"
 #include "text/decoder.hpp"
@@ -35,37 +36,10 @@ namespace {
 // a unit, written so that a mismatch reads well: "U+0411", "U+0041 U+0042",
 // "lead", "invalid"; "E9", "82A0", "none"; "letter", "neither".
 using outcome = std::string;
-
-std::string hex_units(const char16_t* units, std::size_t count) {
-    std::string text;
-    for (std::size_t i = 0; i < count; ++i) {
-        char buffer[8];
-        std::snprintf(buffer, sizeof buffer, "%sU+%04X", i == 0 ? "" : " ", static_cast<unsigned>(units[i]));
-        text += buffer;
-    }
-    return text;
-}
-
-std::string hex_bytes(const char* bytes, std::size_t count) {
-    std::string text;
-    for (std::size_t i = 0; i < count; ++i) {
-        char buffer[4];
-        std::snprintf(buffer, sizeof buffer, "%02X", static_cast<unsigned char>(bytes[i]));
-        text += buffer;
-    }
-    return text;
-}
-
-std::string byte_string(unsigned position) {
-    return position < 0x100 ? std::string(1, static_cast<char>(position))
-                            : std::string{static_cast<char>(position >> 8), static_cast<char>(position & 0xFF)};
-}
-
-std::string position_name(unsigned position) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, position < 0x100 ? "byte %02X" : "bytes %04X", position);
-    return buffer;
-}
+using test::byte_string;
+using test::hex_bytes;
+using test::hex_units;
+using test::position_name;
 
 std::string unit_name(unsigned unit) {
     char buffer[16];
@@ -90,7 +64,7 @@ outcome our_encoding(const narrow_encoder& encoder, unsigned unit) {
     if (!encoder.represents(u)) return "none";
     std::string bytes;
     encoder.append_unit(u, bytes);
-    return hex_bytes(bytes.data(), bytes.size());
+    return hex_bytes(bytes);
 }
 
 const char_classes unicode_classes(locale_info{".65001", &utf8_encoding()});
@@ -129,7 +103,7 @@ outcome windows_encoding(unsigned code_page, unsigned unit) {
     const int count = WideCharToMultiByte(code_page, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, units, 1, bytes,
                                           sizeof bytes, nullptr, utf8 ? nullptr : &used_default);
     if (count <= 0 || used_default) return "none";
-    return hex_bytes(bytes, static_cast<std::size_t>(count));
+    return hex_bytes(std::string_view(bytes, static_cast<std::size_t>(count)));
 }
 
 WORD windows_type(unsigned unit) {

@@ -1,0 +1,45 @@
+// Units, bytes and byte positions written so that a mismatch in a table
+// comparison reads well: "U+0411 U+0041", "82A0", "byte E9", "bytes 82A0".
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace xlatsrc::test {
+
+inline std::string hex_units(const char16_t* units, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        char buffer[8];
+        std::snprintf(buffer, sizeof buffer, "%sU+%04X", i == 0 ? "" : " ",
+                      static_cast<unsigned>(units[i]));
+        text += buffer;
+    }
+    return text;
+}
+
+inline std::string hex_bytes(std::string_view bytes) {
+    std::string text;
+    for (const char byte : bytes) {
+        char buffer[4];
+        std::snprintf(buffer, sizeof buffer, "%02X", static_cast<unsigned char>(byte));
+        text += buffer;
+    }
+    return text;
+}
+
+// The bytes of a position: a single byte below 0x100, else lead << 8 | trail.
+inline std::string byte_string(unsigned position) {
+    return position < 0x100 ? std::string(1, static_cast<char>(position))
+                            : std::string{static_cast<char>(position >> 8),
+                                          static_cast<char>(position & 0xFF)};
+}
+
+inline std::string position_name(unsigned position) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, position < 0x100 ? "byte %02X" : "bytes %04X", position);
+    return buffer;
+}
+
+}  // namespace xlatsrc::test
