@@ -22,7 +22,7 @@
 
 #include "text/code_page_tables.hpp"
 #include "text/decoder.hpp"
-#include "support/hex_names.hpp"
+#include "support/table_comparison.hpp"
 #include "text/narrow.hpp"
 #include "text/utf16.hpp"
 
@@ -32,6 +32,7 @@ namespace {
 using test::byte_string;
 using test::hex_bytes;
 using test::hex_units;
+using test::mismatch_log;
 using test::position_name;
 
 // What a byte sequence decodes to, or what a unit encodes to, written so that
@@ -369,23 +370,8 @@ protected:
     const encoding* enc_ = nullptr;
 };
 
-// Collects mismatches and reports the first few, so that a broken table
-// gives one readable failure rather than thousands.
-class mismatch_log {
-public:
-    void add(const std::string& what, const outcome& ours, const outcome& reference) {
-        if (count_++ < 20) text_ += "\n  " + what + ": ours " + ours + ", reference " + reference;
-    }
-    bool empty() const { return count_ == 0; }
-    std::string report() const { return std::to_string(count_) + " mismatches:" + text_; }
-
-private:
-    std::size_t count_ = 0;
-    std::string text_;
-};
-
 TEST_P(code_page_test, decodes_every_byte_and_pair_as_the_reference) {
-    mismatch_log log;
+    mismatch_log log("reference");
     for (const unsigned position : positions()) {
         const std::string bytes = byte_string(position);
         const outcome ours = our_decoding(*enc_, bytes), reference = reference_->decode(bytes);
@@ -405,7 +391,7 @@ TEST_P(code_page_test, encodes_every_unit_as_the_reference) {
             add_units(reference_->decode(byte_string(position)), excused);
         }
     const narrow_encoder encoder(*enc_);
-    mismatch_log log;
+    mismatch_log log("reference");
     for (unsigned u = 1; u < 0x10000; ++u) {
         const char16_t unit = static_cast<char16_t>(u);
         if (is_surrogate(unit) || u == no_unit) continue;

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "support/hex_names.hpp"
+#include "support/table_comparison.hpp"
 #include "text/char_class.hpp"
 #include "text/code_page_tables.hpp"
 #include "text/decoder.hpp"
@@ -39,6 +39,7 @@ using outcome = std::string;
 using test::byte_string;
 using test::hex_bytes;
 using test::hex_units;
+using test::mismatch_log;
 using test::position_name;
 
 std::string unit_name(unsigned unit) {
@@ -187,21 +188,6 @@ bool listed(known_difference::kind_t kind, unsigned code_page, unsigned position
     });
 }
 
-// Collects mismatches and reports the first few, so that a broken table
-// gives one readable failure rather than thousands.
-class mismatch_log {
-public:
-    void add(const std::string& what, const outcome& ours, const outcome& windows) {
-        if (count_++ < 20) text_ += "\n  " + what + ": ours " + ours + ", Windows " + windows;
-    }
-    bool empty() const { return count_ == 0; }
-    std::string report() const { return std::to_string(count_) + " differences:" + text_; }
-
-private:
-    std::size_t count_ = 0;
-    std::string text_;
-};
-
 // Every table code page, and UTF-8.
 std::vector<const encoding*> tested_encodings() {
     std::vector<const encoding*> encodings;
@@ -220,7 +206,7 @@ protected:
 
 TEST_P(windows_code_page, decodes_every_byte_and_pair_as_windows) {
     const encoding& enc = *GetParam();
-    mismatch_log log;
+    mismatch_log log("Windows");
     const auto compare = [&](unsigned position) {
         const outcome ours = our_decoding(enc, position), windows = windows_decoding(code_page(), position);
         if (ours != windows && !listed(known_difference::decoding, code_page(), position, ours))
@@ -242,7 +228,7 @@ TEST_P(windows_code_page, decodes_every_byte_and_pair_as_windows) {
 
 TEST_P(windows_code_page, encodes_every_unit_as_windows) {
     const narrow_encoder encoder(*GetParam());
-    mismatch_log log;
+    mismatch_log log("Windows");
     for (unsigned unit = 1; unit < 0x10000; ++unit) {
         const outcome ours = our_encoding(encoder, unit), windows = windows_encoding(code_page(), unit);
         if (ours != windows && !listed(known_difference::encoding, code_page(), unit, ours))
@@ -258,7 +244,7 @@ std::string page_name(const testing::TestParamInfo<const encoding*>& info) {
 INSTANTIATE_TEST_SUITE_P(every_page, windows_code_page, testing::ValuesIn(tested_encodings()), page_name);
 
 TEST(windows_char_classes, agree_with_get_string_type_for_every_unit) {
-    mismatch_log letters, letters_or_digits;
+    mismatch_log letters("Windows"), letters_or_digits("Windows");
     for (unsigned unit = 0; unit < 0x10000; ++unit) {
         const outcome letter = our_letter(unit), letter_or_digit = our_letter_or_digit(unit);
         if (letter != windows_letter(unit) && !listed(known_difference::letter, 0, unit, letter))

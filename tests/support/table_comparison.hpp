@@ -1,10 +1,12 @@
-// Units, bytes and byte positions written so that a mismatch in a table
-// comparison reads well: "U+0411 U+0041", "82A0", "byte E9", "bytes 82A0".
+// What comparisons of whole code page tables share: units, bytes and byte
+// positions written so that a mismatch reads well ("U+0411 U+0041", "82A0",
+// "byte E9", "bytes 82A0"), and a log of the mismatches.
 #pragma once
 
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace xlatsrc::test {
 
@@ -41,5 +43,24 @@ inline std::string position_name(unsigned position) {
     std::snprintf(buffer, sizeof buffer, position < 0x100 ? "byte %02X" : "bytes %04X", position);
     return buffer;
 }
+
+// Collects mismatches and reports the first few, so that a broken table
+// gives one readable failure rather than thousands.
+class mismatch_log {
+public:
+    // `reference` names what ours is compared with, for the report.
+    explicit mismatch_log(std::string reference) : reference_(std::move(reference)) {}
+
+    void add(const std::string& what, const std::string& ours, const std::string& theirs) {
+        if (count_++ < 20) text_ += "\n  " + what + ": ours " + ours + ", " + reference_ + " " + theirs;
+    }
+    bool empty() const { return count_ == 0; }
+    std::string report() const { return std::to_string(count_) + " mismatches:" + text_; }
+
+private:
+    std::string reference_;
+    std::size_t count_ = 0;
+    std::string text_;
+};
 
 }  // namespace xlatsrc::test
