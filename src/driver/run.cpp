@@ -51,15 +51,21 @@ void translate_file(const std::vector<std::string>& args, const locale_info& sta
     input_file definition;
     if (!open_definition(definition, args)) fail("Cannot open definition file");
     definition_stream definition_text(definition);
+    const narrow_encoder startup_encoder(*startup.enc);
     const locale_info definition_locale =
-        read_definition_header(definition_text, narrow_encoder(*startup.enc), environment);
+        read_definition_header(definition_text, startup_encoder, environment);
 
     input_file input;
     if (!input.open(input_path)) fail("Cannot open input file");
     output_file output;
     if (!output.create(output_path)) fail("Cannot create output file");
 
-    const narrow_encoder encoder(*definition_locale.enc);
+    // Most definitions write the environment's own encoding: its table then
+    // serves both conversions.
+    std::optional<narrow_encoder> definition_encoder;
+    const narrow_encoder& encoder = definition_locale.enc == startup.enc
+                                        ? startup_encoder
+                                        : definition_encoder.emplace(*definition_locale.enc);
     char_table chars;
     word_table words;
     read_definition_rules(definition_text, encoder, chars, words);
