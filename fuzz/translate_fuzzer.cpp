@@ -25,7 +25,6 @@
 #include "translate/translate_word.hpp"
 #include "text/char_class.hpp"
 #include "text/decoder.hpp"
-#include "text/unit_reader.hpp"
 
 namespace xlatsrc::fuzz {
 namespace {
@@ -53,10 +52,9 @@ struct translation {
     const narrow_encoder* encoder;
 
     outcome run(byte_source& source) const {
-        unit_reader units(source, *input_encoding);
         memory_sink output;
         try {
-            scan_source(units, output, *rules, *classes, *encoder);
+            scan_source(source, *input_encoding, output, *rules, *classes, *encoder);
         } catch (const std::runtime_error& failure) {
             check(std::strcmp(failure.what(), "Cannot read from input file") == 0, failure.what());
             return std::nullopt;

@@ -15,7 +15,6 @@
 #include "translate/scanner.hpp"
 #include "text/char_class.hpp"
 #include "text/narrow.hpp"
-#include "text/unit_reader.hpp"
 
 namespace xlatsrc {
 
@@ -71,8 +70,7 @@ void translate_file(const std::vector<std::string>& args, const locale_info& sta
     read_definition_rules(definition_text, encoder, chars, words);
     const rule_index rules(chars, words);
 
-    unit_reader units(input, *startup.enc);
-    scan_source(units, output, rules, char_classes(definition_locale), encoder);
+    scan_source(input, *startup.enc, output, rules, char_classes(definition_locale), encoder);
     if (!output.commit()) fail("Cannot write to output file");
     print_line(console, "Generated: " + output_path);
 }

@@ -8,12 +8,7 @@ namespace xlatsrc {
 
 namespace {
 
-// The outcome of decoding one character at the front of a byte range.
-struct step {
-    enum kind_t { done, unfinished, invalid } kind;
-    std::size_t bytes = 0;  // consumed, for done
-    std::size_t units = 0;  // written, for done
-};
+using step = decode_step;
 
 constexpr step unfinished{step::unfinished};
 constexpr step invalid{step::invalid};
@@ -114,13 +109,13 @@ bool decode_utf8_run(const unsigned char*& p_ref, const unsigned char* end, char
     return valid;
 }
 
-step decode_one(const encoding& enc, const unsigned char* p, const unsigned char* end,
-                char16_t* out) {
+}  // namespace
+
+decode_step decode_character(const encoding& enc, const unsigned char* p,
+                             const unsigned char* end, char16_t* out) {
     return enc.kind == encoding_kind::utf8 ? decode_utf8(p, end, out)
                                            : decode_code_page(enc, p, end, out);
 }
-
-}  // namespace
 
 input_decoder::result input_decoder::decode(std::span<const unsigned char> bytes,
                                                  char16_t* out) {
@@ -131,7 +126,7 @@ input_decoder::result input_decoder::decode(std::span<const unsigned char> bytes
     // Complete the character that the previous block left unfinished.
     while (held_count_ != 0 && p != end) {
         held_[held_count_++] = *p++;
-        const step s = decode_one(*enc_, held_.data(), held_.data() + held_count_, out);
+        const step s = decode_character(*enc_, held_.data(), held_.data() + held_count_, out);
         if (s.kind == step::invalid) return {static_cast<std::size_t>(out - out_start), false};
         if (s.kind == step::done) {
             out += s.units;

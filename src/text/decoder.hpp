@@ -9,6 +9,19 @@
 
 namespace xlatsrc {
 
+// The outcome of decoding one character at the front of a byte range.
+struct decode_step {
+    enum kind_t { done, unfinished, invalid } kind;
+    std::size_t bytes = 0;  // consumed, for done
+    std::size_t units = 0;  // written, for done: 1, or 2 for a surrogate pair
+};
+
+// Decodes the character at `p` into `out` (room for two units). A range that
+// ends inside a character is unfinished, unless what it holds already forms
+// no character.
+decode_step decode_character(const encoding& enc, const unsigned char* p,
+                             const unsigned char* end, char16_t* out);
+
 class input_decoder {
 public:
     // The most units one call can add beyond one per input byte, from the

@@ -61,6 +61,16 @@ void scan_output::put_long_run(std::u16string_view units) {
     }
 }
 
+void scan_output::put_long_bytes(std::string_view bytes) {
+    while (!bytes.empty()) {
+        if (used_ == capacity_) flush();
+        const std::size_t count = std::min(bytes.size(), capacity_ - used_);
+        std::memcpy(buffer_.get() + used_, bytes.data(), count);
+        used_ += count;
+        bytes.remove_prefix(count);
+    }
+}
+
 void scan_output::make_room(std::size_t count) {
     flush();
     if (count > capacity_) {
@@ -70,14 +80,14 @@ void scan_output::make_room(std::size_t count) {
 }
 
 void scan_output::flush() {
-    if (used_ != 0 && !sink_->write({buffer_.get(), used_}))
-        throw std::runtime_error("Cannot write to output file");
+    if (used_ != 0 && !failed_ && !sink_->write({buffer_.get(), used_})) failed_ = true;
     used_ = 0;
 }
 
 void scan_output::finish() {
     drop_pending();
     flush();
+    if (failed_) throw std::runtime_error("Cannot write to output file");
 }
 
 }  // namespace xlatsrc

@@ -1,6 +1,10 @@
 // The scanner's output: units converted straight into a block buffer that
 // goes to the sink when full. A high surrogate is held until the next unit,
 // so that a pair written in two steps is still one character.
+//
+// A failed write is remembered rather than thrown, so that the scanner can
+// first finish reading the block it is in: a byte sequence that is no
+// character anywhere in that block is reported before the write failure.
 #pragma once
 
 #include <cstring>
@@ -43,7 +47,8 @@ public:
     // Writes narrow text as it is.
     void put_bytes(std::string_view bytes) {
         if (pending_high_ != 0) drop_pending();
-        std::memcpy(reserve_room(bytes.size()), bytes.data(), bytes.size());
+        if (bytes.size() > capacity_ - used_) return put_long_bytes(bytes);
+        std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
         used_ += bytes.size();
     }
 
@@ -55,13 +60,18 @@ public:
     }
     void commit(char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
 
-    // Writes out everything held. Throws "Cannot write to output file".
+    // Whether a write to the sink has failed; nothing more goes to it then.
+    bool failed() const { return failed_; }
+
+    // Writes out everything held. Throws "Cannot write to output file" if
+    // that or any earlier write failed.
     void finish();
 
 private:
     static constexpr std::size_t short_run = 64;
 
     void put_long_run(std::u16string_view units);
+    void put_long_bytes(std::string_view bytes);
     // With a high surrogate pending: writes the pair, or the lone surrogate;
     // true when `unit` was consumed as the pair's second half.
     bool complete_pair(char16_t unit);
@@ -80,6 +90,7 @@ private:
     std::size_t capacity_;
     std::size_t used_ = 0;
     char16_t pending_high_ = 0;
+    bool failed_ = false;
 };
 
 }  // namespace xlatsrc

@@ -1,18 +1,26 @@
-// The source scanner: walks the decoded input, passes comments and literals
-// through re-encoded, and translates every word of the source text.
+// The source scanner: walks the input, passes comments and literals through
+// re-encoded, and translates every word of the source text.
 #pragma once
+
+#include <cstddef>
 
 #include "tables/rule_index.hpp"
 #include "text/byte_io.hpp"
 #include "text/char_class.hpp"
+#include "text/encoding.hpp"
 #include "text/narrow.hpp"
-#include "text/unit_reader.hpp"
 
 namespace xlatsrc {
 
-// Translates the whole input into `output`, followed by one space.
-// Throws "Cannot read from input file" or "Cannot write to output file".
-void scan_source(unit_reader& input, byte_sink& output, const rule_index& rules,
-                 const char_classes& classes, const narrow_encoder& encoder);
+// The input is read in blocks of this many bytes.
+inline constexpr std::size_t scan_read_size = std::size_t{1} << 16;
+
+// Translates the whole input, in `input_encoding`, into `output`, followed by
+// one space. Throws "Cannot read from input file" (a failed read, a byte
+// sequence that is no character, a character cut short by the end) or
+// "Cannot write to output file".
+void scan_source(byte_source& input, const encoding& input_encoding, byte_sink& output,
+                 const rule_index& rules, const char_classes& classes,
+                 const narrow_encoder& encoder);
 
 }  // namespace xlatsrc

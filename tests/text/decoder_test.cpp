@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "text/byte_io.hpp"
-#include "text/unit_reader.hpp"
 
 namespace xlatsrc {
 namespace {
@@ -77,22 +76,6 @@ TEST(c_decoding, every_byte_is_the_unit_of_the_same_value) {
         units.push_back(static_cast<char16_t>(b));
     }
     EXPECT_EQ(decode(c_encoding(), bytes, 7), units);
-}
-
-TEST(unit_reader, reports_a_failed_read_and_a_cut_character) {
-    class failing_source final : public byte_source {
-    public:
-        std::optional<std::size_t> read(std::span<unsigned char>) override { return std::nullopt; }
-    } failing;
-    unit_reader failed(failing, utf8_encoding());
-    std::u16string_view units;
-    EXPECT_EQ(failed.read(units), unit_reader::status::failure);
-
-    memory_source cut("ab\xD0");
-    unit_reader reader(cut, utf8_encoding());
-    ASSERT_EQ(reader.read(units), unit_reader::status::units);
-    EXPECT_EQ(units, u"ab");
-    EXPECT_EQ(reader.read(units), unit_reader::status::failure);
 }
 
 }  // namespace

@@ -3,11 +3,16 @@
 // word index and the output buffer must never change a result.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "tables/rule_index.hpp"
 #include "translate/scan_state.hpp"
 #include "translate/scanner.hpp"
+#include "text/decoder.hpp"
 #include "text/utf16.hpp"
 
 namespace xlatsrc {
@@ -125,62 +130,93 @@ std::string reference_scan(std::u16string input, const char_table& chars, const 
     return out;
 }
 
-// Units that steer the scanner, and characters that exercise the classes,
-// the rules, the pairing of surrogates and the conversion.
-const std::u16string alphabet = u"aqцелЦé#/*\"'\\\r\n _1\u0301\u20AC\U0001F600";
+// Characters, as bytes of each input encoding, that steer the scanner and
+// exercise the classes, the rules, the pairing of surrogates, the copying and
+// conversion of runs, and double-byte characters whose trail byte looks like
+// a delimiter.
+struct input_case {
+    const char* name;
+    const encoding* enc;
+    std::vector<std::string> alphabet;
+};
 
-std::u16string random_text(std::mt19937& random, std::size_t length) {
-    std::u16string text;
-    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size());
-    while (text.size() < length) {
-        const std::size_t i = pick(random);
-        if (i == alphabet.size()) {
-            text.push_back(u'\0');
-        } else if (is_high_surrogate(alphabet[i])) {
-            text += alphabet.substr(i, 2);
-        } else if (!is_low_surrogate(alphabet[i])) {
-            text.push_back(alphabet[i]);
-        }
-    }
-    return text;
+const std::vector<std::string> delimiters = {"#", "/", "*", "\"", "'", "\\", "\r", "\n", " ", "_", "1",
+                                             std::string(1, '\0')};
+
+std::vector<std::string> with_delimiters(std::vector<std::string> characters) {
+    characters.insert(characters.end(), delimiters.begin(), delimiters.end());
+    return characters;
+}
+
+const input_case inputs[] = {
+    {"utf8", &utf8_encoding(),
+     with_delimiters({"a", "q", "ц", "е", "л", "Ц", "é", "\xCC\x81" /* U+0301 */, "€", "字",
+                      "\xF0\x9F\x98\x80" /* U+1F600 */})},
+    {"cp1251", find_code_page(1251),
+     with_delimiters({"a", "q", "\xF6" /* ц */, "\xE5" /* е */, "\xEB" /* л */, "\xD6" /* Ц */,
+                      "\x88" /* € */, "\xAB" /* « */})},
+    {"c", &c_encoding(), with_delimiters({"a", "q", "\xE9", "\x80", "\xFF", "\xD7"})},
+    {"cp932", find_code_page(932),
+     with_delimiters({"a", "\xB1" /* half-width katakana */, "\x83\x5C" /* katakana, trail is a backslash */,
+                      "\x81\x5C" /* a dash, trail is a backslash */, "\x8E\x9A" /* a kanji */})},
+};
+
+std::string random_bytes(std::mt19937& random, const std::vector<std::string>& alphabet,
+                         std::size_t length) {
+    std::string bytes;
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    while (bytes.size() < length) bytes += alphabet[pick(random)];
+    return bytes;
+}
+
+// The reference's view of the input: all its units at once, or nothing
+// where it holds a byte sequence that is no character.
+std::optional<std::u16string> decode_whole(const encoding& enc, std::string_view bytes) {
+    input_decoder decoder(enc);
+    std::u16string units(bytes.size() + input_decoder::extra_units, u'\0');
+    const auto result = decoder.decode(
+        {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}, units.data());
+    if (!result.valid || !decoder.at_boundary()) return std::nullopt;
+    units.resize(result.units);
+    return units;
 }
 
 TEST(scanner_differential, agrees_with_a_plain_walk_of_the_tables) {
     const char_table chars = {{u'ц', "c"}, {u'е', "e"}, {u'е', "E"}, {u'#', "%"}, {u'q', "kw"},
-                              {u'л', "a_very_long_replacement_value"}};
+                              {u'л', "a_very_long_replacement_value"}, {u'\uFF71', "a"}};
     const word_table words = {{u"цел", "int"}, {u"цел", "long"}, {u"#ц", "#if"},
-                              {std::u16string(u"ле\0x", 4), "le"}, {u"ae\u0301", "ae!"}};
+                              {std::u16string(u"ле\0x", 4), "le"}, {u"ae\u0301", "ae!"},
+                              {u"\u30BD\u30BD", "so"}};
     const rule_index rules(chars, words);
-    const struct {
-        const char* name;
-        locale_info locale;
-    } outputs[] = {{"utf8", {"C.UTF-8", &utf8_encoding()}}, {"c", {"C", &c_encoding()}}};
+    const locale_info outputs[] = {{"C.UTF-8", &utf8_encoding()},
+                                   {"C", &c_encoding()},
+                                   {".1251", find_code_page(1251)},
+                                   {".932", find_code_page(932)}};
 
     std::mt19937 random(20261218);
-    for (const auto& output : outputs) {
-        const narrow_encoder encoder(*output.locale.enc);
-        const char_classes classes(output.locale);
-        for (int round = 0; round < 400; ++round) {
-            const std::size_t length = round < 395 ? round % 60 : 150000;
-            const std::u16string text = random_text(random, length);
-            // The input in UTF-8, its zero units as zero bytes (which the
-            // conversion would leave out).
-            std::string input;
-            const narrow_encoder utf8(utf8_encoding());
-            for (std::size_t i = 0; i < text.size(); ++i) {
-                if (text[i] == 0)
-                    input.push_back('\0');
-                else if (is_high_surrogate(text[i]))
-                    utf8.append(text.substr(i++, 2), input);
-                else
-                    utf8.append_unit(text[i], input);
+    for (const input_case& input : inputs) {
+        for (const locale_info& output : outputs) {
+            const narrow_encoder encoder(*output.enc);
+            const char_classes classes(output);
+            for (int round = 0; round < 200; ++round) {
+                const std::size_t length = round < 197 ? round % 60 : 150000;
+                const std::string bytes = random_bytes(random, input.alphabet, length);
+                memory_source source(bytes);
+                memory_sink sink;
+                std::optional<std::string> translated;
+                try {
+                    scan_source(source, *input.enc, sink, rules, classes, encoder);
+                    translated = sink.bytes();
+                } catch (const std::runtime_error& failure) {
+                    ASSERT_STREQ(failure.what(), "Cannot read from input file");
+                }
+                const auto units = decode_whole(*input.enc, bytes);
+                const auto expected = units ? std::optional(reference_scan(*units, chars, words,
+                                                                           encoder, classes))
+                                            : std::nullopt;
+                ASSERT_EQ(translated, expected)
+                    << input.name << " to " << output.name << ", round " << round;
             }
-            memory_source source(input);
-            unit_reader reader(source, utf8_encoding());
-            memory_sink sink;
-            scan_source(reader, sink, rules, classes, encoder);
-            ASSERT_EQ(sink.bytes(), reference_scan(text, chars, words, encoder, classes))
-                << output.name << " round " << round;
         }
     }
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <span>
+#include <stdexcept>
+
 #include "tables/rules.hpp"
 #include "translate/translate_word.hpp"
 
@@ -17,10 +21,10 @@ const locale_info utf8_locale{"C.UTF-8", &utf8_encoding()};
 std::string translate(std::string_view input, const char_table& chars, const word_table& words,
                       const locale_info& output_locale = utf8_locale) {
     memory_source source(input);
-    unit_reader reader(source, utf8_encoding());
     memory_sink sink;
     const narrow_encoder encoder(*output_locale.enc);
-    scan_source(reader, sink, rule_index(chars, words), char_classes(output_locale), encoder);
+    scan_source(source, utf8_encoding(), sink, rule_index(chars, words), char_classes(output_locale),
+                encoder);
     return sink.bytes();
 }
 
@@ -86,7 +90,7 @@ TEST(scanning, results_do_not_depend_on_block_boundaries) {
     const std::string line = "цел число_1; /* число \xF0\x9F\x98\x80 */ \"ч\\\"\" // ч\r\n";
     const std::string translated = "int chislo_1; /* число \xF0\x9F\x98\x80 */ \"ч\\\"\" // ч\r\n";
     std::string input, expected;
-    while (input.size() < 3 * unit_reader::block_size) {
+    while (input.size() < 3 * scan_read_size) {
         input += line;
         expected += translated;
     }
@@ -94,7 +98,7 @@ TEST(scanning, results_do_not_depend_on_block_boundaries) {
 }
 
 TEST(scanning, a_word_may_begin_or_end_at_any_place_around_a_block_boundary) {
-    for (std::size_t before = unit_reader::block_size - 4; before <= unit_reader::block_size + 1; ++before) {
+    for (std::size_t before = scan_read_size - 4; before <= scan_read_size + 1; ++before) {
         const std::string spaces(before, ' ');
         EXPECT_EQ(translate(spaces + "цел число", worked_example_chars, worked_example_words),
                   spaces + "int chislo ")
@@ -104,10 +108,68 @@ TEST(scanning, a_word_may_begin_or_end_at_any_place_around_a_block_boundary) {
 
 TEST(scanning, a_word_longer_than_a_block_is_one_word) {
     std::string word;
-    for (std::size_t i = 0; i < unit_reader::block_size; ++i) word += "ч";
+    for (std::size_t i = 0; i < scan_read_size; ++i) word += "ч";
     const std::string output = translate(word, worked_example_chars, worked_example_words);
-    EXPECT_EQ(output.size(), 2 * unit_reader::block_size + 1);
+    EXPECT_EQ(output.size(), 2 * scan_read_size + 1);
     EXPECT_EQ(output.substr(0, 4), "chch");
+}
+
+// Why a translation failed, or "" when it did not.
+std::string failure_of(byte_source& source, byte_sink& sink) {
+    const narrow_encoder encoder(utf8_encoding());
+    try {
+        scan_source(source, utf8_encoding(), sink, rule_index({}, {}), char_classes(utf8_locale),
+                    encoder);
+    } catch (const std::runtime_error& failure) {
+        return failure.what();
+    }
+    return "";
+}
+
+class failing_sink final : public byte_sink {
+public:
+    bool write(std::string_view) override { return false; }
+};
+
+TEST(scanning, input_that_is_no_text_cannot_be_read) {
+    const struct {
+        const char* name;
+        std::string input;
+    } cases[] = {
+        {"cut_at_the_end", "ab\xD0"},
+        {"cut_inside_a_word", "цел\xD1"},
+        {"stray_continuation_in_code", "a \x80 b"},
+        {"overlong_form_in_a_comment", "/* \xC0\xAF */"},
+        {"encoded_surrogate_in_a_string", "\"\xED\xA0\x80\""},
+        {"invalid_after_a_slash", "/\xFF"},
+        {"invalid_in_a_later_block", std::string(scan_read_size + 10, ' ') + "\xC3("},
+    };
+    for (const auto& c : cases) {
+        memory_source source(c.input);
+        memory_sink sink;
+        EXPECT_EQ(failure_of(source, sink), "Cannot read from input file") << c.name;
+    }
+    class failing_source final : public byte_source {
+    public:
+        std::optional<std::size_t> read(std::span<unsigned char>) override { return std::nullopt; }
+    } failing;
+    memory_sink sink;
+    EXPECT_EQ(failure_of(failing, sink), "Cannot read from input file");
+}
+
+TEST(scanning, a_failed_write_is_reported_after_the_block_is_read) {
+    // Input that is no text in the block where writing fails still wins,
+    // as it would were the block checked before any of it is written.
+    std::string valid(2 * scan_read_size, 'x');
+    for (std::size_t i = 1; i < valid.size(); i += 2) valid[i] = ' ';
+    failing_sink sink;
+    memory_source good(valid);
+    EXPECT_EQ(failure_of(good, sink), "Cannot write to output file");
+    const std::string invalid = valid.substr(0, scan_read_size - 1) + "\xFF";
+    memory_source bad(invalid);
+    EXPECT_EQ(failure_of(bad, sink), "Cannot read from input file");
+    memory_source tiny("x");
+    EXPECT_EQ(failure_of(tiny, sink), "Cannot write to output file");
 }
 
 struct word_case {

@@ -1,0 +1,58 @@
+// What the scanner knows of each byte of the input without decoding it:
+// whether the byte is a character by itself, and if so what that character
+// does in each state and whether it can be copied to the output as it
+// stands. Built once per run, so that most bytes cost one table lookup.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "text/char_class.hpp"
+#include "text/encoding.hpp"
+#include "text/narrow.hpp"
+#include "translate/scan_state.hpp"
+
+namespace xlatsrc {
+
+// Whether `unit`, the first unit of a character, leaves the scanner in
+// `state` and is written as part of the text there: a state of source text,
+// comment or literal, which the character neither ends nor changes, and in
+// source text begins no word.
+inline bool continues_text(scan_state state, char16_t unit, const char_classes& classes) {
+    switch (state) {
+    case scan_state::in_code:
+        return unit != u'"' && unit != u'\'' && unit != u'/' && unit != u'#' &&
+               !classes.is_letter(unit);
+    case scan_state::in_block_comment:
+        return unit != u'*';
+    case scan_state::in_line_comment:
+        return unit != u'\r' && unit != u'\n';
+    case scan_state::in_string:
+        return unit != u'"' && unit != u'\\';
+    case scan_state::in_char:
+        return unit != u'\'' && unit != u'\\';
+    default:
+        return false;
+    }
+}
+
+struct byte_classes {
+    // How a byte goes on a run of text in each state (indexed by scan_state).
+    enum run_kind : std::uint8_t {
+        stops = 0,      // the byte ends the run: see continues_text, or it begins a longer character
+        copied = 1,     // part of the run, written as the same byte
+        converted = 2,  // part of the run, written through its unit
+    };
+    std::array<std::array<std::uint8_t, 256>, 10> run;
+    // The unit of a byte that is a character by itself; no_unit for a byte
+    // that begins a longer character or none.
+    std::array<char16_t, 256> unit;
+    // The unit of a byte that is a letter or digit by itself, which goes on a
+    // word; 0 for any other byte.
+    std::array<char16_t, 256> word_unit;
+};
+
+byte_classes make_byte_classes(const encoding& input, const char_classes& classes,
+                               const narrow_encoder& output);
+
+}  // namespace xlatsrc
