@@ -19,11 +19,21 @@ public:
     // The index refers to the word rules: `words` must outlive it.
     rule_index(const char_table& chars, const word_table& words);
 
+    // The hash of a word, taken a unit at a time: start with word_hash_seed,
+    // then hash = next_word_hash(hash, unit) for each unit.
+    static constexpr std::uint32_t word_hash_seed = 2166136261u;  // FNV-1a over the units
+    static std::uint32_t next_word_hash(std::uint32_t hash, char16_t unit) {
+        return (hash ^ unit) * 16777619u;
+    }
+
     // The value of the first word rule whose key, up to its first zero unit,
     // is exactly `word`; or null.
     const std::string* find_word(std::u16string_view word) const {
+        return find_word(word, hash_of(word));
+    }
+    // The same, with the word's hash already taken.
+    const std::string* find_word(std::u16string_view word, std::uint32_t hash) const {
         if (word_slots_.empty()) return nullptr;
-        const std::uint32_t hash = hash_of(word);
         for (std::size_t i = hash & slot_mask_;; i = (i + 1) & slot_mask_) {
             const slot& s = word_slots_[i];
             if (s.entry == 0) return nullptr;
@@ -65,8 +75,8 @@ private:
     using char_page = std::array<char_entry, 256>;
 
     static std::uint32_t hash_of(std::u16string_view key) {
-        std::uint32_t hash = 2166136261u;  // FNV-1a over the units
-        for (const char16_t unit : key) hash = (hash ^ unit) * 16777619u;
+        std::uint32_t hash = word_hash_seed;
+        for (const char16_t unit : key) hash = next_word_hash(hash, unit);
         return hash;
     }
     void add_word(std::u16string_view key, const std::string& value);

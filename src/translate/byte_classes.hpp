@@ -1,7 +1,8 @@
-// What the scanner knows of each byte of the input without decoding it:
-// whether the byte is a character by itself, and if so what that character
-// does in each state and whether it can be copied to the output as it
-// stands. Built once per run, so that most bytes cost one table lookup.
+// What the scanner knows of each byte of the input in runs of text, without
+// decoding it: whether the byte is a character by itself, and if so whether
+// that character goes on the run in each state and can be copied to the
+// output as it stands. Built once per run, so that most bytes of comments,
+// literals and source text cost one table lookup.
 #pragma once
 
 #include <array>
@@ -44,12 +45,6 @@ struct byte_classes {
         converted = 2,  // part of the run, written through its unit
     };
     std::array<std::array<std::uint8_t, 256>, 10> run;
-    // The unit of a byte that is a character by itself; no_unit for a byte
-    // that begins a longer character or none.
-    std::array<char16_t, 256> unit;
-    // The unit of a byte that is a letter or digit by itself, which goes on a
-    // word; 0 for any other byte.
-    std::array<char16_t, 256> word_unit;
 };
 
 byte_classes make_byte_classes(const encoding& input, const char_classes& classes,

@@ -52,6 +52,18 @@ public:
         used_ += bytes.size();
     }
 
+    // The same for bytes that can be read up to padded_size from `bytes` on,
+    // so that a short run is copied as one fixed-size block.
+    static constexpr std::size_t padded_size = 32;
+    void put_padded(const char* bytes, std::size_t count) {
+        if (count <= padded_size && capacity_ - used_ >= padded_size && pending_high_ == 0) {
+            std::memcpy(buffer_.get() + used_, bytes, padded_size);
+            used_ += count;
+            return;
+        }
+        put_bytes({bytes, count});
+    }
+
     // Room for `count` bytes at the end of the output, to be written there
     // and committed; a pending lone surrogate is written first.
     char* reserve(std::size_t count) {

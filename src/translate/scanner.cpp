@@ -9,7 +9,8 @@
 #include "translate/byte_classes.hpp"
 #include "translate/scan_output.hpp"
 #include "translate/scan_state.hpp"
-#include "translate/translate_word.hpp"
+#include "translate/word_pieces.hpp"
+#include "text/utf8.hpp"
 
 namespace xlatsrc {
 
@@ -20,16 +21,6 @@ constexpr std::size_t max_character_bytes = 4;
 
 [[noreturn]] void fail_to_read() { throw std::runtime_error("Cannot read from input file"); }
 
-// Whether the two bytes at `p` are one two-byte UTF-8 character, the form
-// of most non-ASCII letters.
-bool is_utf8_pair(const unsigned char* p) {
-    return static_cast<unsigned>(p[0] - 0xC2) < 0x1Eu && (p[1] & 0xC0u) == 0x80u;
-}
-
-char16_t utf8_pair_unit(const unsigned char* p) {
-    return static_cast<char16_t>((p[0] & 0x1Fu) << 6 | (p[1] & 0x3Fu));
-}
-
 // One character decoded where the tables alone do not tell what it is.
 struct character {
     std::size_t bytes;
@@ -38,16 +29,19 @@ struct character {
 };
 
 // The scanner works on the input's bytes. A byte that is a character by
-// itself is looked up in byte_classes; a longer character is decoded where it
-// stands. Runs of text are written as one block, copied as they stand when
-// every character of the run encodes back to its own bytes; only words are
-// collected as units.
+// itself, and in UTF-8 a two-byte character, is looked up in byte_classes and
+// word_pieces; any other character is decoded where it stands. Runs of text
+// are written as one block, copied as they stand when every character of the
+// run encodes back to its own bytes. A word is collected as units for its
+// word rule and, at the same time, spelled through its character rules, the
+// spelling written where it has no word rule.
 class scanner {
 public:
     scanner(const encoding& input, byte_sink& sink, const rule_index& rules,
             const char_classes& classes, const narrow_encoder& encoder)
         : input_(&input),
           bytes_(make_byte_classes(input, classes, encoder)),
+          pieces_(input, rules, classes, encoder),
           out_(sink, encoder),
           rules_(&rules),
           classes_(&classes),
@@ -56,7 +50,8 @@ public:
           utf8_pair_kind_(encoder.target().kind == encoding_kind::utf8 ? byte_classes::copied
                                                                        : byte_classes::converted),
           run_decoder_(input),
-          word_(256) {}
+          word_(256),
+          spelling_(1024) {}
 
     // Scans [p, end); returns where a character cut short by `end` begins,
     // to be scanned again with the bytes after it, or `end`.
@@ -113,9 +108,9 @@ private:
     // The character at p, settled by the tables where its byte is a
     // character by itself.
     bool next_character(const unsigned char* p, const unsigned char* end, character& c) {
-        const char16_t unit = bytes_.unit[*p];
-        if (unit == no_unit) return decode(p, end, c);
-        c = {1, 1, {unit, 0}};
+        const word_piece& piece = pieces_.of_byte(*p);
+        if (piece.flags & word_piece::longer) return decode(p, end, c);
+        c = {1, 1, {piece.unit, 0}};
         return true;
     }
 
@@ -137,23 +132,33 @@ private:
         for (;;) {
             while (p != end && kinds[*p] != byte_classes::stops) kind_seen |= kinds[*p++];
             if (p == end) break;
+            const word_piece& single = pieces_.of_byte(*p);
+            if (!(single.flags & word_piece::longer)) {
+                write_text(run, p, kind_seen);
+                return end_of_text({1, 1, {single.unit, 0}}, &single, p);
+            }
             if (utf8_ && end - p >= 2 && is_utf8_pair(p)) {
-                const char16_t unit = utf8_pair_unit(p);
-                if (continues_text(state_, unit, *classes_)) {
+                // No delimiter is a two-byte character: only a letter in
+                // source text ends the run.
+                const word_piece& pair = pieces_.of_utf8_pair(p);
+                if (state_ != scan_state::in_code || !(pair.flags & word_piece::begins_word)) {
                     kind_seen |= utf8_pair_kind_;
                     p += 2;
                     continue;
                 }
+                write_text(run, p, kind_seen);
+                begin_word(pair);
+                return p + 2;
             }
             character c;
-            if (!next_character(p, end, c)) break;
+            if (!decode(p, end, c)) break;
             if (continues_text(state_, c.units[0], *classes_)) {
                 kind_seen |= encodes_to_itself(p, c) ? byte_classes::copied : byte_classes::converted;
                 p += c.bytes;
                 continue;
             }
             write_text(run, p, kind_seen);
-            return end_of_text(c, p);
+            return end_of_text(c, nullptr, p);
         }
         write_text(run, p, kind_seen);
         return p;
@@ -162,7 +167,8 @@ private:
     void write_text(const unsigned char* begin, const unsigned char* end, unsigned kind_seen) {
         if (begin == end) return;
         if ((kind_seen & byte_classes::converted) == 0) {
-            out_.put_bytes({reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin)});
+            // The input buffer is padded for this.
+            out_.put_padded(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
             return;
         }
         // The run holds whole characters only, so the decoder never holds
@@ -175,15 +181,16 @@ private:
         }
     }
 
-    // The character that ends a run of text: it begins a word or changes the state.
-    const unsigned char* end_of_text(const character& c, const unsigned char* p) {
+    // The character that ends a run of text, with its word piece where the
+    // tables hold one: it begins a word or changes the state.
+    const unsigned char* end_of_text(const character& c, const word_piece* piece,
+                                     const unsigned char* p) {
         const char16_t unit = c.units[0];
         switch (state_) {
         case scan_state::in_code:
             if (unit == u'#' || classes_->is_letter(unit)) {
-                word_size_ = 0;
-                add_to_word(unit);  // a letter is never half of a pair
-                state_ = scan_state::in_word;
+                // A letter is never half of a pair.
+                begin_word(piece ? *piece : make_word_piece(unit, *rules_, *classes_, *encoder_));
                 return p + c.bytes;
             }
             state_ = unit == u'"'    ? scan_state::in_string
@@ -240,48 +247,133 @@ private:
     }
 
     // Collects the word's letters and digits; the character after the word
-    // is handled again as source text.
+    // is handled again as source text. Room for a chunk of the word is made
+    // first, so that the loop over its letters checks none.
     const unsigned char* word_run(const unsigned char* p, const unsigned char* const end) {
-        for (;;) {
-            while (p != end) {
-                const char16_t unit = bytes_.word_unit[*p];
-                if (unit == 0) break;
-                add_to_word(unit);
-                ++p;
+        while (p != end) {
+            const unsigned char* const chunk_end = p + std::min<std::size_t>(end - p, word_chunk);
+            make_word_room(word_chunk);
+            char16_t* units = word_.data() + word_size_;
+            char* spelling = spelling_.data() + spelling_size_;
+            std::uint32_t hash = word_hash_;
+            enum { chunk_done, word_ended, general } outcome = chunk_done;
+            while (p < chunk_end) {
+                const word_piece* piece = &pieces_.of_byte(*p);
+                std::size_t bytes = 1;
+                if ((piece->flags & (word_piece::longer | word_piece::long_value)) != 0) {
+                    if (!utf8_ || end - p < 2 || !is_utf8_pair(p)) {
+                        outcome = general;
+                        break;
+                    }
+                    piece = &pieces_.of_utf8_pair(p);
+                    bytes = 2;
+                    if (piece->flags & word_piece::long_value) {
+                        outcome = general;
+                        break;
+                    }
+                }
+                if (!(piece->flags & word_piece::goes_on_word)) {
+                    outcome = word_ended;
+                    break;
+                }
+                *units++ = piece->unit;
+                hash = rule_index::next_word_hash(hash, piece->unit);
+                // Copied whole, a fixed size: the bytes past the piece's size are overwritten next.
+                std::memcpy(spelling, piece->bytes, word_piece::inline_size);
+                spelling += piece->size;
+                p += bytes;
             }
-            if (p == end) return p;  // the word may go on in the next block
-            if (utf8_ && end - p >= 2 && is_utf8_pair(p)) {
-                const char16_t unit = utf8_pair_unit(p);
-                if (!classes_->is_letter_or_digit(unit)) break;
-                add_to_word(unit);
-                p += 2;
-                continue;
+            word_size_ = static_cast<std::size_t>(units - word_.data());
+            spelling_size_ = static_cast<std::size_t>(spelling - spelling_.data());
+            word_hash_ = hash;
+            if (outcome == general) {
+                const unsigned char* const next = general_word_step(p, end);
+                if (next == nullptr) return p;  // cut short by the end of the block
+                if (next == p) outcome = word_ended;
+                p = next;
             }
-            if (bytes_.unit[*p] != no_unit) break;  // a character by itself, and no letter or digit
-            character c;
-            if (!decode(p, end, c)) return p;
-            if (c.count != 1 || !classes_->is_letter_or_digit(c.units[0])) break;
-            add_to_word(c.units[0]);
-            p += c.bytes;
+            if (outcome == word_ended) {
+                end_word();
+                return p;
+            }
         }
-        end_word();
-        return p;
+        return p;  // the word may go on in the next block
     }
 
-    void add_to_word(char16_t unit) {
-        if (word_size_ == word_.size()) word_.resize(2 * word_.size());
-        word_[word_size_++] = unit;
+    // One character of a word that the tables do not settle: the position
+    // after it; `p` itself where it ends the word; null where it is cut short.
+    const unsigned char* general_word_step(const unsigned char* p, const unsigned char* end) {
+        const word_piece& single = pieces_.of_byte(*p);
+        if (!(single.flags & word_piece::longer)) {
+            if (!(single.flags & word_piece::goes_on_word)) return p;
+            add_to_word(single);
+            return p + 1;
+        }
+        if (utf8_ && end - p >= 2 && is_utf8_pair(p)) {
+            const word_piece& pair = pieces_.of_utf8_pair(p);
+            if (!(pair.flags & word_piece::goes_on_word)) return p;
+            add_to_word(pair);
+            return p + 2;
+        }
+        character c;
+        if (!decode(p, end, c)) return nullptr;
+        if (c.count != 1) return p;
+        const word_piece piece = make_word_piece(c.units[0], *rules_, *classes_, *encoder_);
+        if (!(piece.flags & word_piece::goes_on_word)) return p;
+        add_to_word(piece);
+        return p + c.bytes;
     }
 
+    void begin_word(const word_piece& first) {
+        word_size_ = 0;
+        spelling_size_ = 0;
+        word_hash_ = rule_index::word_hash_seed;
+        make_word_room(1);
+        add_to_word(first);
+        state_ = scan_state::in_word;
+    }
+
+    // Room for `count` more units and the spelling of as many pieces held inline.
+    void make_word_room(std::size_t count) {
+        if (word_.size() - word_size_ < count) word_.resize(std::max(2 * word_.size(), word_size_ + count));
+        const std::size_t spelling_room = (count + 1) * word_piece::inline_size + scan_output::padded_size;
+        if (spelling_.size() - spelling_size_ < spelling_room)
+            spelling_.resize(std::max(2 * spelling_.size(), spelling_size_ + spelling_room));
+    }
+
+    void add_to_word(const word_piece& piece) {
+        make_word_room(1);
+        word_[word_size_++] = piece.unit;
+        word_hash_ = rule_index::next_word_hash(word_hash_, piece.unit);
+        if (piece.flags & word_piece::long_value) return add_long_value(piece.unit);
+        std::memcpy(spelling_.data() + spelling_size_, piece.bytes, word_piece::inline_size);
+        spelling_size_ += piece.size;
+    }
+
+    void add_long_value(char16_t unit) {
+        std::string_view value;
+        rules_->find_char(unit, value);
+        const std::size_t room = value.size() + word_piece::inline_size + scan_output::padded_size;
+        if (spelling_.size() - spelling_size_ < room) spelling_.resize(std::max(2 * spelling_.size(), spelling_size_ + room));
+        std::memcpy(spelling_.data() + spelling_size_, value.data(), value.size());
+        spelling_size_ += value.size();
+    }
+
+    // Writes the word's word rule value, or else its spelling.
     void end_word() {
-        translate_word({word_.data(), word_size_}, *rules_, *encoder_, out_);
+        if (const std::string* value = rules_->find_word({word_.data(), word_size_}, word_hash_))
+            out_.put_bytes(*value);
+        else
+            out_.put_padded(spelling_.data(), spelling_size_);
         state_ = scan_state::in_code;
     }
 
     static constexpr std::size_t convert_chunk = 4096;
+    static constexpr std::size_t word_chunk = 256;  // bytes of a word between checks for room
 
     const encoding* input_;
     const byte_classes bytes_;
+    const word_pieces pieces_;
     scan_output out_;
     const rule_index* rules_;
     const char_classes* classes_;
@@ -292,8 +384,13 @@ private:
     char16_t converted_units_[convert_chunk + input_decoder::extra_units];
     scan_state state_ = scan_state::in_code;
     bool cut_short_ = false;  // the last step stopped at a character that goes on past the block
+    // The word being collected: its units, their hash, and its spelling
+    // through the character rules.
     std::vector<char16_t> word_;
     std::size_t word_size_ = 0;
+    std::uint32_t word_hash_ = 0;
+    std::vector<char> spelling_;
+    std::size_t spelling_size_ = 0;
 };
 
 }  // namespace
@@ -303,7 +400,8 @@ void scan_source(byte_source& input, const encoding& input_encoding, byte_sink& 
                  const narrow_encoder& encoder) {
     scanner scan(input_encoding, output, rules, classes, encoder);
     // Each read goes behind the bytes of a character that the previous block cut short.
-    std::vector<unsigned char> buffer(max_character_bytes + scan_read_size);
+    // Padded, so that a short run of it is copied as one fixed-size block.
+    std::vector<unsigned char> buffer(max_character_bytes + scan_read_size + scan_output::padded_size);
     std::size_t held = 0;
     for (;;) {
         const auto count = input.read({buffer.data() + held, scan_read_size});

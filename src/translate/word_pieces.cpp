@@ -1,0 +1,44 @@
+#include "translate/word_pieces.hpp"
+
+#include <cstring>
+
+namespace xlatsrc {
+
+word_piece make_word_piece(char16_t unit, const rule_index& rules, const char_classes& classes,
+                           const narrow_encoder& encoder) {
+    word_piece piece{};
+    piece.unit = unit;
+    if (unit == u'#' || classes.is_letter(unit)) piece.flags |= word_piece::begins_word;
+    if (classes.is_letter_or_digit(unit)) piece.flags |= word_piece::goes_on_word;
+    std::string_view value;
+    if (!rules.find_char(unit, value)) {
+        static_assert(narrow_encoder::max_bytes_per_unit <= word_piece::inline_size);
+        piece.size = static_cast<std::uint8_t>(encoder.encode_unit(unit, piece.bytes) - piece.bytes);
+    } else if (value.size() > word_piece::inline_size) {
+        piece.flags |= word_piece::long_value;
+    } else {
+        std::memcpy(piece.bytes, value.data(), value.size());
+        piece.size = static_cast<std::uint8_t>(value.size());
+    }
+    return piece;
+}
+
+word_pieces::word_pieces(const encoding& input, const rule_index& rules,
+                         const char_classes& classes, const narrow_encoder& encoder) {
+    for (unsigned byte = 0; byte < 0x100; ++byte) {
+        const char16_t unit = unit_of_single_byte(input, static_cast<unsigned char>(byte));
+        single_[byte] = unit == no_unit ? word_piece{no_unit, word_piece::longer, 0, {}}
+                                        : make_word_piece(unit, rules, classes, encoder);
+    }
+    if (input.kind != encoding_kind::utf8) return;
+    pairs_.resize(utf8_pair_count);
+    for (unsigned lead = 0xC2; lead < 0xE0; ++lead)
+        for (unsigned trail = 0x80; trail < 0xC0; ++trail) {
+            const unsigned char bytes[] = {static_cast<unsigned char>(lead),
+                                           static_cast<unsigned char>(trail)};
+            pairs_[utf8_pair_index(bytes)] =
+                make_word_piece(utf8_pair_unit(bytes), rules, classes, encoder);
+        }
+}
+
+}  // namespace xlatsrc
