@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,7 +38,7 @@ public:
         for (std::size_t i = hash & slot_mask_;; i = (i + 1) & slot_mask_) {
             const slot& s = word_slots_[i];
             if (s.entry == 0) return nullptr;
-            if (s.hash == hash && word_entries_[s.entry - 1].first == word)
+            if (s.hash == hash && same_units(word_entries_[s.entry - 1].first, word))
                 return word_entries_[s.entry - 1].second;
         }
     }
@@ -80,6 +81,10 @@ private:
         return hash;
     }
     void add_word(std::u16string_view key, const std::string& value);
+    // Equality of unit strings as one block comparison.
+    static bool same_units(std::u16string_view a, std::u16string_view b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+    }
 
     // Each distinct key (up to its first zero unit) and its first value, in the tables.
     std::vector<std::pair<std::u16string_view, const std::string*>> word_entries_;

@@ -41,8 +41,8 @@ struct byte_classes {
     // How a byte goes on a run of text in each state (indexed by scan_state).
     enum run_kind : std::uint8_t {
         stops = 0,      // the byte ends the run: see continues_text, or it begins a longer character
-        copied = 1,     // part of the run, written as the same byte
-        converted = 2,  // part of the run, written through its unit
+        copied = 1,     // goes on the run, written as the same byte
+        converted = 2,  // goes on the run, written through its unit
     };
     std::array<std::array<std::uint8_t, 256>, 10> run;
 };

@@ -128,20 +128,41 @@ private:
     const unsigned char* text_run(const unsigned char* p, const unsigned char* const end) {
         const std::uint8_t* const kinds = bytes_.run[static_cast<std::size_t>(state_)].data();
         const unsigned char* const run = p;
-        unsigned kind_seen = 0;  // the kinds of the run's characters, or-ed
+        unsigned kind_seen = byte_classes::copied;  // the kinds of the run's characters, or-ed
         for (;;) {
-            while (p != end && kinds[*p] != byte_classes::stops) kind_seen |= kinds[*p++];
+            while (p != end && kinds[*p] == byte_classes::copied) ++p;
             if (p == end) break;
+            if (kinds[*p] == byte_classes::converted) {
+                kind_seen |= byte_classes::converted;
+                ++p;
+                continue;
+            }
             const word_piece& single = pieces_.of_byte(*p);
             if (!(single.flags & word_piece::longer)) {
                 write_text(run, p, kind_seen);
                 return end_of_text({1, 1, {single.unit, 0}}, &single, p);
             }
             if (utf8_ && end - p >= 2 && is_utf8_pair(p)) {
-                // No delimiter is a two-byte character: only a letter in
-                // source text ends the run.
+                if (state_ != scan_state::in_code) {
+                    // No delimiter is a two-byte character: in comments and
+                    // literals they all go on the run.
+                    kind_seen |= utf8_pair_kind_;
+                    p += 2;
+                    while (end - p >= 2) {
+                        if (*p < 0x80) {
+                            if (kinds[*p] != byte_classes::copied) break;
+                            ++p;
+                        } else if (is_utf8_pair(p)) {
+                            p += 2;
+                        } else {
+                            break;
+                        }
+                    }
+                    continue;
+                }
+                // In source text, only a letter ends the run.
                 const word_piece& pair = pieces_.of_utf8_pair(p);
-                if (state_ != scan_state::in_code || !(pair.flags & word_piece::begins_word)) {
+                if (!(pair.flags & word_piece::begins_word)) {
                     kind_seen |= utf8_pair_kind_;
                     p += 2;
                     continue;
@@ -165,14 +186,14 @@ private:
     }
 
     void write_text(const unsigned char* begin, const unsigned char* end, unsigned kind_seen) {
-        if (begin == end) return;
-        if ((kind_seen & byte_classes::converted) == 0) {
-            // The input buffer is padded for this.
-            out_.put_padded(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
-            return;
-        }
-        // The run holds whole characters only, so the decoder never holds
-        // bytes over from one run to the next.
+        if (kind_seen & byte_classes::converted) return convert_text(begin, end);
+        // The input buffer is padded for this.
+        out_.put_padded(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
+    }
+
+    // Writes a run of text through its units. The run holds whole characters
+    // only, so the decoder never holds bytes over from one run to the next.
+    void convert_text(const unsigned char* begin, const unsigned char* end) {
         while (begin != end) {
             const std::size_t count = std::min(static_cast<std::size_t>(end - begin), convert_chunk);
             const auto decoded = run_decoder_.decode({begin, count}, converted_units_);
@@ -260,21 +281,22 @@ private:
             while (p < chunk_end) {
                 const word_piece* piece = &pieces_.of_byte(*p);
                 std::size_t bytes = 1;
-                if ((piece->flags & (word_piece::longer | word_piece::long_value)) != 0) {
-                    if (!utf8_ || end - p < 2 || !is_utf8_pair(p)) {
+                if (!(piece->flags & word_piece::spelled_inline)) {
+                    if (!(piece->flags & word_piece::longer)) {
+                        outcome = piece->flags & word_piece::goes_on_word ? general : word_ended;
+                        break;
+                    }
+                    const word_piece* const row = pieces_.utf8_pair_row(*p);
+                    if (row == nullptr || end - p < 2 || (p[1] & 0xC0u) != 0x80u) {
                         outcome = general;
                         break;
                     }
-                    piece = &pieces_.of_utf8_pair(p);
+                    piece = &row[p[1] & 0x3Fu];
                     bytes = 2;
-                    if (piece->flags & word_piece::long_value) {
-                        outcome = general;
+                    if (!(piece->flags & word_piece::spelled_inline)) {
+                        outcome = piece->flags & word_piece::goes_on_word ? general : word_ended;
                         break;
                     }
-                }
-                if (!(piece->flags & word_piece::goes_on_word)) {
-                    outcome = word_ended;
-                    break;
                 }
                 *units++ = piece->unit;
                 hash = rule_index::next_word_hash(hash, piece->unit);
@@ -325,12 +347,18 @@ private:
     }
 
     void begin_word(const word_piece& first) {
-        word_size_ = 0;
-        spelling_size_ = 0;
-        word_hash_ = rule_index::word_hash_seed;
-        make_word_room(1);
-        add_to_word(first);
         state_ = scan_state::in_word;
+        if (first.flags & word_piece::long_value) {
+            word_size_ = spelling_size_ = 0;
+            word_hash_ = rule_index::word_hash_seed;
+            return add_to_word(first);
+        }
+        // Both buffers always have room for one piece.
+        word_[0] = first.unit;
+        word_size_ = 1;
+        word_hash_ = rule_index::next_word_hash(rule_index::word_hash_seed, first.unit);
+        std::memcpy(spelling_.data(), first.bytes, word_piece::inline_size);
+        spelling_size_ = first.size;
     }
 
     // Room for `count` more units and the spelling of as many pieces held inline.

@@ -20,6 +20,8 @@ word_piece make_word_piece(char16_t unit, const rule_index& rules, const char_cl
         std::memcpy(piece.bytes, value.data(), value.size());
         piece.size = static_cast<std::uint8_t>(value.size());
     }
+    if ((piece.flags & (word_piece::goes_on_word | word_piece::long_value)) == word_piece::goes_on_word)
+        piece.flags |= word_piece::spelled_inline;
     return piece;
 }
 
@@ -32,13 +34,15 @@ word_pieces::word_pieces(const encoding& input, const rule_index& rules,
     }
     if (input.kind != encoding_kind::utf8) return;
     pairs_.resize(utf8_pair_count);
-    for (unsigned lead = 0xC2; lead < 0xE0; ++lead)
+    for (unsigned lead = 0xC2; lead < 0xE0; ++lead) {
+        pair_rows_[lead] = pairs_.data() + ((lead - 0xC2) << 6);
         for (unsigned trail = 0x80; trail < 0xC0; ++trail) {
             const unsigned char bytes[] = {static_cast<unsigned char>(lead),
                                            static_cast<unsigned char>(trail)};
             pairs_[utf8_pair_index(bytes)] =
                 make_word_piece(utf8_pair_unit(bytes), rules, classes, encoder);
         }
+    }
 }
 
 }  // namespace xlatsrc

@@ -24,6 +24,7 @@ struct word_piece {
         goes_on_word = 2,  // a letter or digit
         long_value = 4,    // the translation is longer than inline_size: see the rule index
         longer = 8,        // no piece: the byte begins a longer character, or none
+        spelled_inline = 16,  // goes on a word, and its translation is in `bytes`
     };
     static constexpr std::size_t inline_size = 12;
 
@@ -48,9 +49,15 @@ public:
     // The piece of the two-byte character at `p`, for UTF-8 input where is_utf8_pair(p).
     const word_piece& of_utf8_pair(const unsigned char* p) const { return pairs_[utf8_pair_index(p)]; }
 
+    // For UTF-8 input, the pieces of the two-byte characters that begin
+    // with `lead`, indexed by the low six bits of their second byte; null
+    // where `lead` begins no two-byte character.
+    const word_piece* utf8_pair_row(unsigned char lead) const { return pair_rows_[lead]; }
+
 private:
     std::array<word_piece, 256> single_;
     std::vector<word_piece> pairs_;
+    std::array<const word_piece*, 256> pair_rows_{};
 };
 
 }  // namespace xlatsrc
