@@ -1,16 +1,19 @@
 // What the scanner knows of each byte of the input in runs of text, without
 // decoding it: whether the byte is a character by itself, and if so whether
 // that character goes on the run in each state and can be copied to the
-// output as it stands. Built once per run, so that most bytes of comments,
-// literals and source text cost one table lookup.
+// output as it stands, and what it is in the output encoding where it
+// cannot. Built once per run, so that most bytes of comments, literals and
+// source text cost one table lookup.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "text/char_class.hpp"
 #include "text/encoding.hpp"
 #include "text/narrow.hpp"
+#include "text/utf8.hpp"
 #include "translate/scan_state.hpp"
 
 namespace xlatsrc {
@@ -45,6 +48,17 @@ struct byte_classes {
         converted = 2,  // goes on the run, written through its unit
     };
     std::array<std::array<std::uint8_t, 256>, 10> run;
+
+    // A character's bytes in the output encoding, for runs that are converted.
+    struct text_piece {
+        std::uint8_t size;
+        char bytes[7];
+    };
+    static_assert(narrow_encoder::max_bytes_per_unit <= sizeof(text_piece::bytes));
+    // Of each byte that is a character by itself.
+    std::array<text_piece, 256> single_text;
+    // For UTF-8 input, of each two-byte character, by utf8_pair_index.
+    std::vector<text_piece> pair_text;
 };
 
 byte_classes make_byte_classes(const encoding& input, const char_classes& classes,

@@ -49,7 +49,6 @@ public:
           utf8_(input.kind == encoding_kind::utf8),
           utf8_pair_kind_(encoder.target().kind == encoding_kind::utf8 ? byte_classes::copied
                                                                        : byte_classes::converted),
-          run_decoder_(input),
           word_(256),
           spelling_(1024) {}
 
@@ -191,14 +190,34 @@ private:
         out_.put_padded(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
     }
 
-    // Writes a run of text through its units. The run holds whole characters
-    // only, so the decoder never holds bytes over from one run to the next.
-    void convert_text(const unsigned char* begin, const unsigned char* end) {
-        while (begin != end) {
-            const std::size_t count = std::min(static_cast<std::size_t>(end - begin), convert_chunk);
-            const auto decoded = run_decoder_.decode({begin, count}, converted_units_);
-            out_.put_run({converted_units_, decoded.units});
-            begin += count;
+    // Writes a run of text, which holds whole characters only, in the output
+    // encoding: a character that the tables hold from its own table entry,
+    // any other through its units.
+    void convert_text(const unsigned char* p, const unsigned char* const end) {
+        while (p != end) {
+            const unsigned char* const chunk_end = p + std::min<std::size_t>(end - p, convert_chunk);
+            // Each byte gives at most the size of a piece; the last character may go on past the chunk.
+            char* out = out_.reserve((convert_chunk + max_character_bytes) * sizeof(byte_classes::text_piece));
+            while (p < chunk_end) {
+                const byte_classes::text_piece* piece;
+                std::size_t bytes = 1;
+                if (const word_piece& single = pieces_.of_byte(*p); !(single.flags & word_piece::longer)) {
+                    piece = &bytes_.single_text[*p];
+                } else if (utf8_ && end - p >= 2 && is_utf8_pair(p)) {
+                    piece = &bytes_.pair_text[utf8_pair_index(p)];
+                    bytes = 2;
+                } else {
+                    character c;
+                    decode(p, end, c);  // the run has been read: a whole character
+                    out = encoder_->encode_run({c.units, c.count}, out);
+                    p += c.bytes;
+                    continue;
+                }
+                std::memcpy(out, piece->bytes, sizeof piece->bytes);
+                out += piece->size;
+                p += bytes;
+            }
+            out_.commit(out);
         }
     }
 
@@ -209,7 +228,8 @@ private:
         const char16_t unit = c.units[0];
         switch (state_) {
         case scan_state::in_code:
-            if (unit == u'#' || classes_->is_letter(unit)) {
+            if (piece ? (piece->flags & word_piece::begins_word) != 0
+                      : unit == u'#' || classes_->is_letter(unit)) {
                 // A letter is never half of a pair.
                 begin_word(piece ? *piece : make_word_piece(unit, *rules_, *classes_, *encoder_));
                 return p + c.bytes;
@@ -396,7 +416,7 @@ private:
         state_ = scan_state::in_code;
     }
 
-    static constexpr std::size_t convert_chunk = 4096;
+    static constexpr std::size_t convert_chunk = 1024;  // bytes of a run converted between checks for room
     static constexpr std::size_t word_chunk = 256;  // bytes of a word between checks for room
 
     const encoding* input_;
@@ -408,8 +428,6 @@ private:
     const narrow_encoder* encoder_;
     const bool utf8_;
     const std::uint8_t utf8_pair_kind_;
-    input_decoder run_decoder_;
-    char16_t converted_units_[convert_chunk + input_decoder::extra_units];
     scan_state state_ = scan_state::in_code;
     bool cut_short_ = false;  // the last step stopped at a character that goes on past the block
     // The word being collected: its units, their hash, and its spelling
