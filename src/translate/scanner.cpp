@@ -58,6 +58,8 @@ public:
         while (p != end) {
             switch (state_) {
             case scan_state::in_code:
+                p = code_run(p, end);
+                break;
             case scan_state::in_block_comment:
             case scan_state::in_line_comment:
             case scan_state::in_string:
@@ -121,6 +123,94 @@ private:
     }
 
     void put(const character& c) { out_.put_run({c.units, c.count}); }
+
+    // Source text, its words included, in one loop over chunks of the input
+    // with room made in the output for each: plain bytes are copied, and
+    // each word is spelled straight into the output through its character
+    // rules, replaced by its word rule's value once it ends. A character
+    // that this loop does not take (one that changes the state, needs
+    // decoding or conversion, or has a long value) goes to text_run and
+    // word_run, as does a word still going on at the end of a chunk.
+    const unsigned char* code_run(const unsigned char* p, const unsigned char* const end) {
+        const std::uint8_t* const kinds = bytes_.run[static_cast<std::size_t>(scan_state::in_code)].data();
+        while (p != end) {
+            const unsigned char* const chunk_end = p + std::min<std::size_t>(end - p, code_chunk);
+            char* out = out_.reserve(code_chunk_room);
+            word_size_ = 0;
+            make_word_room(code_chunk);
+            char16_t* const units_begin = word_.data();
+            char16_t* units = units_begin;
+            std::uint32_t hash = 0;
+            char* word_begin = nullptr;  // where the word's spelling begins in the output; null outside words
+            while (p < chunk_end) {
+                const word_piece* piece = &pieces_.of_byte(*p);
+                std::size_t bytes = 1;
+                if (piece->flags & word_piece::longer) {
+                    const word_piece* const row = pieces_.utf8_pair_row(*p);
+                    if (row == nullptr || end - p < 2 || (p[1] & 0xC0u) != 0x80u) break;
+                    piece = &row[p[1] & 0x3Fu];
+                    bytes = 2;
+                }
+                if (word_begin != nullptr) {
+                    if (piece->flags & word_piece::spelled_inline) {
+                        *units++ = piece->unit;
+                        hash = rule_index::next_word_hash(hash, piece->unit);
+                        std::memcpy(out, piece->bytes, word_piece::inline_size);
+                        out += piece->size;
+                        p += bytes;
+                        continue;
+                    }
+                    if (piece->flags & word_piece::goes_on_word) break;  // a long value
+                    // The word ends here.
+                    if (const std::string* value = rules_->find_word(
+                            {units_begin, static_cast<std::size_t>(units - units_begin)}, hash)) {
+                        out_.commit(word_begin);
+                        out_.put_bytes(*value);
+                        out = out_.reserve(code_chunk_room);
+                    }
+                    word_begin = nullptr;
+                }
+                if (piece->flags & word_piece::begins_word) {
+                    if (!(piece->flags & word_piece::spelled_inline)) break;  // the number sign, a long value
+                    word_begin = out;
+                    units = units_begin;
+                    *units++ = piece->unit;
+                    hash = rule_index::next_word_hash(rule_index::word_hash_seed, piece->unit);
+                    std::memcpy(out, piece->bytes, word_piece::inline_size);
+                    out += piece->size;
+                    p += bytes;
+                    continue;
+                }
+                // Plain source text, copied as it stands.
+                if (bytes == 1) {
+                    if (kinds[*p] != byte_classes::copied) break;
+                    *out++ = static_cast<char>(*p++);
+                } else {
+                    if (utf8_pair_kind_ != byte_classes::copied) break;
+                    std::memcpy(out, p, 2);
+                    out += 2;
+                    p += 2;
+                }
+            }
+            if (word_begin != nullptr) {
+                // The word goes on past the chunk, or at a character the loop
+                // does not take: word_run goes on with it from its spelling.
+                const std::size_t spelled = static_cast<std::size_t>(out - word_begin);
+                word_size_ = static_cast<std::size_t>(units - units_begin);
+                word_hash_ = hash;
+                if (spelling_.size() < spelled + scan_output::padded_size)
+                    spelling_.resize(spelled + scan_output::padded_size);
+                std::memcpy(spelling_.data(), word_begin, spelled);
+                spelling_size_ = spelled;
+                out_.commit(word_begin);
+                state_ = scan_state::in_word;
+                return p;
+            }
+            out_.commit(out);
+            if (p < chunk_end) return text_run(p, end);  // a character the loop does not take
+        }
+        return p;
+    }
 
     // Source text, a comment or a literal: the run of characters that go on
     // the text is written at once, then the character that ends it is handled.
@@ -418,6 +508,9 @@ private:
 
     static constexpr std::size_t convert_chunk = 1024;  // bytes of a run converted between checks for room
     static constexpr std::size_t word_chunk = 256;  // bytes of a word between checks for room
+    static constexpr std::size_t code_chunk = 1024;  // bytes of source text between checks for room
+    // Each byte of source text gives at most an inline piece, copied whole.
+    static constexpr std::size_t code_chunk_room = (code_chunk + 1) * word_piece::inline_size;
 
     const encoding* input_;
     const byte_classes bytes_;
