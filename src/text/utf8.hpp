@@ -14,11 +14,4 @@ inline char16_t utf8_pair_unit(const unsigned char* p) {
     return static_cast<char16_t>((p[0] & 0x1Fu) << 6 | (p[1] & 0x3Fu));
 }
 
-// A number below 1920 for the two-byte character at `p`, for tables over them.
-inline unsigned utf8_pair_index(const unsigned char* p) {
-    return (static_cast<unsigned>(p[0]) - 0xC2u) << 6 | (p[1] & 0x3Fu);
-}
-
-inline constexpr unsigned utf8_pair_count = 30 * 64;
-
 }  // namespace xlatsrc

@@ -8,12 +8,11 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include "text/char_class.hpp"
 #include "text/encoding.hpp"
 #include "text/narrow.hpp"
-#include "text/utf8.hpp"
+#include "translate/utf8_pair_rows.hpp"
 #include "translate/scan_state.hpp"
 
 namespace xlatsrc {
@@ -41,6 +40,8 @@ inline bool continues_text(scan_state state, char16_t unit, const char_classes& 
 }
 
 struct byte_classes {
+    byte_classes(const encoding& input, const char_classes& classes, const narrow_encoder& output);
+
     // How a byte goes on a run of text in each state (indexed by scan_state).
     enum run_kind : std::uint8_t {
         stops = 0,      // the byte ends the run: see continues_text, or it begins a longer character
@@ -57,11 +58,8 @@ struct byte_classes {
     static_assert(narrow_encoder::max_bytes_per_unit <= sizeof(text_piece::bytes));
     // Of each byte that is a character by itself.
     std::array<text_piece, 256> single_text;
-    // For UTF-8 input, of each two-byte character, by utf8_pair_index.
-    std::vector<text_piece> pair_text;
+    // For UTF-8 input, of each two-byte character.
+    utf8_pair_rows<text_piece> pair_text;
 };
-
-byte_classes make_byte_classes(const encoding& input, const char_classes& classes,
-                               const narrow_encoder& output);
 
 }  // namespace xlatsrc

@@ -40,7 +40,7 @@ public:
     scanner(const encoding& input, byte_sink& sink, const rule_index& rules,
             const char_classes& classes, const narrow_encoder& encoder)
         : input_(&input),
-          bytes_(make_byte_classes(input, classes, encoder)),
+          bytes_(input, classes, encoder),
           pieces_(input, rules, classes, encoder),
           out_(sink, encoder),
           rules_(&rules),
@@ -294,7 +294,7 @@ private:
                 if (const word_piece& single = pieces_.of_byte(*p); !(single.flags & word_piece::longer)) {
                     piece = &bytes_.single_text[*p];
                 } else if (utf8_ && end - p >= 2 && is_utf8_pair(p)) {
-                    piece = &bytes_.pair_text[utf8_pair_index(p)];
+                    piece = &bytes_.pair_text.row(p[0])[p[1] & 0x3Fu];
                     bytes = 2;
                 } else {
                     character c;
@@ -513,8 +513,8 @@ private:
     static constexpr std::size_t code_chunk_room = (code_chunk + 1) * word_piece::inline_size;
 
     const encoding* input_;
-    const byte_classes bytes_;
-    const word_pieces pieces_;
+    byte_classes bytes_;
+    word_pieces pieces_;
     scan_output out_;
     const rule_index* rules_;
     const char_classes* classes_;

@@ -26,22 +26,14 @@ word_piece make_word_piece(char16_t unit, const rule_index& rules, const char_cl
 }
 
 word_pieces::word_pieces(const encoding& input, const rule_index& rules,
-                         const char_classes& classes, const narrow_encoder& encoder) {
+                         const char_classes& classes, const narrow_encoder& encoder)
+    : pairs_([&rules, &classes, &encoder](char16_t unit) {
+          return make_word_piece(unit, rules, classes, encoder);
+      }) {
     for (unsigned byte = 0; byte < 0x100; ++byte) {
         const char16_t unit = unit_of_single_byte(input, static_cast<unsigned char>(byte));
         single_[byte] = unit == no_unit ? word_piece{no_unit, word_piece::longer, 0, {}}
                                         : make_word_piece(unit, rules, classes, encoder);
-    }
-    if (input.kind != encoding_kind::utf8) return;
-    pairs_.resize(utf8_pair_count);
-    for (unsigned lead = 0xC2; lead < 0xE0; ++lead) {
-        pair_rows_[lead] = pairs_.data() + ((lead - 0xC2) << 6);
-        for (unsigned trail = 0x80; trail < 0xC0; ++trail) {
-            const unsigned char bytes[] = {static_cast<unsigned char>(lead),
-                                           static_cast<unsigned char>(trail)};
-            pairs_[utf8_pair_index(bytes)] =
-                make_word_piece(utf8_pair_unit(bytes), rules, classes, encoder);
-        }
     }
 }
 

@@ -2,19 +2,18 @@
 // whether it begins or goes on a word, and its translation for a word that
 // has no word rule (the joined values of its character rules, or else its
 // bytes in the output encoding). Covers the bytes that are characters by
-// themselves and, for UTF-8 input, every two-byte character; built once per
+// themselves and, for UTF-8 input, the two-byte characters; made once per
 // run, so that a letter of a word costs one table lookup.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include "tables/rule_index.hpp"
 #include "text/char_class.hpp"
 #include "text/encoding.hpp"
 #include "text/narrow.hpp"
-#include "text/utf8.hpp"
+#include "translate/utf8_pair_rows.hpp"
 
 namespace xlatsrc {
 
@@ -47,17 +46,16 @@ public:
     const word_piece& of_byte(unsigned char byte) const { return single_[byte]; }
 
     // The piece of the two-byte character at `p`, for UTF-8 input where is_utf8_pair(p).
-    const word_piece& of_utf8_pair(const unsigned char* p) const { return pairs_[utf8_pair_index(p)]; }
+    const word_piece& of_utf8_pair(const unsigned char* p) { return utf8_pair_row(p[0])[p[1] & 0x3Fu]; }
 
     // For UTF-8 input, the pieces of the two-byte characters that begin
     // with `lead`, indexed by the low six bits of their second byte; null
     // where `lead` begins no two-byte character.
-    const word_piece* utf8_pair_row(unsigned char lead) const { return pair_rows_[lead]; }
+    const word_piece* utf8_pair_row(unsigned char lead) { return pairs_.row(lead); }
 
 private:
     std::array<word_piece, 256> single_;
-    std::vector<word_piece> pairs_;
-    std::array<const word_piece*, 256> pair_rows_{};
+    utf8_pair_rows<word_piece> pairs_;
 };
 
 }  // namespace xlatsrc
