@@ -114,6 +114,33 @@ TEST(scanning, a_word_longer_than_a_block_is_one_word) {
     EXPECT_EQ(output.substr(0, 4), "chch");
 }
 
+TEST(scanning, words_of_any_length_in_any_place_translate_as_a_whole) {
+    // Words around the lengths at which the scanner makes room, some with
+    // a letter whose value is longer than a short copy, some ending in a
+    // word rule's key; after some text so that they begin anywhere.
+    const char_table chars = {{u'ч', "ch"}, {u'д', "a_value_well_over_sixteen_bytes"}, {u'x', "ks"}};
+    const word_table words = {{u"цел", "int"}};
+    const rule_index rules(chars, words);
+    const narrow_encoder encoder(utf8_encoding());
+    for (const std::size_t length : {255u, 256u, 257u, 1023u, 1024u, 1025u, 3000u}) {
+        for (const std::size_t lead : {0u, 1u, 7u, 1000u}) {
+            for (const char16_t odd : {u'ч', u'д', u'x', u'1'}) {
+                std::u16string word(length, u'ч');
+                word[length / 2] = odd;
+                word.back() = odd == u'1' ? u'ч' : odd;
+                const std::string prefix(lead, ' ');
+                std::string input = prefix, expected = prefix;
+                narrow_encoder(utf8_encoding()).append(word, input);
+                translate_word(word, rules, encoder, expected);
+                input += " цел";
+                expected += " int ";
+                EXPECT_EQ(translate(input, chars, words), expected)
+                    << "length " << length << ", lead " << lead;
+            }
+        }
+    }
+}
+
 // Why a translation failed, or "" when it did not.
 std::string failure_of(byte_source& source, byte_sink& sink) {
     const narrow_encoder encoder(utf8_encoding());
