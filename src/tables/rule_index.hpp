@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -81,9 +80,12 @@ private:
         return hash;
     }
     void add_word(std::u16string_view key, const std::string& value);
-    // Equality of unit strings as one block comparison.
+    // Equality of unit strings, inline: keys are short.
     static bool same_units(std::u16string_view a, std::u16string_view b) {
-        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) return false;
+        return true;
     }
 
     // Each distinct key (up to its first zero unit) and its first value, in the tables.

@@ -143,6 +143,10 @@ private:
             std::uint32_t hash = 0;
             char* word_begin = nullptr;  // where the word's spelling begins in the output; null outside words
             while (p < chunk_end) {
+                if (word_begin == nullptr) {
+                    while (p < chunk_end && kinds[*p] == byte_classes::copied) *out++ = static_cast<char>(*p++);
+                }
+                if (p >= chunk_end) break;
                 const word_piece* piece = &pieces_.of_byte(*p);
                 std::size_t bytes = 1;
                 if (piece->flags & word_piece::longer) {
