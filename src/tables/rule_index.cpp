@@ -25,7 +25,6 @@ rule_index::rule_index(const char_table& chars, const word_table& words) {
         char_pool_ += value;
         longest_char_value_ = std::max(longest_char_value_, value.size());
     }
-    char_pool_.append(value_padding, '\0');
 }
 
 void rule_index::add_word(std::u16string_view key, const std::string& value) {

@@ -43,7 +43,7 @@ public:
     }
 
     // The joined values of the character rules for `unit`; false when none
-    // names it. The bytes after the value may be read up to value_padding.
+    // names it.
     bool find_char(char16_t unit, std::string_view& value) const {
         const auto& page = char_pages_[unit >> 8];
         if (!page) return false;
@@ -56,9 +56,6 @@ public:
     // The length of the longest joined character value.
     std::size_t longest_char_value() const { return longest_char_value_; }
 
-    // Readable bytes behind every character value, so that a short value can
-    // be copied as one fixed-size block.
-    static constexpr std::size_t value_padding = 16;
 
 private:
     // Open addressing over the distinct keys; a miss, the common case for
@@ -92,7 +89,7 @@ private:
     std::vector<std::pair<std::u16string_view, const std::string*>> word_entries_;
     std::vector<slot> word_slots_;
     std::size_t slot_mask_ = 0;
-    std::string char_pool_;  // every unit's joined values, then the padding
+    std::string char_pool_;  // every unit's joined values
     std::size_t longest_char_value_ = 0;
     std::array<std::unique_ptr<char_page>, 256> char_pages_;
 };

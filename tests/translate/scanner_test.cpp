@@ -222,11 +222,15 @@ const word_case word_cases[] = {
 };
 
 TEST(translate_word, applies_word_rules_then_character_rules) {
+    // Both the plain form and the scanner, which spells words from its own tables.
     const narrow_encoder encoder(utf8_encoding());
     for (const word_case& c : word_cases) {
         std::string text;
         translate_word(c.word, rule_index(c.chars, c.words), encoder, text);
         EXPECT_EQ(text, c.text) << c.name;
+        std::string word;
+        encoder.append(c.word, word);
+        EXPECT_EQ(translate(word, c.chars, c.words), c.text + " ") << c.name;
     }
 }
 
