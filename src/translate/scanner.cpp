@@ -58,7 +58,7 @@ public:
         while (p != end) {
             switch (state_) {
             case scan_state::in_code:
-                p = code_run(p, end);
+                p = utf8_ ? code_run<true>(p, end) : code_run<false>(p, end);
                 break;
             case scan_state::in_block_comment:
             case scan_state::in_line_comment:
@@ -131,6 +131,7 @@ private:
     // that this loop does not take (one that changes the state, needs
     // decoding or conversion, or has a long value) goes to text_run and
     // word_run, as does a word still going on at the end of a chunk.
+    template <bool utf8_input>
     const unsigned char* code_run(const unsigned char* p, const unsigned char* const end) {
         const std::uint8_t* const kinds = bytes_.run[static_cast<std::size_t>(scan_state::in_code)].data();
         while (p != end) {
@@ -150,6 +151,7 @@ private:
                 const word_piece* piece = &pieces_.of_byte(*p);
                 std::size_t bytes = 1;
                 if (piece->flags & word_piece::longer) {
+                    if constexpr (!utf8_input) break;
                     const word_piece* const row = pieces_.utf8_pair_row(*p);
                     if (row == nullptr || end - p < 2 || (p[1] & 0xC0u) != 0x80u) break;
                     piece = &row[p[1] & 0x3Fu];
