@@ -42,6 +42,12 @@ public:
         }
     }
 
+    // Each distinct key (up to its first zero unit), in table order.
+    template <class Visit>
+    void for_each_key(Visit visit) const {
+        for (const auto& entry : word_entries_) visit(entry.first);
+    }
+
     // The joined values of the character rules for `unit`; false when none
     // names it.
     bool find_char(char16_t unit, std::string_view& value) const {

@@ -9,6 +9,7 @@
 #include "translate/byte_classes.hpp"
 #include "translate/scan_output.hpp"
 #include "translate/scan_state.hpp"
+#include "translate/word_filter.hpp"
 #include "translate/word_pieces.hpp"
 #include "text/utf8.hpp"
 
@@ -42,6 +43,7 @@ public:
         : input_(&input),
           bytes_(input, classes, encoder),
           pieces_(input, rules, classes, encoder),
+          filter_(rules, input),
           out_(sink, encoder),
           rules_(&rules),
           classes_(&classes),
@@ -127,22 +129,23 @@ private:
     // Source text, its words included, in one loop over chunks of the input
     // with room made in the output for each: plain bytes are copied, and
     // each word is spelled straight into the output through its character
-    // rules, replaced by its word rule's value once it ends. A character
-    // that this loop does not take (one that changes the state, needs
-    // decoding or conversion, or has a long value) goes to text_run and
-    // word_run, as does a word still going on at the end of a chunk.
+    // rules, replaced by its word rule's value once it ends. Only a word
+    // that word_filter does not rule out is collected as units and looked
+    // up. A character that this loop does not take (one that changes the
+    // state, needs decoding or conversion, or has a long value) goes to
+    // text_run and word_run, as does a word still going on at the end of a
+    // chunk.
     template <bool utf8_input>
     const unsigned char* code_run(const unsigned char* p, const unsigned char* const end) {
         const std::uint8_t* const kinds = bytes_.run[static_cast<std::size_t>(scan_state::in_code)].data();
         while (p != end) {
             const unsigned char* const chunk_end = p + std::min<std::size_t>(end - p, code_chunk);
             char* out = out_.reserve(code_chunk_room);
-            word_size_ = 0;
-            make_word_room(code_chunk);
-            char16_t* const units_begin = word_.data();
-            char16_t* units = units_begin;
-            std::uint32_t hash = 0;
-            char* word_begin = nullptr;  // where the word's spelling begins in the output; null outside words
+            // The word being spelled: where it begins in the output (null
+            // outside words) and in the input, and its first unit.
+            char* word_begin = nullptr;
+            const unsigned char* word_start = nullptr;
+            char16_t first_unit = 0;
             while (p < chunk_end) {
                 if (word_begin == nullptr) {
                     while (p < chunk_end && kinds[*p] == byte_classes::copied) *out++ = static_cast<char>(*p++);
@@ -159,8 +162,6 @@ private:
                 }
                 if (word_begin != nullptr) {
                     if (piece->flags & word_piece::spelled_inline) {
-                        *units++ = piece->unit;
-                        hash = rule_index::next_word_hash(hash, piece->unit);
                         std::memcpy(out, piece->bytes, word_piece::inline_size);
                         out += piece->size;
                         p += bytes;
@@ -168,20 +169,23 @@ private:
                     }
                     if (piece->flags & word_piece::goes_on_word) break;  // a long value
                     // The word ends here.
-                    if (const std::string* value = rules_->find_word(
-                            {units_begin, static_cast<std::size_t>(units - units_begin)}, hash)) {
-                        out_.commit(word_begin);
-                        out_.put_bytes(*value);
-                        out = out_.reserve(code_chunk_room);
+                    if (filter_.may_match(first_unit, last_unit_before(p),
+                                          static_cast<std::size_t>(p - word_start))) {
+                        collect_word(word_start, p);
+                        if (const std::string* value =
+                                rules_->find_word({word_.data(), word_size_}, word_hash_)) {
+                            out_.commit(word_begin);
+                            out_.put_bytes(*value);
+                            out = out_.reserve(code_chunk_room);
+                        }
                     }
                     word_begin = nullptr;
                 }
                 if (piece->flags & word_piece::begins_word) {
                     if (!(piece->flags & word_piece::spelled_inline)) break;  // the number sign, a long value
                     word_begin = out;
-                    units = units_begin;
-                    *units++ = piece->unit;
-                    hash = rule_index::next_word_hash(rule_index::word_hash_seed, piece->unit);
+                    word_start = p;
+                    first_unit = piece->unit;
                     std::memcpy(out, piece->bytes, word_piece::inline_size);
                     out += piece->size;
                     p += bytes;
@@ -200,10 +204,10 @@ private:
             }
             if (word_begin != nullptr) {
                 // The word goes on past the chunk, or at a character the loop
-                // does not take: word_run goes on with it from its spelling.
+                // does not take: word_run goes on with it, from its units and
+                // its spelling.
+                collect_word(word_start, p);
                 const std::size_t spelled = static_cast<std::size_t>(out - word_begin);
-                word_size_ = static_cast<std::size_t>(units - units_begin);
-                word_hash_ = hash;
                 if (spelling_.size() < spelled + scan_output::padded_size)
                     spelling_.resize(spelled + scan_output::padded_size);
                 std::memcpy(spelling_.data(), word_begin, spelled);
@@ -216,6 +220,34 @@ private:
             if (p < chunk_end) return text_run(p, end);  // a character the loop does not take
         }
         return p;
+    }
+
+    // The unit of the character that ends at `p`, which code_run spelled.
+    char16_t last_unit_before(const unsigned char* p) {
+        if (utf8_ && p[-1] >= 0x80) return utf8_pair_unit(p - 2);
+        return pieces_.of_byte(p[-1]).unit;
+    }
+
+    // Takes the units of a word that code_run spelled, [p, end) of the
+    // input: each a byte that is a character by itself or a two-byte UTF-8
+    // character.
+    void collect_word(const unsigned char* p, const unsigned char* const end) {
+        word_size_ = 0;
+        make_word_room(static_cast<std::size_t>(end - p));
+        std::uint32_t hash = rule_index::word_hash_seed;
+        while (p < end) {
+            const word_piece& single = pieces_.of_byte(*p);
+            char16_t unit = single.unit;
+            if (single.flags & word_piece::longer) {
+                unit = utf8_pair_unit(p);
+                p += 2;
+            } else {
+                ++p;
+            }
+            word_[word_size_++] = unit;
+            hash = rule_index::next_word_hash(hash, unit);
+        }
+        word_hash_ = hash;
     }
 
     // Source text, a comment or a literal: the run of characters that go on
@@ -521,6 +553,7 @@ private:
     const encoding* input_;
     byte_classes bytes_;
     word_pieces pieces_;
+    const word_filter filter_;
     scan_output out_;
     const rule_index* rules_;
     const char_classes* classes_;
