@@ -54,8 +54,9 @@ public:
           word_(256),
           spelling_(1024) {}
 
-    // Scans [p, end); returns where a character cut short by `end` begins,
-    // to be scanned again with the bytes after it, or `end`.
+    // Scans [p, end), where the byte at `end` can be read and is zero;
+    // returns where a character cut short by `end` begins, to be scanned
+    // again with the bytes after it, or `end`.
     const unsigned char* scan(const unsigned char* p, const unsigned char* const end) {
         while (p != end) {
             switch (state_) {
@@ -142,10 +143,10 @@ private:
             const unsigned char* const chunk_end = p + std::min<std::size_t>(end - p, code_chunk);
             char* out = out_.reserve(code_chunk_room);
             // The word being spelled: where it begins in the output (null
-            // outside words) and in the input, and its first unit.
+            // outside words) and in the input, and its first and last units.
             char* word_begin = nullptr;
             const unsigned char* word_start = nullptr;
-            char16_t first_unit = 0;
+            char16_t first_unit = 0, last_unit = 0;
             while (p < chunk_end) {
                 if (word_begin == nullptr) {
                     while (p < chunk_end && kinds[*p] == byte_classes::copied) *out++ = static_cast<char>(*p++);
@@ -156,12 +157,14 @@ private:
                 if (piece->flags & word_piece::longer) {
                     if constexpr (!utf8_input) break;
                     const word_piece* const row = pieces_.utf8_pair_row(*p);
-                    if (row == nullptr || end - p < 2 || (p[1] & 0xC0u) != 0x80u) break;
+                    // The byte after the block is no continuation byte.
+                    if (row == nullptr || (p[1] & 0xC0u) != 0x80u) break;
                     piece = &row[p[1] & 0x3Fu];
                     bytes = 2;
                 }
                 if (word_begin != nullptr) {
                     if (piece->flags & word_piece::spelled_inline) {
+                        last_unit = piece->unit;
                         std::memcpy(out, piece->bytes, word_piece::inline_size);
                         out += piece->size;
                         p += bytes;
@@ -169,8 +172,7 @@ private:
                     }
                     if (piece->flags & word_piece::goes_on_word) break;  // a long value
                     // The word ends here.
-                    if (filter_.may_match(first_unit, last_unit_before(p),
-                                          static_cast<std::size_t>(p - word_start))) {
+                    if (filter_.may_match(first_unit, last_unit, static_cast<std::size_t>(p - word_start))) {
                         collect_word(word_start, p);
                         if (const std::string* value =
                                 rules_->find_word({word_.data(), word_size_}, word_hash_)) {
@@ -185,7 +187,7 @@ private:
                     if (!(piece->flags & word_piece::spelled_inline)) break;  // the number sign, a long value
                     word_begin = out;
                     word_start = p;
-                    first_unit = piece->unit;
+                    first_unit = last_unit = piece->unit;
                     std::memcpy(out, piece->bytes, word_piece::inline_size);
                     out += piece->size;
                     p += bytes;
@@ -220,12 +222,6 @@ private:
             if (p < chunk_end) return text_run(p, end);  // a character the loop does not take
         }
         return p;
-    }
-
-    // The unit of the character that ends at `p`, which code_run spelled.
-    char16_t last_unit_before(const unsigned char* p) {
-        if (utf8_ && p[-1] >= 0x80) return utf8_pair_unit(p - 2);
-        return pieces_.of_byte(p[-1]).unit;
     }
 
     // Takes the units of a word that code_run spelled, [p, end) of the
@@ -275,7 +271,7 @@ private:
                     // literals they all go on the run.
                     kind_seen |= utf8_pair_kind_;
                     p += 2;
-                    while (end - p >= 2) {
+                    while (p != end) {  // the byte after the block is no continuation byte
                         if (*p < 0x80) {
                             if (kinds[*p] != byte_classes::copied) break;
                             ++p;
@@ -585,7 +581,8 @@ void scan_source(byte_source& input, const encoding& input_encoding, byte_sink& 
         const auto count = input.read({buffer.data() + held, scan_read_size});
         if (!count) fail_to_read();
         if (*count == 0) break;
-        const unsigned char* const end = buffer.data() + held + *count;
+        unsigned char* const end = buffer.data() + held + *count;
+        *end = 0;
         const unsigned char* const rest = scan.scan(buffer.data(), end);
         held = static_cast<std::size_t>(end - rest);
         std::memmove(buffer.data(), rest, held);
