@@ -48,12 +48,13 @@ public:
     // The piece of the two-byte character at `p`, for UTF-8 input where is_utf8_pair(p).
     const word_piece& of_utf8_pair(const unsigned char* p) { return utf8_pair_row(p[0])[p[1] & 0x3Fu]; }
 
-    // For UTF-8 input, the pieces of the two-byte characters that begin
-    // with `lead`, indexed by the low six bits of their second byte; null
-    // where `lead` begins no two-byte character.
-    const word_piece* utf8_pair_row(unsigned char lead) { return pairs_.row(lead); }
+    // The pieces of the two-byte UTF-8 characters that begin with `lead`,
+    // indexed by the low six bits of their second byte; null where `lead`
+    // begins none, and for any other input encoding.
+    const word_piece* utf8_pair_row(unsigned char lead) { return utf8_ ? pairs_.row(lead) : nullptr; }
 
 private:
+    bool utf8_;
     std::array<word_piece, 256> single_;
     utf8_pair_rows<word_piece> pairs_;
 };

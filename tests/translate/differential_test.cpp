@@ -159,6 +159,9 @@ const input_case inputs[] = {
     {"cp932", find_code_page(932),
      with_delimiters({"a", "\xB1" /* half-width katakana */, "\x83\x5C" /* katakana, trail is a backslash */,
                       "\x81\x5C" /* a dash, trail is a backslash */, "\x8E\x9A" /* a kanji */})},
+    {"cp936", find_code_page(936),
+     with_delimiters({"a", "\xBE\xB2" /* 静 */, "\xCC\xAC" /* 态, its bytes also a two-byte UTF-8 form */,
+                      "\xD6\xBB" /* 只 */, "\xA1\xA2" /* 、 */, "\xD6\x5C" /* a trail byte that is a backslash */})},
 };
 
 std::string random_bytes(std::mt19937& random, const std::vector<std::string>& alphabet,
@@ -184,7 +187,7 @@ std::optional<std::u16string> decode_whole(const encoding& enc, std::string_view
 TEST(scanner_differential, agrees_with_a_plain_walk_of_the_tables) {
     const char_table chars = {{u'ц', "c"}, {u'е', "e"}, {u'е', "E"}, {u'#', "%"}, {u'q', "kw"},
                               {u'л', "a_very_long_replacement_value"}, {u'\uFF71', "a"}};
-    const word_table words = {{u"цел", "int"}, {u"цел", "long"}, {u"#ц", "#if"},
+    const word_table words = {{u"цел", "int"}, {u"цел", "long"}, {u"#ц", "#if"}, {u"静态", "static"},
                               {std::u16string(u"ле\0x", 4), "le"}, {u"ae\u0301", "ae!"},
                               {u"\u30BD\u30BD", "so"}};
     const rule_index rules(chars, words);
