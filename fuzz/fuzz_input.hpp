@@ -58,13 +58,15 @@ inline void check(bool holds, const char* what) {
     if (!holds) finding(what);
 }
 
-// One locale of each kind of encoding: "C", UTF-8, single-byte, double-byte.
+// One locale of each kind of encoding: "C", UTF-8, single-byte, and two
+// double-byte ones: Shift JIS, whose trail bytes can be ASCII, and GBK,
+// whose characters can look like two-byte UTF-8 ones.
 struct fuzz_locale {
     const char* name;
     unsigned code_page;
 };
 inline constexpr fuzz_locale fuzz_locales[] = {
-    {"C", 0}, {"C.UTF-8", 65001}, {"C.CP1251", 1251}, {"C.CP932", 932}};
+    {"C", 0}, {"C.UTF-8", 65001}, {"C.CP1251", 1251}, {"C.CP932", 932}, {"C.CP936", 936}};
 
 // The locale a selector byte picks, as the environment's default; null when
 // its code page is not built in (the target then has nothing to test).

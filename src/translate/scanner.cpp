@@ -59,23 +59,16 @@ public:
     // again with the bytes after it, or `end`.
     const unsigned char* scan(const unsigned char* p, const unsigned char* const end) {
         while (p != end) {
-            switch (state_) {
-            case scan_state::in_code:
+            // Most steps are in source text, then in words: tested first,
+            // so that the common steps take no jump through a table.
+            if (state_ == scan_state::in_code)
                 p = utf8_ ? code_run<true>(p, end) : code_run<false>(p, end);
-                break;
-            case scan_state::in_block_comment:
-            case scan_state::in_line_comment:
-            case scan_state::in_string:
-            case scan_state::in_char:
-                p = text_run(p, end);
-                break;
-            case scan_state::in_word:
+            else if (state_ == scan_state::in_word)
                 p = word_run(p, end);
-                break;
-            default:
+            else if (is_text_state(state_))
+                p = text_run(p, end);
+            else
                 p = single_step(p, end);
-                break;
-            }
             if (cut_short_) {
                 cut_short_ = false;
                 return p;
@@ -95,6 +88,11 @@ public:
     }
 
 private:
+    static bool is_text_state(scan_state state) {
+        return state == scan_state::in_block_comment || state == scan_state::in_line_comment ||
+               state == scan_state::in_string || state == scan_state::in_char;
+    }
+
     // Decodes the character at p, which the tables do not settle; false with
     // cut_short_ set when it goes on past `end`.
     bool decode(const unsigned char* p, const unsigned char* end, character& c) {
