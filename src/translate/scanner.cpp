@@ -33,9 +33,9 @@ struct character {
 // itself, and in UTF-8 a two-byte character, is looked up in byte_classes and
 // word_pieces; any other character is decoded where it stands. Runs of text
 // are written as one block, copied as they stand when every character of the
-// run encodes back to its own bytes. A word is collected as units for its
-// word rule and, at the same time, spelled through its character rules, the
-// spelling written where it has no word rule.
+// run encodes back to its own bytes. A word is spelled through its character
+// rules as it is read, and the spelling replaced by the value of its word
+// rule when it has one; its units are collected only where that may be so.
 class scanner {
 public:
     scanner(const encoding& input, byte_sink& sink, const rule_index& rules,
