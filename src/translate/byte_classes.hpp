@@ -24,16 +24,13 @@ namespace xlatsrc {
 inline bool continues_text(scan_state state, char16_t unit, const char_classes& classes) {
     switch (state) {
     case scan_state::in_code:
-        return unit != u'"' && unit != u'\'' && unit != u'/' && unit != u'#' &&
-               !classes.is_letter(unit);
+        if (unit == u'#' || classes.is_letter(unit)) return false;
+        [[fallthrough]];
     case scan_state::in_block_comment:
-        return unit != u'*';
     case scan_state::in_line_comment:
-        return unit != u'\r' && unit != u'\n';
     case scan_state::in_string:
-        return unit != u'"' && unit != u'\\';
     case scan_state::in_char:
-        return unit != u'\'' && unit != u'\\';
+        return next_state(state, unit) == state;
     default:
         return false;
     }

@@ -18,4 +18,34 @@ enum class scan_state : std::uint8_t {
     in_word,             // collecting a word
 };
 
+// The state after `unit` is written in `state`: the transition table for
+// every unit that begins no word. After a slash, a unit other than an
+// asterisk or a slash leads back to source text, where it is handled again.
+constexpr scan_state next_state(scan_state state, char16_t unit) {
+    using enum scan_state;
+    switch (state) {
+    case in_code:
+        return unit == u'"' ? in_string : unit == u'\'' ? in_char : unit == u'/' ? after_slash : in_code;
+    case after_slash:
+        return unit == u'*' ? in_block_comment : unit == u'/' ? in_line_comment : in_code;
+    case in_block_comment:
+        return unit == u'*' ? block_comment_star : in_block_comment;
+    case block_comment_star:
+        return unit == u'/' ? in_code : unit == u'*' ? block_comment_star : in_block_comment;
+    case in_line_comment:
+        return unit == u'\r' || unit == u'\n' ? in_code : in_line_comment;
+    case in_string:
+        return unit == u'"' ? in_code : unit == u'\\' ? string_escape : in_string;
+    case string_escape:
+        return in_string;
+    case in_char:
+        return unit == u'\'' ? in_code : unit == u'\\' ? char_escape : in_char;
+    case char_escape:
+        return in_char;
+    case in_word:
+        break;
+    }
+    return state;
+}
+
 }  // namespace xlatsrc

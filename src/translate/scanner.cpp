@@ -348,33 +348,13 @@ private:
     const unsigned char* end_of_text(const character& c, const word_piece* piece,
                                      const unsigned char* p) {
         const char16_t unit = c.units[0];
-        switch (state_) {
-        case scan_state::in_code:
-            if (piece ? (piece->flags & word_piece::begins_word) != 0
-                      : unit == u'#' || classes_->is_letter(unit)) {
-                // A letter is never half of a pair.
-                begin_word(piece ? *piece : make_word_piece(unit, *rules_, *classes_, *encoder_));
-                return p + c.bytes;
-            }
-            state_ = unit == u'"'    ? scan_state::in_string
-                     : unit == u'\'' ? scan_state::in_char
-                                     : scan_state::after_slash;
-            break;
-        case scan_state::in_block_comment:
-            state_ = scan_state::block_comment_star;
-            break;
-        case scan_state::in_line_comment:
-            state_ = scan_state::in_code;
-            break;
-        case scan_state::in_string:
-            state_ = unit == u'"' ? scan_state::in_code : scan_state::string_escape;
-            break;
-        case scan_state::in_char:
-            state_ = unit == u'\'' ? scan_state::in_code : scan_state::char_escape;
-            break;
-        default:
-            break;
+        if (state_ == scan_state::in_code &&
+            (piece ? (piece->flags & word_piece::begins_word) != 0 : unit == u'#' || classes_->is_letter(unit))) {
+            // A letter is never half of a pair.
+            begin_word(piece ? *piece : make_word_piece(unit, *rules_, *classes_, *encoder_));
+            return p + c.bytes;
         }
+        state_ = next_state(state_, unit);
         put(c);
         return p + c.bytes;
     }
@@ -385,26 +365,11 @@ private:
         character c;
         if (!next_character(p, end, c)) return p;
         const char16_t unit = c.units[0];
-        switch (state_) {
-        case scan_state::after_slash:
-            if (unit != u'*' && unit != u'/') {
-                state_ = scan_state::in_code;  // handled again as source text
-                return p;
-            }
-            state_ = unit == u'*' ? scan_state::in_block_comment : scan_state::in_line_comment;
-            break;
-        case scan_state::block_comment_star:
-            state_ = unit == u'/'   ? scan_state::in_code
-                     : unit == u'*' ? scan_state::block_comment_star
-                                    : scan_state::in_block_comment;
-            break;
-        case scan_state::string_escape:
-            state_ = scan_state::in_string;
-            break;
-        default:
-            state_ = scan_state::in_char;
-            break;
+        if (state_ == scan_state::after_slash && unit != u'*' && unit != u'/') {
+            state_ = scan_state::in_code;  // handled again as source text
+            return p;
         }
+        state_ = next_state(state_, unit);
         put(c);
         return p + c.bytes;
     }
