@@ -145,62 +145,54 @@ private:
             char* word_begin = nullptr;
             const unsigned char* word_start = nullptr;
             char16_t first_unit = 0, last_unit = 0;
+            const word_piece* piece = nullptr;
+            std::size_t bytes = 0;
+            // The piece of the character at p; false where the tables hold none.
+            const auto look_up = [&] {
+                piece = &pieces_.of_byte(*p);
+                bytes = 1;
+                if (!(piece->flags & word_piece::longer)) return true;
+                if constexpr (!utf8_input) return false;
+                const word_piece* const row = pieces_.utf8_pair_row(*p);
+                // The byte after the block is no continuation byte.
+                if (row == nullptr || (p[1] & 0xC0u) != 0x80u) return false;
+                piece = &row[p[1] & 0x3Fu];
+                bytes = 2;
+                return true;
+            };
             while (p < chunk_end) {
-                if (word_begin == nullptr) {
-                    while (p < chunk_end && kinds[*p] == byte_classes::copied) *out++ = static_cast<char>(*p++);
+                // Plain source text, copied as it stands.
+                while (p < chunk_end && kinds[*p] == byte_classes::copied) *out++ = static_cast<char>(*p++);
+                if (p >= chunk_end || !look_up()) break;
+                if (!(piece->flags & word_piece::begins_word)) {
+                    if (bytes == 1 || utf8_pair_kind_ != byte_classes::copied) break;
+                    std::memcpy(out, p, 2);  // a two-byte character that is no letter
+                    out += 2;
+                    p += 2;
+                    continue;
                 }
-                if (p >= chunk_end) break;
-                const word_piece* piece = &pieces_.of_byte(*p);
-                std::size_t bytes = 1;
-                if (piece->flags & word_piece::longer) {
-                    if constexpr (!utf8_input) break;
-                    const word_piece* const row = pieces_.utf8_pair_row(*p);
-                    // The byte after the block is no continuation byte.
-                    if (row == nullptr || (p[1] & 0xC0u) != 0x80u) break;
-                    piece = &row[p[1] & 0x3Fu];
-                    bytes = 2;
-                }
-                if (word_begin != nullptr) {
-                    if (piece->flags & word_piece::spelled_inline) {
-                        last_unit = piece->unit;
-                        std::memcpy(out, piece->bytes, word_piece::inline_size);
-                        out += piece->size;
-                        p += bytes;
-                        continue;
-                    }
-                    if (piece->flags & word_piece::goes_on_word) break;  // a long value
-                    // The word ends here.
-                    if (filter_.may_match(first_unit, last_unit, static_cast<std::size_t>(p - word_start))) {
-                        collect_word(word_start, p);
-                        if (const std::string* value =
-                                rules_->find_word({word_.data(), word_size_}, word_hash_)) {
-                            out_.commit(word_begin);
-                            out_.put_bytes(*value);
-                            out = out_.reserve(code_chunk_room);
-                        }
-                    }
-                    word_begin = nullptr;
-                }
-                if (piece->flags & word_piece::begins_word) {
-                    if (!(piece->flags & word_piece::spelled_inline)) break;  // the number sign, a long value
-                    word_begin = out;
-                    word_start = p;
-                    first_unit = last_unit = piece->unit;
+                if (!(piece->flags & word_piece::spelled_inline)) break;  // the number sign, a long value
+                // A word: its letters and digits spelled from the tables.
+                word_begin = out;
+                word_start = p;
+                first_unit = piece->unit;
+                do {
+                    last_unit = piece->unit;
                     std::memcpy(out, piece->bytes, word_piece::inline_size);
                     out += piece->size;
                     p += bytes;
-                    continue;
+                } while (p < chunk_end && look_up() && (piece->flags & word_piece::spelled_inline));
+                if (p >= chunk_end || (piece->flags & (word_piece::longer | word_piece::goes_on_word))) break;
+                // The word ends here.
+                if (filter_.may_match(first_unit, last_unit, static_cast<std::size_t>(p - word_start))) {
+                    collect_word(word_start, p);
+                    if (const std::string* value = rules_->find_word({word_.data(), word_size_}, word_hash_)) {
+                        out_.commit(word_begin);
+                        out_.put_bytes(*value);
+                        out = out_.reserve(code_chunk_room);
+                    }
                 }
-                // Plain source text, copied as it stands.
-                if (bytes == 1) {
-                    if (kinds[*p] != byte_classes::copied) break;
-                    *out++ = static_cast<char>(*p++);
-                } else {
-                    if (utf8_pair_kind_ != byte_classes::copied) break;
-                    std::memcpy(out, p, 2);
-                    out += 2;
-                    p += 2;
-                }
+                word_begin = nullptr;
             }
             if (word_begin != nullptr) {
                 // The word goes on past the chunk, or at a character the loop
