@@ -149,16 +149,19 @@ private:
             std::size_t bytes = 0;
             // The piece of the character at p; false where the tables hold none.
             const auto look_up = [&] {
+                if constexpr (utf8_input) {
+                    if (*p >= 0x80) {
+                        const word_piece* const row = pieces_.utf8_pair_row(*p);
+                        // The byte after the block is no continuation byte.
+                        if (row == nullptr || (p[1] & 0xC0u) != 0x80u) return false;
+                        piece = &row[p[1] & 0x3Fu];
+                        bytes = 2;
+                        return true;
+                    }
+                }
                 piece = &pieces_.of_byte(*p);
                 bytes = 1;
-                if (!(piece->flags & word_piece::longer)) return true;
-                if constexpr (!utf8_input) return false;
-                const word_piece* const row = pieces_.utf8_pair_row(*p);
-                // The byte after the block is no continuation byte.
-                if (row == nullptr || (p[1] & 0xC0u) != 0x80u) return false;
-                piece = &row[p[1] & 0x3Fu];
-                bytes = 2;
-                return true;
+                return !(piece->flags & word_piece::longer);
             };
             while (p < chunk_end) {
                 // Plain source text, copied as it stands.
