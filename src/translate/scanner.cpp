@@ -318,7 +318,7 @@ private:
             while (p < chunk_end) {
                 const byte_classes::text_piece* piece;
                 std::size_t bytes = 1;
-                if (const word_piece& single = pieces_.of_byte(*p); !(single.flags & word_piece::longer)) {
+                if (utf8_ ? *p < 0x80 : !(pieces_.of_byte(*p).flags & word_piece::longer)) {
                     piece = &bytes_.single_text[*p];
                 } else if (utf8_ && end - p >= 2 && is_utf8_pair(p)) {
                     piece = &bytes_.pair_text.row(p[0])[p[1] & 0x3Fu];
