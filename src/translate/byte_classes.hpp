@@ -48,10 +48,13 @@ struct byte_classes {
     std::array<std::array<std::uint8_t, 256>, 10> run;
 
     // A character's bytes in the output encoding, for runs that are converted.
+    // The bytes come first, so that a piece is written by copying all eight
+    // bytes of it and keeping `size` of them.
     struct text_piece {
-        std::uint8_t size;
         char bytes[7];
+        std::uint8_t size;
     };
+    static_assert(sizeof(text_piece) == 8);
     static_assert(narrow_encoder::max_bytes_per_unit <= sizeof(text_piece::bytes));
     // Of each byte that is a character by itself.
     std::array<text_piece, 256> single_text;

@@ -330,7 +330,7 @@ private:
                     p += c.bytes;
                     continue;
                 }
-                std::memcpy(out, piece->bytes, sizeof piece->bytes);
+                std::memcpy(out, piece, sizeof *piece);
                 out += piece->size;
                 p += bytes;
             }
