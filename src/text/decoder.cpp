@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "text/utf16.hpp"
+#include "text/utf8.hpp"
 
 namespace xlatsrc {
 
@@ -86,12 +87,10 @@ bool decode_utf8_run(const unsigned char*& p_ref, const unsigned char* end, char
         // mixed in no predictable order: both are decoded without a branch
         // that tells them apart.
         if (end - p >= 2) {
-            const unsigned first = p[0], second = p[1];
-            const bool ascii = first < 0x80;
-            const bool pair = first - 0xC2u < 0x1Eu && (second & 0xC0u) == 0x80u;
+            const bool ascii = p[0] < 0x80;
+            const bool pair = is_utf8_pair(p);
             if (ascii || pair) {
-                const unsigned two_byte = (first & 0x1Fu) << 6 | (second & 0x3Fu);
-                *out++ = static_cast<char16_t>(pair ? two_byte : first);
+                *out++ = pair ? utf8_pair_unit(p) : char16_t{p[0]};
                 p += 1 + pair;
                 continue;
             }
@@ -115,6 +114,12 @@ decode_step decode_character(const encoding& enc, const unsigned char* p,
                              const unsigned char* end, char16_t* out) {
     return enc.kind == encoding_kind::utf8 ? decode_utf8(p, end, out)
                                            : decode_code_page(enc, p, end, out);
+}
+
+char16_t unit_of_single_byte(const encoding& enc, unsigned char byte) {
+    char16_t units[2];
+    const decode_step step = decode_character(enc, &byte, &byte + 1, units);
+    return step.kind == decode_step::done ? units[0] : no_unit;
 }
 
 input_decoder::result input_decoder::decode(std::span<const unsigned char> bytes,

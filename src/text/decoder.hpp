@@ -22,6 +22,10 @@ struct decode_step {
 decode_step decode_character(const encoding& enc, const unsigned char* p,
                              const unsigned char* end, char16_t* out);
 
+// The unit of a byte that is a whole character by itself in `enc`; no_unit
+// for a byte that begins a longer character, or is none.
+char16_t unit_of_single_byte(const encoding& enc, unsigned char byte);
+
 class input_decoder {
 public:
     // The most units one call can add beyond one per input byte, from the

@@ -21,20 +21,6 @@ std::string_view strip_code_page_prefix(std::string_view name) {
 
 }  // namespace
 
-char16_t unit_of_single_byte(const encoding& enc, unsigned char byte) {
-    switch (enc.kind) {
-    case encoding_kind::c:
-        return byte;
-    case encoding_kind::utf8:
-        return byte < 0x80 ? char16_t{byte} : no_unit;
-    case encoding_kind::single_byte:
-    case encoding_kind::double_byte:
-        break;
-    }
-    if (enc.is_lead_byte(byte)) return no_unit;
-    return byte == 0 ? u'\0' : enc.single_units[byte];
-}
-
 const encoding& c_encoding() { return c_instance; }
 const encoding& utf8_encoding() { return utf8_instance; }
 

@@ -44,10 +44,6 @@ struct encoding {
     }
 };
 
-// The unit of a byte that is a whole character by itself in `enc`; no_unit
-// for a byte that begins a longer character, or is none.
-char16_t unit_of_single_byte(const encoding& enc, unsigned char byte);
-
 // The minimal locale's encoding and UTF-8, which need no tables.
 const encoding& c_encoding();
 const encoding& utf8_encoding();

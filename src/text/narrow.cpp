@@ -101,6 +101,12 @@ char* narrow_encoder::encode_non_ascii(char16_t unit, char* out) const {
     return out + 2;
 }
 
+bool narrow_encoder::writes_as(std::u16string_view units, std::string_view bytes) const {
+    char written[2 * max_bytes_per_unit];
+    if (units.size() > 2) return false;
+    return std::string_view(written, encode_run(units, written)) == bytes;
+}
+
 char* narrow_encoder::encode_supplementary(char32_t code_point, char* out) const {
     return enc_->kind == encoding_kind::utf8 ? write_utf8(code_point, out)
                                              : write_universal_name(code_point, out);

@@ -63,6 +63,10 @@ public:
         return enc_->kind == encoding_kind::single_byte || enc_->kind == encoding_kind::double_byte;
     }
 
+    // Whether `units` (one character: a unit or a surrogate pair) are
+    // written as exactly `bytes`.
+    bool writes_as(std::u16string_view units, std::string_view bytes) const;
+
     // Whether the unit has bytes of its own in the encoding, rather than a
     // universal character name or "?".
     bool represents(char16_t unit) const;

@@ -1,14 +1,10 @@
 #include "translate/byte_classes.hpp"
 
+#include "text/decoder.hpp"
+
 namespace xlatsrc {
 
 namespace {
-
-bool encodes_to_itself(char16_t unit, unsigned byte, const narrow_encoder& output) {
-    char bytes[narrow_encoder::max_bytes_per_unit];
-    const char* end = output.encode_unit(unit, bytes);
-    return end - bytes == 1 && static_cast<unsigned char>(bytes[0]) == byte;
-}
 
 byte_classes::text_piece text_piece_of(char16_t unit, const narrow_encoder& output) {
     byte_classes::text_piece piece{};
@@ -25,7 +21,8 @@ byte_classes::byte_classes(const encoding& input, const char_classes& classes,
         const char16_t unit = unit_of_single_byte(input, static_cast<unsigned char>(byte));
         if (unit == no_unit) continue;  // every run stops
         single_text[byte] = text_piece_of(unit, output);
-        const auto kind = encodes_to_itself(unit, byte, output) ? copied : converted;
+        const char as_byte = static_cast<char>(byte);
+        const auto kind = output.writes_as({&unit, 1}, {&as_byte, 1}) ? copied : converted;
         for (std::size_t state = 0; state < run.size(); ++state)
             if (continues_text(static_cast<scan_state>(state), unit, classes)) run[state][byte] = kind;
     }

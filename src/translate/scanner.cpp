@@ -116,13 +116,6 @@ private:
         return true;
     }
 
-    // Whether the character is written as its own bytes.
-    bool encodes_to_itself(const unsigned char* p, const character& c) const {
-        char bytes[2 * narrow_encoder::max_bytes_per_unit];
-        const char* end = encoder_->encode_run({c.units, c.count}, bytes);
-        return static_cast<std::size_t>(end - bytes) == c.bytes && std::memcmp(bytes, p, c.bytes) == 0;
-    }
-
     void put(const character& c) { out_.put_run({c.units, c.count}); }
 
     // Source text, its words included, in one loop over chunks of the input
@@ -147,26 +140,13 @@ private:
             char16_t first_unit = 0, last_unit = 0;
             const word_piece* piece = nullptr;
             std::size_t bytes = 0;
-            // The piece of the character at p; false where the tables hold none.
-            const auto look_up = [&] {
-                if constexpr (utf8_input) {
-                    if (*p >= 0x80) {
-                        const word_piece* const row = pieces_.utf8_pair_row(*p);
-                        // The byte after the block is no continuation byte.
-                        if (row == nullptr || (p[1] & 0xC0u) != 0x80u) return false;
-                        piece = &row[p[1] & 0x3Fu];
-                        bytes = 2;
-                        return true;
-                    }
-                }
-                piece = &pieces_.of_byte(*p);
-                bytes = 1;
-                return !(piece->flags & word_piece::longer);
-            };
             while (p < chunk_end) {
                 // Plain source text, copied as it stands.
                 while (p < chunk_end && kinds[*p] == byte_classes::copied) *out++ = static_cast<char>(*p++);
-                if (p >= chunk_end || !look_up()) break;
+                // The byte after the block is no continuation byte.
+                if (p >= chunk_end) break;
+                piece = &pieces_.at<utf8_input>(p, bytes);
+                if (piece->flags & word_piece::longer) break;
                 if (!(piece->flags & word_piece::begins_word)) {
                     if (bytes == 1 || utf8_pair_kind_ != byte_classes::copied) break;
                     std::memcpy(out, p, 2);  // a two-byte character that is no letter
@@ -184,7 +164,8 @@ private:
                     std::memcpy(out, piece->bytes, word_piece::inline_size);
                     out += piece->size;
                     p += bytes;
-                } while (p < chunk_end && look_up() && (piece->flags & word_piece::spelled_inline));
+                } while (p < chunk_end &&
+                         ((piece = &pieces_.at<utf8_input>(p, bytes))->flags & word_piece::spelled_inline));
                 if (p >= chunk_end || (piece->flags & (word_piece::longer | word_piece::goes_on_word))) break;
                 // The word ends here.
                 if (filter_.may_match(first_unit, last_unit, static_cast<std::size_t>(p - word_start))) {
@@ -203,8 +184,8 @@ private:
                 // its spelling.
                 collect_word(word_start, p);
                 const std::size_t spelled = static_cast<std::size_t>(out - word_begin);
-                if (spelling_.size() < spelled + scan_output::padded_size)
-                    spelling_.resize(spelled + scan_output::padded_size);
+                spelling_size_ = 0;
+                make_spelling_room(spelled);
                 std::memcpy(spelling_.data(), word_begin, spelled);
                 spelling_size_ = spelled;
                 out_.commit(word_begin);
@@ -290,7 +271,9 @@ private:
             character c;
             if (!decode(p, end, c)) break;
             if (continues_text(state_, c.units[0], *classes_)) {
-                kind_seen |= encodes_to_itself(p, c) ? byte_classes::copied : byte_classes::converted;
+                const bool as_it_stands = encoder_->writes_as(
+                    {c.units, c.count}, {reinterpret_cast<const char*>(p), c.bytes});
+                kind_seen |= as_it_stands ? byte_classes::copied : byte_classes::converted;
                 p += c.bytes;
                 continue;
             }
@@ -381,24 +364,11 @@ private:
             std::uint32_t hash = word_hash_;
             enum { chunk_done, word_ended, general } outcome = chunk_done;
             while (p < chunk_end) {
-                const word_piece* piece = &pieces_.of_byte(*p);
-                std::size_t bytes = 1;
+                std::size_t bytes = 0;
+                const word_piece* const piece = &table_piece(p, bytes);
                 if (!(piece->flags & word_piece::spelled_inline)) {
-                    if (!(piece->flags & word_piece::longer)) {
-                        outcome = piece->flags & word_piece::goes_on_word ? general : word_ended;
-                        break;
-                    }
-                    const word_piece* const row = pieces_.utf8_pair_row(*p);
-                    if (row == nullptr || end - p < 2 || (p[1] & 0xC0u) != 0x80u) {
-                        outcome = general;
-                        break;
-                    }
-                    piece = &row[p[1] & 0x3Fu];
-                    bytes = 2;
-                    if (!(piece->flags & word_piece::spelled_inline)) {
-                        outcome = piece->flags & word_piece::goes_on_word ? general : word_ended;
-                        break;
-                    }
+                    outcome = piece->flags & (word_piece::longer | word_piece::goes_on_word) ? general : word_ended;
+                    break;
                 }
                 *units++ = piece->unit;
                 hash = rule_index::next_word_hash(hash, piece->unit);
@@ -427,17 +397,11 @@ private:
     // One character of a word that the tables do not settle: the position
     // after it; `p` itself where it ends the word; null where it is cut short.
     const unsigned char* general_word_step(const unsigned char* p, const unsigned char* end) {
-        const word_piece& single = pieces_.of_byte(*p);
-        if (!(single.flags & word_piece::longer)) {
-            if (!(single.flags & word_piece::goes_on_word)) return p;
-            add_to_word(single);
-            return p + 1;
-        }
-        if (utf8_ && end - p >= 2 && is_utf8_pair(p)) {
-            const word_piece& pair = pieces_.of_utf8_pair(p);
-            if (!(pair.flags & word_piece::goes_on_word)) return p;
-            add_to_word(pair);
-            return p + 2;
+        std::size_t bytes = 0;
+        if (const word_piece& piece = table_piece(p, bytes); !(piece.flags & word_piece::longer)) {
+            if (!(piece.flags & word_piece::goes_on_word)) return p;
+            add_to_word(piece);
+            return p + bytes;
         }
         character c;
         if (!decode(p, end, c)) return nullptr;
@@ -450,25 +414,27 @@ private:
 
     void begin_word(const word_piece& first) {
         state_ = scan_state::in_word;
-        if (first.flags & word_piece::long_value) {
-            word_size_ = spelling_size_ = 0;
-            word_hash_ = rule_index::word_hash_seed;
-            return add_to_word(first);
-        }
-        // Both buffers always have room for one piece.
-        word_[0] = first.unit;
-        word_size_ = 1;
-        word_hash_ = rule_index::next_word_hash(rule_index::word_hash_seed, first.unit);
-        std::memcpy(spelling_.data(), first.bytes, word_piece::inline_size);
-        spelling_size_ = first.size;
+        word_size_ = spelling_size_ = 0;
+        word_hash_ = rule_index::word_hash_seed;
+        add_to_word(first);
+    }
+
+    // The piece of the character at `p` (see word_pieces::at).
+    const word_piece& table_piece(const unsigned char* p, std::size_t& bytes) {
+        return utf8_ ? pieces_.at<true>(p, bytes) : pieces_.at<false>(p, bytes);
     }
 
     // Room for `count` more units and the spelling of as many pieces held inline.
     void make_word_room(std::size_t count) {
         if (word_.size() - word_size_ < count) word_.resize(std::max(2 * word_.size(), word_size_ + count));
-        const std::size_t spelling_room = (count + 1) * word_piece::inline_size + scan_output::padded_size;
-        if (spelling_.size() - spelling_size_ < spelling_room)
-            spelling_.resize(std::max(2 * spelling_.size(), spelling_size_ + spelling_room));
+        make_spelling_room((count + 1) * word_piece::inline_size);
+    }
+
+    // Room for `count` more bytes of spelling, and the padding of a short copy.
+    void make_spelling_room(std::size_t count) {
+        const std::size_t room = count + scan_output::padded_size;
+        if (spelling_.size() - spelling_size_ < room)
+            spelling_.resize(std::max(2 * spelling_.size(), spelling_size_ + room));
     }
 
     void add_to_word(const word_piece& piece) {
@@ -483,8 +449,7 @@ private:
     void add_long_value(char16_t unit) {
         std::string_view value;
         rules_->find_char(unit, value);
-        const std::size_t room = value.size() + word_piece::inline_size + scan_output::padded_size;
-        if (spelling_.size() - spelling_size_ < room) spelling_.resize(std::max(2 * spelling_.size(), spelling_size_ + room));
+        make_spelling_room(value.size() + word_piece::inline_size);
         std::memcpy(spelling_.data() + spelling_size_, value.data(), value.size());
         spelling_size_ += value.size();
     }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "text/decoder.hpp"
 #include "text/utf16.hpp"
 
 namespace xlatsrc {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "text/decoder.hpp"
+
 namespace xlatsrc {
 
 word_piece make_word_piece(char16_t unit, const rule_index& rules, const char_classes& classes,
@@ -27,8 +29,7 @@ word_piece make_word_piece(char16_t unit, const rule_index& rules, const char_cl
 
 word_pieces::word_pieces(const encoding& input, const rule_index& rules,
                          const char_classes& classes, const narrow_encoder& encoder)
-    : utf8_(input.kind == encoding_kind::utf8),
-      pairs_([&rules, &classes, &encoder](char16_t unit) {
+    : pairs_([&rules, &classes, &encoder](char16_t unit) {
           return make_word_piece(unit, rules, classes, encoder);
       }) {
     for (unsigned byte = 0; byte < 0x100; ++byte) {

@@ -45,16 +45,30 @@ public:
     // The piece of a byte; flag `longer` where it is no character by itself.
     const word_piece& of_byte(unsigned char byte) const { return single_[byte]; }
 
-    // The piece of the two-byte character at `p`, for UTF-8 input where is_utf8_pair(p).
-    const word_piece& of_utf8_pair(const unsigned char* p) { return utf8_pair_row(p[0])[p[1] & 0x3Fu]; }
+    // The piece of the character at `p`, and its length in `bytes`: of a
+    // byte that is a character by itself or, with `utf8_input` (for UTF-8
+    // input only), of a two-byte character; for any other, the piece of its
+    // first byte, flagged `longer`. The byte after `p` is read: it must be
+    // readable.
+    template <bool utf8_input>
+    const word_piece& at(const unsigned char* p, std::size_t& bytes) {
+        if constexpr (utf8_input) {
+            if (*p >= 0x80) {
+                const word_piece* const row = pairs_.row(*p);
+                if (row != nullptr && (p[1] & 0xC0u) == 0x80u) {
+                    bytes = 2;
+                    return row[p[1] & 0x3Fu];
+                }
+            }
+        }
+        bytes = 1;
+        return single_[*p];
+    }
 
-    // The pieces of the two-byte UTF-8 characters that begin with `lead`,
-    // indexed by the low six bits of their second byte; null where `lead`
-    // begins none, and for any other input encoding.
-    const word_piece* utf8_pair_row(unsigned char lead) { return utf8_ ? pairs_.row(lead) : nullptr; }
+    // The piece of the two-byte character at `p`, for UTF-8 input where is_utf8_pair(p).
+    const word_piece& of_utf8_pair(const unsigned char* p) { return pairs_.row(p[0])[p[1] & 0x3Fu]; }
 
 private:
-    bool utf8_;
     std::array<word_piece, 256> single_;
     utf8_pair_rows<word_piece> pairs_;
 };
