@@ -15,16 +15,13 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "fuzz_input.hpp"
+#include "support/reference_translation.hpp"
 #include "tables/definition_reader.hpp"
 #include "tables/rule_index.hpp"
-#include "translate/scan_state.hpp"
 #include "translate/scanner.hpp"
-#include "translate/translate_word.hpp"
 #include "text/char_class.hpp"
-#include "text/decoder.hpp"
 
 namespace xlatsrc::fuzz {
 namespace {
@@ -62,88 +59,13 @@ struct translation {
         return output.bytes();
     }
 
-    // The scanner's state table taken literally, one unit at a time.
+    // The plain form: the decoded units walked one at a time through the
+    // scanner's state table, each word through the rule index.
     outcome reference(std::string_view source) const {
-        input_decoder decoder(*input_encoding);
-        std::vector<char16_t> decoded(source.size() + input_decoder::extra_units);
-        const auto result = decoder.decode(
-            {reinterpret_cast<const unsigned char*>(source.data()), source.size()}, decoded.data());
-        if (!result.valid || !decoder.at_boundary()) return std::nullopt;
-        std::u16string text(decoded.data(), result.units);
-        text += u' ';  // the end of the input
-
-        using enum scan_state;
-        scan_state state = in_code;
-        std::string out;
-        std::u16string plain;  // units written since the last word, converted as one run
-        std::u16string word;
-        for (std::size_t i = 0; i < text.size();) {
-            const char16_t unit = text[i];
-            const auto write = [&](scan_state next) {
-                plain += unit;
-                state = next;
-                ++i;
-            };
-            switch (state) {
-            case in_code:
-                if (unit == u'"') {
-                    write(in_string);
-                } else if (unit == u'\'') {
-                    write(in_char);
-                } else if (unit == u'/') {
-                    write(after_slash);
-                } else if (unit == u'#' || classes->is_letter(unit)) {
-                    word.assign(1, unit);
-                    state = in_word;
-                    ++i;
-                } else {
-                    write(in_code);
-                }
-                break;
-            case after_slash:
-                if (unit == u'*')
-                    write(in_block_comment);
-                else if (unit == u'/')
-                    write(in_line_comment);
-                else
-                    state = in_code;  // handled again
-                break;
-            case in_block_comment:
-                write(unit == u'*' ? block_comment_star : in_block_comment);
-                break;
-            case block_comment_star:
-                write(unit == u'/' ? in_code : unit == u'*' ? block_comment_star : in_block_comment);
-                break;
-            case in_line_comment:
-                write(unit == u'\n' || unit == u'\r' ? in_code : in_line_comment);
-                break;
-            case in_string:
-                write(unit == u'"' ? in_code : unit == u'\\' ? string_escape : in_string);
-                break;
-            case string_escape:
-                write(in_string);
-                break;
-            case in_char:
-                write(unit == u'\'' ? in_code : unit == u'\\' ? char_escape : in_char);
-                break;
-            case char_escape:
-                write(in_char);
-                break;
-            case in_word:
-                if (classes->is_letter_or_digit(unit)) {
-                    word += unit;
-                    ++i;
-                } else {
-                    encoder->append(plain, out);
-                    plain.clear();
-                    translate_word(word, *rules, *encoder, out);
-                    state = in_code;  // handled again
-                }
-                break;
-            }
-        }
-        encoder->append(plain, out);
-        return out;
+        const auto through_index = [this](std::u16string_view word, std::string& out) {
+            test::indexed_word(word, *rules, *encoder, out);
+        };
+        return test::reference_translation(*input_encoding, source, through_index, *encoder, *classes);
     }
 };
 

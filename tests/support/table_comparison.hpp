@@ -1,12 +1,15 @@
 // What comparisons of whole code page tables share: units, bytes and byte
 // positions written so that a mismatch reads well ("U+0411 U+0041", "82A0",
-// "byte E9", "bytes 82A0"), and a log of the mismatches.
+// "byte E9", "bytes 82A0"), our decoder's answer in those terms, and a log of
+// the mismatches.
 #pragma once
 
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "text/decoder.hpp"
 
 namespace xlatsrc::test {
 
@@ -36,6 +39,18 @@ inline std::string byte_string(unsigned position) {
     return position < 0x100 ? std::string(1, static_cast<char>(position))
                             : std::string{static_cast<char>(position >> 8),
                                           static_cast<char>(position & 0xFF)};
+}
+
+// What our decoder makes of `bytes`: their units, "invalid", or "lead" for
+// a lead byte left waiting for its trail.
+inline std::string decoded_outcome(const encoding& enc, const std::string& bytes) {
+    input_decoder decoder(enc);
+    char16_t units[8];
+    const auto result =
+        decoder.decode({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}, units);
+    if (!result.valid) return "invalid";
+    if (!decoder.at_boundary()) return "lead";
+    return hex_units(units, result.units);
 }
 
 inline std::string position_name(unsigned position) {

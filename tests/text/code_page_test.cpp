@@ -30,6 +30,7 @@ namespace xlatsrc {
 namespace {
 
 using test::byte_string;
+using test::decoded_outcome;
 using test::hex_bytes;
 using test::hex_units;
 using test::mismatch_log;
@@ -154,17 +155,7 @@ private:
 };
 #endif
 
-// What our tables give, through the decoder and the encoder that use them.
-outcome our_decoding(const encoding& enc, const std::string& bytes) {
-    input_decoder decoder(enc);
-    char16_t units[8];
-    const auto result =
-        decoder.decode({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}, units);
-    if (!result.valid) return "invalid";
-    if (!decoder.at_boundary()) return "lead";
-    return hex_units(units, result.units);
-}
-
+// What our encoder gives, in the terms of the comparison.
 outcome our_encoding(const narrow_encoder& encoder, char16_t unit) {
     std::string bytes;
     encoder.append_unit(unit, bytes);
@@ -360,7 +351,7 @@ protected:
         for (unsigned byte = 0; byte < 0x100; ++byte) {
             result.push_back(byte);
             const std::string single = byte_string(byte);
-            if (our_decoding(*enc_, single) == "lead" || reference_->decode(single) == "lead")
+            if (decoded_outcome(*enc_, single) == "lead" || reference_->decode(single) == "lead")
                 for (unsigned trail = 0; trail < 0x100; ++trail) result.push_back(byte << 8 | trail);
         }
         return result;
@@ -374,7 +365,7 @@ TEST_P(code_page_test, decodes_every_byte_and_pair_as_the_reference) {
     mismatch_log log("reference");
     for (const unsigned position : positions()) {
         const std::string bytes = byte_string(position);
-        const outcome ours = our_decoding(*enc_, bytes), reference = reference_->decode(bytes);
+        const outcome ours = decoded_outcome(*enc_, bytes), reference = reference_->decode(bytes);
         if (ours != reference && !listed_bytes(GetParam().code_page, position))
             log.add(position_name(position), ours, reference);
     }
@@ -387,7 +378,7 @@ TEST_P(code_page_test, encodes_every_unit_as_the_reference) {
     std::set<unsigned> excused;
     for (unsigned position = 0; position < 0x10000; ++position)
         if (listed_bytes(code_page, position)) {
-            add_units(our_decoding(*enc_, byte_string(position)), excused);
+            add_units(decoded_outcome(*enc_, byte_string(position)), excused);
             add_units(reference_->decode(byte_string(position)), excused);
         }
     const narrow_encoder encoder(*enc_);
@@ -420,7 +411,7 @@ TEST_P(code_page_test, every_listed_byte_difference_is_real) {
     for (unsigned position = 0; position < 0x10000; ++position)
         if (listed_bytes(GetParam().code_page, position)) {
             const std::string bytes = byte_string(position);
-            EXPECT_NE(our_decoding(*enc_, bytes), reference_->decode(bytes))
+            EXPECT_NE(decoded_outcome(*enc_, bytes), reference_->decode(bytes))
                 << position_name(position);
         }
 }

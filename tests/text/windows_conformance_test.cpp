@@ -37,6 +37,7 @@ namespace {
 // "lead", "invalid"; "E9", "82A0", "none"; "letter", "neither".
 using outcome = std::string;
 using test::byte_string;
+using test::decoded_outcome;
 using test::hex_bytes;
 using test::hex_units;
 using test::mismatch_log;
@@ -50,14 +51,7 @@ std::string unit_name(unsigned unit) {
 
 // Ours: through the decoder and the encoder that use the tables.
 outcome our_decoding(const encoding& enc, unsigned position) {
-    const std::string bytes = byte_string(position);
-    input_decoder decoder(enc);
-    char16_t units[8];
-    const auto result =
-        decoder.decode({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}, units);
-    if (!result.valid) return "invalid";
-    if (!decoder.at_boundary()) return "lead";
-    return hex_units(units, result.units);
+    return decoded_outcome(enc, byte_string(position));
 }
 
 outcome our_encoding(const narrow_encoder& encoder, unsigned unit) {

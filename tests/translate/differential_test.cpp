@@ -9,126 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "support/reference_translation.hpp"
 #include "tables/rule_index.hpp"
-#include "translate/scan_state.hpp"
 #include "translate/scanner.hpp"
-#include "text/decoder.hpp"
-#include "text/utf16.hpp"
 
 namespace xlatsrc {
 namespace {
-
-// The translation of a word by walking the tables from the front.
-void reference_word(std::u16string_view word, const char_table& chars, const word_table& words,
-                    const narrow_encoder& encoder, std::string& out) {
-    for (const word_rule& rule : words) {
-        const std::u16string_view key = std::u16string_view(rule.key).substr(0, rule.key.find(u'\0'));
-        if (key == word) {
-            out += rule.value;
-            return;
-        }
-    }
-    for (const char16_t unit : word) {
-        bool named = false;
-        for (const char_rule& rule : chars)
-            if (rule.unit == unit) {
-                out += rule.value;
-                named = true;
-            }
-        if (!named) encoder.append_unit(unit, out);
-    }
-}
-
-std::string reference_scan(std::u16string input, const char_table& chars, const word_table& words,
-                           const narrow_encoder& encoder, const char_classes& classes) {
-    std::string out;
-    char16_t pending_high = 0;
-    const auto write = [&](char16_t unit) {
-        if (pending_high != 0) {
-            const char16_t high = pending_high;
-            pending_high = 0;
-            if (is_low_surrogate(unit)) {
-                encoder.append(std::u16string{high, unit}, out);
-                return;
-            }
-            out += '?';
-        }
-        if (is_high_surrogate(unit))
-            pending_high = unit;
-        else
-            encoder.append_unit(unit, out);
-    };
-    std::u16string word;
-    const auto flush = [&] {
-        if (pending_high != 0) {
-            out += '?';
-            pending_high = 0;
-        }
-        reference_word(word, chars, words, encoder, out);
-    };
-    scan_state state = scan_state::in_code;
-    input.push_back(u' ');
-    for (const char16_t unit : input) {
-        if (state == scan_state::after_slash) {
-            if (unit == u'*' || unit == u'/') {
-                write(unit);
-                state = unit == u'*' ? scan_state::in_block_comment : scan_state::in_line_comment;
-                continue;
-            }
-            state = scan_state::in_code;
-        } else if (state == scan_state::in_word) {
-            if (classes.is_letter_or_digit(unit)) {
-                word.push_back(unit);
-                continue;
-            }
-            flush();
-            state = scan_state::in_code;
-        }
-        switch (state) {
-        case scan_state::in_code:
-            if (unit == u'#' || classes.is_letter(unit)) {
-                word.assign(1, unit);
-                state = scan_state::in_word;
-                continue;
-            }
-            if (unit == u'"') state = scan_state::in_string;
-            if (unit == u'\'') state = scan_state::in_char;
-            if (unit == u'/') state = scan_state::after_slash;
-            break;
-        case scan_state::in_block_comment:
-            if (unit == u'*') state = scan_state::block_comment_star;
-            break;
-        case scan_state::block_comment_star:
-            state = unit == u'/'   ? scan_state::in_code
-                    : unit == u'*' ? scan_state::block_comment_star
-                                   : scan_state::in_block_comment;
-            break;
-        case scan_state::in_line_comment:
-            if (unit == u'\r' || unit == u'\n') state = scan_state::in_code;
-            break;
-        case scan_state::in_string:
-            if (unit == u'"') state = scan_state::in_code;
-            if (unit == u'\\') state = scan_state::string_escape;
-            break;
-        case scan_state::string_escape:
-            state = scan_state::in_string;
-            break;
-        case scan_state::in_char:
-            if (unit == u'\'') state = scan_state::in_code;
-            if (unit == u'\\') state = scan_state::char_escape;
-            break;
-        case scan_state::char_escape:
-            state = scan_state::in_char;
-            break;
-        case scan_state::after_slash:
-        case scan_state::in_word:
-            break;
-        }
-        write(unit);
-    }
-    if (pending_high != 0) out += '?';
-    return out;
-}
 
 // Characters, as bytes of each input encoding, that steer the scanner and
 // exercise the classes, the rules, the pairing of surrogates, the copying and
@@ -172,18 +58,6 @@ std::string random_bytes(std::mt19937& random, const std::vector<std::string>& a
     return bytes;
 }
 
-// The reference's view of the input: all its units at once, or nothing
-// where it holds a byte sequence that is no character.
-std::optional<std::u16string> decode_whole(const encoding& enc, std::string_view bytes) {
-    input_decoder decoder(enc);
-    std::u16string units(bytes.size() + input_decoder::extra_units, u'\0');
-    const auto result = decoder.decode(
-        {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}, units.data());
-    if (!result.valid || !decoder.at_boundary()) return std::nullopt;
-    units.resize(result.units);
-    return units;
-}
-
 TEST(scanner_differential, agrees_with_a_plain_walk_of_the_tables) {
     const char_table chars = {{u'ц', "c"}, {u'е', "e"}, {u'е', "E"}, {u'#', "%"}, {u'q', "kw"},
                               {u'л', "a_very_long_replacement_value"}, {u'\uFF71', "a"}};
@@ -213,10 +87,11 @@ TEST(scanner_differential, agrees_with_a_plain_walk_of_the_tables) {
                 } catch (const std::runtime_error& failure) {
                     ASSERT_STREQ(failure.what(), "Cannot read from input file");
                 }
-                const auto units = decode_whole(*input.enc, bytes);
-                const auto expected = units ? std::optional(reference_scan(*units, chars, words,
-                                                                           encoder, classes))
-                                            : std::nullopt;
+                const auto walk_tables = [&](std::u16string_view word, std::string& out) {
+                    test::reference_word(word, chars, words, encoder, out);
+                };
+                const auto expected =
+                    test::reference_translation(*input.enc, bytes, walk_tables, encoder, classes);
                 ASSERT_EQ(translated, expected)
                     << input.name << " to " << output.name << ", round " << round;
             }

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "tables/rules.hpp"
-#include "translate/translate_word.hpp"
+#include "support/reference_translation.hpp"
 
 namespace xlatsrc {
 namespace {
@@ -131,7 +131,7 @@ TEST(scanning, words_of_any_length_in_any_place_translate_as_a_whole) {
                 const std::string prefix(lead, ' ');
                 std::string input = prefix, expected = prefix;
                 narrow_encoder(utf8_encoding()).append(word, input);
-                translate_word(word, rules, encoder, expected);
+                test::indexed_word(word, rules, encoder, expected);
                 input += " цел";
                 expected += " int ";
                 EXPECT_EQ(translate(input, chars, words), expected)
@@ -226,7 +226,7 @@ TEST(translate_word, applies_word_rules_then_character_rules) {
     const narrow_encoder encoder(utf8_encoding());
     for (const word_case& c : word_cases) {
         std::string text;
-        translate_word(c.word, rule_index(c.chars, c.words), encoder, text);
+        test::indexed_word(c.word, rule_index(c.chars, c.words), encoder, text);
         EXPECT_EQ(text, c.text) << c.name;
         std::string word;
         encoder.append(c.word, word);
