@@ -51,7 +51,7 @@ public:
           utf8_(input.kind == encoding_kind::utf8),
           utf8_pair_kind_(encoder.target().kind == encoding_kind::utf8 ? byte_classes::copied
                                                                        : byte_classes::converted),
-          word_(256),
+          word_(code_chunk + 1),
           spelling_(1024) {}
 
     // Scans [p, end), where the byte at `end` can be read and is zero;
@@ -130,14 +130,17 @@ private:
     template <bool utf8_input>
     const unsigned char* code_run(const unsigned char* p, const unsigned char* const end) {
         const std::uint8_t* const kinds = bytes_.run[static_cast<std::size_t>(scan_state::in_code)].data();
+        const word_piece* const table = pieces_.table();
         while (p != end) {
             const unsigned char* const chunk_end = p + std::min<std::size_t>(end - p, code_chunk);
             char* out = out_.reserve(code_chunk_room);
             // The word being spelled: where it begins in the output (null
-            // outside words) and in the input, and its first and last units.
+            // outside words) and in the input, and its units so far (word_
+            // has room for a chunk).
             char* word_begin = nullptr;
             const unsigned char* word_start = nullptr;
-            char16_t first_unit = 0, last_unit = 0;
+            char16_t* const units_begin = word_.data();
+            char16_t* units = units_begin;
             const word_piece* piece = nullptr;
             std::size_t bytes = 0;
             while (p < chunk_end) {
@@ -145,7 +148,7 @@ private:
                 while (p < chunk_end && kinds[*p] == byte_classes::copied) *out++ = static_cast<char>(*p++);
                 // The byte after the block is no continuation byte.
                 if (p >= chunk_end) break;
-                piece = &pieces_.at<utf8_input>(p, bytes);
+                piece = &table[word_pieces::index<utf8_input>(p, bytes)];
                 if (piece->flags & word_piece::longer) break;
                 if (!(piece->flags & word_piece::begins_word)) {
                     if (bytes == 1 || utf8_pair_kind_ != byte_classes::copied) break;
@@ -158,18 +161,19 @@ private:
                 // A word: its letters and digits spelled from the tables.
                 word_begin = out;
                 word_start = p;
-                first_unit = piece->unit;
+                units = units_begin;
                 do {
-                    last_unit = piece->unit;
+                    *units++ = piece->unit;
                     std::memcpy(out, piece->bytes, word_piece::inline_size);
                     out += piece->size;
                     p += bytes;
                 } while (p < chunk_end &&
-                         ((piece = &pieces_.at<utf8_input>(p, bytes))->flags & word_piece::spelled_inline));
+                         ((piece = &table[word_pieces::index<utf8_input>(p, bytes)])->flags &
+                          word_piece::spelled_inline));
                 if (p >= chunk_end || (piece->flags & (word_piece::longer | word_piece::goes_on_word))) break;
                 // The word ends here.
-                if (filter_.may_match(first_unit, last_unit, static_cast<std::size_t>(p - word_start))) {
-                    collect_word(word_start, p);
+                if (filter_.may_match(units_begin[0], units[-1], static_cast<std::size_t>(p - word_start))) {
+                    take_word(static_cast<std::size_t>(units - units_begin));
                     if (const std::string* value = rules_->find_word({word_.data(), word_size_}, word_hash_)) {
                         out_.commit(word_begin);
                         out_.put_bytes(*value);
@@ -182,7 +186,7 @@ private:
                 // The word goes on past the chunk, or at a character the loop
                 // does not take: word_run goes on with it, from its units and
                 // its spelling.
-                collect_word(word_start, p);
+                take_word(static_cast<std::size_t>(units - units_begin));
                 const std::size_t spelled = static_cast<std::size_t>(out - word_begin);
                 spelling_size_ = 0;
                 make_spelling_room(spelled);
@@ -198,25 +202,11 @@ private:
         return p;
     }
 
-    // Takes the units of a word that code_run spelled, [p, end) of the
-    // input: each a byte that is a character by itself or a two-byte UTF-8
-    // character.
-    void collect_word(const unsigned char* p, const unsigned char* const end) {
-        word_size_ = 0;
-        make_word_room(static_cast<std::size_t>(end - p));
+    // Takes the first `count` units of word_ as the word, which code_run spelled.
+    void take_word(std::size_t count) {
         std::uint32_t hash = rule_index::word_hash_seed;
-        while (p < end) {
-            const word_piece& single = pieces_.of_byte(*p);
-            char16_t unit = single.unit;
-            if (single.flags & word_piece::longer) {
-                unit = utf8_pair_unit(p);
-                p += 2;
-            } else {
-                ++p;
-            }
-            word_[word_size_++] = unit;
-            hash = rule_index::next_word_hash(hash, unit);
-        }
+        for (std::size_t i = 0; i < count; ++i) hash = rule_index::next_word_hash(hash, word_[i]);
+        word_size_ = count;
         word_hash_ = hash;
     }
 
@@ -398,17 +388,22 @@ private:
     // after it; `p` itself where it ends the word; null where it is cut short.
     const unsigned char* general_word_step(const unsigned char* p, const unsigned char* end) {
         std::size_t bytes = 0;
-        if (const word_piece& piece = table_piece(p, bytes); !(piece.flags & word_piece::longer)) {
-            if (!(piece.flags & word_piece::goes_on_word)) return p;
-            add_to_word(piece);
+        const word_piece* piece = &table_piece(p, bytes);
+        if ((piece->flags & word_piece::longer) && utf8_ && is_utf8_pair(p)) {
+            piece = &pieces_.of_utf8_pair(p);  // its row was not made yet
+            bytes = 2;
+        }
+        if (!(piece->flags & word_piece::longer)) {
+            if (!(piece->flags & word_piece::goes_on_word)) return p;
+            add_to_word(*piece);
             return p + bytes;
         }
         character c;
         if (!decode(p, end, c)) return nullptr;
         if (c.count != 1) return p;
-        const word_piece piece = make_word_piece(c.units[0], *rules_, *classes_, *encoder_);
-        if (!(piece.flags & word_piece::goes_on_word)) return p;
-        add_to_word(piece);
+        const word_piece made = make_word_piece(c.units[0], *rules_, *classes_, *encoder_);
+        if (!(made.flags & word_piece::goes_on_word)) return p;
+        add_to_word(made);
         return p + c.bytes;
     }
 
@@ -420,7 +415,7 @@ private:
     }
 
     // The piece of the character at `p` (see word_pieces::at).
-    const word_piece& table_piece(const unsigned char* p, std::size_t& bytes) {
+    const word_piece& table_piece(const unsigned char* p, std::size_t& bytes) const {
         return utf8_ ? pieces_.at<true>(p, bytes) : pieces_.at<false>(p, bytes);
     }
 

@@ -6,14 +6,13 @@
 // run, so that a letter of a word costs one table lookup.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <memory>
 
 #include "tables/rule_index.hpp"
 #include "text/char_class.hpp"
 #include "text/encoding.hpp"
 #include "text/narrow.hpp"
-#include "translate/utf8_pair_rows.hpp"
 
 namespace xlatsrc {
 
@@ -43,34 +42,57 @@ public:
                 const narrow_encoder& encoder);
 
     // The piece of a byte; flag `longer` where it is no character by itself.
-    const word_piece& of_byte(unsigned char byte) const { return single_[byte]; }
+    const word_piece& of_byte(unsigned char byte) const { return table_[byte]; }
 
     // The piece of the character at `p`, and its length in `bytes`: of a
     // byte that is a character by itself or, with `utf8_input` (for UTF-8
-    // input only), of a two-byte character; for any other, the piece of its
-    // first byte, flagged `longer`. The byte after `p` is read: it must be
-    // readable.
+    // input only), of a two-byte character whose row of the table is made
+    // (see of_utf8_pair); for any other, a piece flagged `longer`. The byte
+    // after `p` is read: it must be readable.
     template <bool utf8_input>
-    const word_piece& at(const unsigned char* p, std::size_t& bytes) {
+    const word_piece& at(const unsigned char* p, std::size_t& bytes) const {
+        return table_[index<utf8_input>(p, bytes)];
+    }
+
+    // The same as an index into table(), for loops that keep the table at hand.
+    template <bool utf8_input>
+    static std::size_t index(const unsigned char* p, std::size_t& bytes) {
         if constexpr (utf8_input) {
-            if (*p >= 0x80) {
-                const word_piece* const row = pairs_.row(*p);
-                if (row != nullptr && (p[1] & 0xC0u) == 0x80u) {
-                    bytes = 2;
-                    return row[p[1] & 0x3Fu];
-                }
+            // Both bytes at once: a first byte 110xxxxx, a second 10xxxxxx.
+            const unsigned both = p[0] | p[1] << 8;
+            if ((both & 0xC0E0u) == 0x80C0u) {
+                bytes = 2;
+                return (both & 0xFFu) * 64 + (both >> 8) - (0xC0 * 64 + 0x80 - single_count);
             }
         }
         bytes = 1;
-        return single_[*p];
+        return *p;
     }
 
-    // The piece of the two-byte character at `p`, for UTF-8 input where is_utf8_pair(p).
-    const word_piece& of_utf8_pair(const unsigned char* p) { return pairs_.row(p[0])[p[1] & 0x3Fu]; }
+    const word_piece* table() const { return table_.get(); }
+
+    // The piece of the two-byte character at `p`, for UTF-8 input where
+    // is_utf8_pair(p); makes the row of 64 characters that share its first
+    // byte when none of them has been met before.
+    const word_piece& of_utf8_pair(const unsigned char* p) {
+        const unsigned row = p[0] & 0x1Fu;
+        if (!(rows_made_ >> row & 1)) make_row(row);
+        return table_[single_count + (row << 6 | (p[1] & 0x3Fu))];
+    }
 
 private:
-    std::array<word_piece, 256> single_;
-    utf8_pair_rows<word_piece> pairs_;
+    static constexpr std::size_t single_count = 256;
+    static constexpr std::size_t pair_count = 32 * 64;  // first bytes C0 to DF
+
+    void make_row(unsigned row);
+
+    const rule_index* rules_;
+    const char_classes* classes_;
+    const narrow_encoder* encoder_;
+    // The bytes, then the two-byte characters by their unit (rows C0 and C1
+    // are never made: those bytes begin no character).
+    std::unique_ptr<word_piece[]> table_;
+    std::uint32_t rows_made_ = 0b11;
 };
 
 }  // namespace xlatsrc
