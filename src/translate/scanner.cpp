@@ -7,6 +7,7 @@
 
 #include "text/decoder.hpp"
 #include "translate/byte_classes.hpp"
+#include "translate/byte_set.hpp"
 #include "translate/scan_output.hpp"
 #include "translate/scan_state.hpp"
 #include "translate/word_filter.hpp"
@@ -51,6 +52,7 @@ public:
           utf8_(input.kind == encoding_kind::utf8),
           utf8_pair_kind_(encoder.target().kind == encoding_kind::utf8 ? byte_classes::copied
                                                                        : byte_classes::converted),
+          copied_(copied_sets(bytes_)),
           word_(code_chunk + 1),
           spelling_(1024) {}
 
@@ -88,6 +90,16 @@ public:
     }
 
 private:
+    static std::vector<byte_set> copied_sets(const byte_classes& bytes) {
+        std::vector<byte_set> sets;
+        for (const auto& kinds : bytes.run) {
+            std::array<bool, 256> members{};
+            for (unsigned byte = 0; byte < 256; ++byte) members[byte] = kinds[byte] == byte_classes::copied;
+            sets.emplace_back(members);
+        }
+        return sets;
+    }
+
     static bool is_text_state(scan_state state) {
         return state == scan_state::in_block_comment || state == scan_state::in_line_comment ||
                state == scan_state::in_string || state == scan_state::in_char;
@@ -129,7 +141,7 @@ private:
     // chunk.
     template <bool utf8_input>
     const unsigned char* code_run(const unsigned char* p, const unsigned char* const end) {
-        const std::uint8_t* const kinds = bytes_.run[static_cast<std::size_t>(scan_state::in_code)].data();
+        const byte_set& plain = copied_[static_cast<std::size_t>(scan_state::in_code)];
         const word_piece* const table = pieces_.table();
         while (p != end) {
             const unsigned char* const chunk_end = p + std::min<std::size_t>(end - p, code_chunk);
@@ -144,10 +156,20 @@ private:
             const word_piece* piece = nullptr;
             std::size_t bytes = 0;
             while (p < chunk_end) {
-                // Plain source text, copied as it stands.
-                while (p < chunk_end && kinds[*p] == byte_classes::copied) *out++ = static_cast<char>(*p++);
+                // Plain source text, copied as it stands, up to the chunk's end.
+                for (;;) {
+                    const unsigned run = plain.leading(p);
+                    std::memcpy(out, p, 16);
+                    out += run;
+                    p += run;
+                    if (run < 16 || p >= chunk_end) break;
+                }
+                if (p >= chunk_end) {
+                    out -= p - chunk_end;
+                    p = chunk_end;
+                    break;
+                }
                 // The byte after the block is no continuation byte.
-                if (p >= chunk_end) break;
                 piece = &table[word_pieces::index<utf8_input>(p, bytes)];
                 if (piece->flags & word_piece::longer) break;
                 if (!(piece->flags & word_piece::begins_word)) {
@@ -214,11 +236,18 @@ private:
     // the text is written at once, then the character that ends it is handled.
     const unsigned char* text_run(const unsigned char* p, const unsigned char* const end) {
         const std::uint8_t* const kinds = bytes_.run[static_cast<std::size_t>(state_)].data();
+        const byte_set& copied = copied_[static_cast<std::size_t>(state_)];
         const unsigned char* const run = p;
         unsigned kind_seen = byte_classes::copied;  // the kinds of the run's characters, or-ed
         for (;;) {
-            while (p != end && kinds[*p] == byte_classes::copied) ++p;
-            if (p == end) break;
+            for (unsigned run = 16; run == 16;) {
+                run = copied.leading(p);
+                p += run;
+            }
+            if (p >= end) {
+                p = end;
+                break;
+            }
             if (kinds[*p] == byte_classes::converted) {
                 kind_seen |= byte_classes::converted;
                 ++p;
@@ -474,6 +503,8 @@ private:
     const narrow_encoder* encoder_;
     const bool utf8_;
     const std::uint8_t utf8_pair_kind_;
+    // Per state, the bytes that go on its runs of text and are copied.
+    const std::vector<byte_set> copied_;
     scan_state state_ = scan_state::in_code;
     bool cut_short_ = false;  // the last step stopped at a character that goes on past the block
     // The word being collected: its units, their hash, and its spelling

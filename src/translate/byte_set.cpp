@@ -1,0 +1,52 @@
+#include "translate/byte_set.hpp"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#define XLATSRC_BYTE_SET_VECTORS 1
+#endif
+
+namespace xlatsrc {
+
+namespace {
+
+bool have_vectors() {
+#ifdef XLATSRC_BYTE_SET_VECTORS
+    return __builtin_cpu_supports("ssse3");
+#else
+    return false;
+#endif
+}
+
+}  // namespace
+
+byte_set::byte_set(const std::array<bool, 256>& members, lookup how)
+    : members_(members), low_first_{}, low_second_{}, vectors_(how == lookup::vectors_if_any && have_vectors()) {
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        if (!members[byte]) continue;
+        auto& row = byte < 0x80 ? low_first_ : low_second_;
+        row[byte & 0x0F] |= static_cast<std::uint8_t>(1u << (byte >> 4 & 7));
+    }
+}
+
+#ifdef XLATSRC_BYTE_SET_VECTORS
+__attribute__((target("ssse3"))) unsigned byte_set::leading_by_vector(const unsigned char* p) const {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i high_bit = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i low = _mm_and_si128(bytes, _mm_set1_epi8(0x0F));
+    // A shuffle index with its top bit set gives zero: each table answers for its half of the bytes.
+    const __m128i top = _mm_and_si128(bytes, high_bit);
+    const __m128i first = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(low_first_.data())),
+                                           _mm_or_si128(low, top));
+    const __m128i second = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(low_second_.data())),
+                                            _mm_or_si128(low, _mm_xor_si128(top, high_bit)));
+    const __m128i high = _mm_and_si128(_mm_srli_epi16(bytes, 4), _mm_set1_epi8(0x07));
+    const __m128i bit = _mm_shuffle_epi8(_mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128), high);
+    const __m128i in_set = _mm_cmpeq_epi8(_mm_and_si128(_mm_or_si128(first, second), bit), bit);
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(in_set));
+    return static_cast<unsigned>(__builtin_ctz(~mask));  // bit 16 of ~mask is set
+}
+#else
+unsigned byte_set::leading_by_vector(const unsigned char*) const { return 0; }
+#endif
+
+}  // namespace xlatsrc
