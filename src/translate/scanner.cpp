@@ -8,9 +8,9 @@
 #include "text/decoder.hpp"
 #include "translate/byte_classes.hpp"
 #include "translate/byte_set.hpp"
+#include "translate/byte_word_index.hpp"
 #include "translate/scan_output.hpp"
 #include "translate/scan_state.hpp"
-#include "translate/word_filter.hpp"
 #include "translate/word_pieces.hpp"
 #include "text/utf8.hpp"
 
@@ -44,7 +44,7 @@ public:
         : input_(&input),
           bytes_(input, classes, encoder),
           pieces_(input, rules, classes, encoder),
-          filter_(rules, input),
+          byte_words_(rules, input),
           out_(sink, encoder),
           rules_(&rules),
           classes_(&classes),
@@ -53,7 +53,7 @@ public:
           utf8_pair_kind_(encoder.target().kind == encoding_kind::utf8 ? byte_classes::copied
                                                                        : byte_classes::converted),
           copied_(copied_sets(bytes_)),
-          word_(code_chunk + 1),
+          word_(256),
           spelling_(1024) {}
 
     // Scans [p, end), where the byte at `end` can be read and is zero;
@@ -133,12 +133,12 @@ private:
     // Source text, its words included, in one loop over chunks of the input
     // with room made in the output for each: plain bytes are copied, and
     // each word is spelled straight into the output through its character
-    // rules, replaced by its word rule's value once it ends. Only a word
-    // that word_filter does not rule out is collected as units and looked
-    // up. A character that this loop does not take (one that changes the
-    // state, needs decoding or conversion, or has a long value) goes to
-    // text_run and word_run, as does a word still going on at the end of a
-    // chunk.
+    // rules, replaced by its word rule's value once it ends. A word is
+    // looked up by its bytes (byte_word_index) where it can be, else
+    // collected as units. A character that this loop does not take (one
+    // that changes the state, needs decoding or conversion, or has a long
+    // value) goes to text_run and word_run, as does a word still going on at
+    // the end of a chunk.
     template <bool utf8_input>
     const unsigned char* code_run(const unsigned char* p, const unsigned char* const end) {
         const byte_set& plain = copied_[static_cast<std::size_t>(scan_state::in_code)];
@@ -147,12 +147,9 @@ private:
             const unsigned char* const chunk_end = p + std::min<std::size_t>(end - p, code_chunk);
             char* out = out_.reserve(code_chunk_room);
             // The word being spelled: where it begins in the output (null
-            // outside words) and in the input, and its units so far (word_
-            // has room for a chunk).
+            // outside words) and in the input.
             char* word_begin = nullptr;
             const unsigned char* word_start = nullptr;
-            char16_t* const units_begin = word_.data();
-            char16_t* units = units_begin;
             const word_piece* piece = nullptr;
             std::size_t bytes = 0;
             while (p < chunk_end) {
@@ -183,9 +180,7 @@ private:
                 // A word: its letters and digits spelled from the tables.
                 word_begin = out;
                 word_start = p;
-                units = units_begin;
                 do {
-                    *units++ = piece->unit;
                     std::memcpy(out, piece->bytes, word_piece::inline_size);
                     out += piece->size;
                     p += bytes;
@@ -194,13 +189,10 @@ private:
                           word_piece::spelled_inline));
                 if (p >= chunk_end || (piece->flags & (word_piece::longer | word_piece::goes_on_word))) break;
                 // The word ends here.
-                if (filter_.may_match(units_begin[0], units[-1], static_cast<std::size_t>(p - word_start))) {
-                    take_word(static_cast<std::size_t>(units - units_begin));
-                    if (const std::string* value = rules_->find_word({word_.data(), word_size_}, word_hash_)) {
-                        out_.commit(word_begin);
-                        out_.put_bytes(*value);
-                        out = out_.reserve(code_chunk_room);
-                    }
+                if (const std::string* value = find_spelled_word(word_start, p)) {
+                    out_.commit(word_begin);
+                    out_.put_bytes(*value);
+                    out = out_.reserve(code_chunk_room);
                 }
                 word_begin = nullptr;
             }
@@ -208,7 +200,7 @@ private:
                 // The word goes on past the chunk, or at a character the loop
                 // does not take: word_run goes on with it, from its units and
                 // its spelling.
-                take_word(static_cast<std::size_t>(units - units_begin));
+                collect_word(word_start, p);
                 const std::size_t spelled = static_cast<std::size_t>(out - word_begin);
                 spelling_size_ = 0;
                 make_spelling_room(spelled);
@@ -224,11 +216,34 @@ private:
         return p;
     }
 
-    // Takes the first `count` units of word_ as the word, which code_run spelled.
-    void take_word(std::size_t count) {
+    // The value of the word rule for a word that code_run spelled, [p, end)
+    // of the input, or null.
+    const std::string* find_spelled_word(const unsigned char* p, const unsigned char* end) {
+        const auto size = static_cast<std::size_t>(end - p);
+        if (size <= byte_word_index::max_bytes && byte_words_.usable()) return byte_words_.find(p, size);
+        collect_word(p, end);
+        return rules_->find_word({word_.data(), word_size_}, word_hash_);
+    }
+
+    // Takes the units of a word that code_run spelled, [p, end) of the
+    // input: each a byte that is a character by itself or a two-byte UTF-8
+    // character.
+    void collect_word(const unsigned char* p, const unsigned char* const end) {
+        word_size_ = 0;
+        make_word_room(static_cast<std::size_t>(end - p));
         std::uint32_t hash = rule_index::word_hash_seed;
-        for (std::size_t i = 0; i < count; ++i) hash = rule_index::next_word_hash(hash, word_[i]);
-        word_size_ = count;
+        while (p < end) {
+            const word_piece& single = pieces_.of_byte(*p);
+            char16_t unit = single.unit;
+            if (single.flags & word_piece::longer) {
+                unit = utf8_pair_unit(p);
+                p += 2;
+            } else {
+                ++p;
+            }
+            word_[word_size_++] = unit;
+            hash = rule_index::next_word_hash(hash, unit);
+        }
         word_hash_ = hash;
     }
 
@@ -496,7 +511,7 @@ private:
     const encoding* input_;
     byte_classes bytes_;
     word_pieces pieces_;
-    const word_filter filter_;
+    const byte_word_index byte_words_;
     scan_output out_;
     const rule_index* rules_;
     const char_classes* classes_;

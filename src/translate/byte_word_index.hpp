@@ -1,0 +1,99 @@
+// The word rules looked up by the bytes of a word in the input, for words of
+// at most max_bytes bytes whose characters are single bytes or, in UTF-8,
+// one or two bytes long: the words the scanner spells from its tables. Such
+// a word is found from its bytes as they stand, without taking its units
+// apart, with a few multiplications and one or two probes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tables/rule_index.hpp"
+#include "text/encoding.hpp"
+
+namespace xlatsrc {
+
+class byte_word_index {
+public:
+    static constexpr std::size_t max_bytes = 32;
+
+    byte_word_index(const rule_index& rules, const encoding& input);
+
+    // False where the input encoding reaches some unit of a key from more
+    // than one byte: then a word's bytes do not tell its units.
+    bool usable() const { return usable_; }
+
+    // The value of the first word rule whose key is the word spelled by the
+    // `size` bytes at `p` (1 to max_bytes), or null. Reads max_bytes bytes
+    // from `p` on: all must be readable.
+    const std::string* find(const unsigned char* p, std::size_t size) const {
+        // Most words have no rule: the filter, over their first eight bytes
+        // and length, rules them out before the whole key is made.
+        std::uint64_t first;
+        std::memcpy(&first, p, sizeof first);
+        const std::uint64_t bit = filter_bit(first & masks_[size][0], size);
+        if (!(filter_[bit >> 6] >> (bit & 63) & 1)) return nullptr;
+        return find_key(key_of(p, size));
+    }
+
+private:
+    // A word's bytes in four eight-byte parts, zero after its end, and its length.
+    struct key {
+        std::array<std::uint64_t, 4> parts;
+        std::uint64_t size;
+        bool operator==(const key& other) const {
+            // Without a branch per part, and without a call.
+            return ((parts[0] ^ other.parts[0]) | (parts[1] ^ other.parts[1]) | (parts[2] ^ other.parts[2]) |
+                    (parts[3] ^ other.parts[3]) | (size ^ other.size)) == 0;
+        }
+    };
+    struct entry {
+        key word;
+        const std::string* value;
+    };
+    // Open addressing over the entries, by part of the hash; a slot is
+    // small, so that the probes of many rules stay in the cache.
+    struct slot {
+        std::uint32_t tag;    // bits of the hash, never 0; 0: empty
+        std::uint32_t entry;  // index into entries_
+    };
+
+    key key_of(const unsigned char* p, std::size_t size) const {
+        key word;
+        std::memcpy(word.parts.data(), p, max_bytes);
+        for (std::size_t i = 0; i < 4; ++i) word.parts[i] &= masks_[size][i];
+        word.size = size;
+        return word;
+    }
+    std::uint64_t filter_bit(std::uint64_t first_part, std::uint64_t size) const {
+        return ((first_part ^ size * 0x9E3779B97F4A7C15u) * 0xFF51AFD7ED558CCDu) >> filter_shift_;
+    }
+    const std::string* find_key(const key& word) const;
+
+    static std::uint64_t hash_of(const key& word) {
+        std::uint64_t hash = word.size * 0x9E3779B97F4A7C15u;
+        hash ^= word.parts[0] * 0xC2B2AE3D27D4EB4Fu;
+        hash ^= word.parts[1] * 0x165667B19E3779F9u;
+        hash ^= word.parts[2] * 0xD6E8FEB86659FD93u;
+        hash ^= word.parts[3] * 0xFF51AFD7ED558CCDu;
+        return hash ^ (hash >> 29);
+    }
+
+
+    // Per word length, the bytes of each part that are the word's (set in
+    // memory order, whatever the machine's byte order).
+    std::array<std::array<std::uint64_t, 4>, max_bytes + 1> masks_;
+    bool usable_ = true;
+    // A bit per value of the hash's top bits, at least 16 bits per key:
+    // most words that have no rule stop there.
+    std::vector<std::uint64_t> filter_;
+    unsigned filter_shift_ = 48;
+    std::vector<entry> entries_;
+    std::vector<slot> slots_;
+    std::size_t slot_mask_ = 0;
+};
+
+}  // namespace xlatsrc
