@@ -14,7 +14,7 @@ namespace {
 // equal, or that is longer than the index holds.
 class key_bytes {
 public:
-    explicit key_bytes(const encoding& input) : input_(&input) {
+    explicit key_bytes(const encoding& input) {
         if (input.kind == encoding_kind::utf8) return;
         byte_of_.assign(0x10000, none);
         for (unsigned byte = 1; byte < 0x100; ++byte) {
@@ -56,8 +56,7 @@ public:
 
 private:
     static constexpr std::uint16_t none = 0x100, several = 0x101;
-    const encoding* input_;
-    std::vector<std::uint16_t> byte_of_;  // per unit: its byte, or none, or several
+    std::vector<std::uint16_t> byte_of_;  // per unit: its byte, or none, or several; empty for UTF-8
 };
 
 }  // namespace
