@@ -26,8 +26,28 @@ public:
         return count;
     }
 
+    // How many bytes from `p` on are in the set or make two-byte UTF-8
+    // characters, counted up to 16 and never to the middle of a character;
+    // reads 16 bytes, all of which must be readable. For sets that hold no
+    // byte of 0x80 or more.
+    unsigned leading_with_utf8_pairs(const unsigned char* p) const {
+        if (vectors_) return leading_with_utf8_pairs_by_vector(p);
+        unsigned count = 0;
+        while (count < 16) {
+            if (members_[p[count]]) {
+                ++count;
+            } else if (count < 15 && p[count] - 0xC2u < 0x1Eu && (p[count + 1] & 0xC0u) == 0x80u) {
+                count += 2;
+            } else {
+                break;
+            }
+        }
+        return count;
+    }
+
 private:
     unsigned leading_by_vector(const unsigned char* p) const;
+    unsigned leading_with_utf8_pairs_by_vector(const unsigned char* p) const;
 
     std::array<bool, 256> members_;
     // For the vector lookup: per low half of a byte, a bit for each high

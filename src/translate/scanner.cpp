@@ -95,6 +95,9 @@ private:
         for (const auto& kinds : bytes.run) {
             std::array<bool, 256> members{};
             for (unsigned byte = 0; byte < 256; ++byte) members[byte] = kinds[byte] == byte_classes::copied;
+            // The zero byte after each block ends every run (a zero byte of the
+            // input is written as nothing anyway, so it is never copied).
+            members[0] = false;
             sets.emplace_back(members);
         }
         return sets;
@@ -259,10 +262,7 @@ private:
                 run = copied.leading(p);
                 p += run;
             }
-            if (p >= end) {
-                p = end;
-                break;
-            }
+            if (p == end) break;
             if (kinds[*p] == byte_classes::converted) {
                 kind_seen |= byte_classes::converted;
                 ++p;
@@ -278,16 +278,10 @@ private:
                     // No delimiter is a two-byte character: in comments and
                     // literals they all go on the run.
                     kind_seen |= utf8_pair_kind_;
-                    p += 2;
-                    while (p != end) {  // the byte after the block is no continuation byte
-                        if (*p < 0x80) {
-                            if (kinds[*p] != byte_classes::copied) break;
-                            ++p;
-                        } else if (is_utf8_pair(p)) {
-                            p += 2;
-                        } else {
-                            break;
-                        }
+                    // A look that ends at 15 may have left a pair to the next.
+                    for (unsigned run = 16; run >= 15;) {
+                        run = copied.leading_with_utf8_pairs(p);
+                        p += run;
                     }
                     continue;
                 }
@@ -538,7 +532,9 @@ void scan_source(byte_source& input, const encoding& input_encoding, byte_sink& 
                  const narrow_encoder& encoder) {
     scanner scan(input_encoding, output, rules, classes, encoder);
     // Each read goes behind the bytes of a character that the previous block cut short.
-    // Padded, so that a short run of it is copied as one fixed-size block.
+    // Padded, so that a short run of it is copied as one fixed-size block, and
+    // the sixteen bytes from any position in the block can be read at once.
+    static_assert(scan_output::padded_size >= 16);
     std::vector<unsigned char> buffer(max_character_bytes + scan_read_size + scan_output::padded_size);
     std::size_t held = 0;
     for (;;) {
@@ -546,7 +542,7 @@ void scan_source(byte_source& input, const encoding& input_encoding, byte_sink& 
         if (!count) fail_to_read();
         if (*count == 0) break;
         unsigned char* const end = buffer.data() + held + *count;
-        *end = 0;
+        *end = 0;  // ends every run of text, and is no continuation byte
         const unsigned char* const rest = scan.scan(buffer.data(), end);
         held = static_cast<std::size_t>(end - rest);
         std::memmove(buffer.data(), rest, held);

@@ -41,6 +41,48 @@ TEST(byte_set, leading_run_is_the_count_of_members_in_both_lookups) {
     }
 }
 
+// The run over members and two-byte UTF-8 characters, told a character at a time.
+unsigned expected_utf8_run(const byte_set& set, const unsigned char* p) {
+    unsigned count = 0;
+    while (count < 16) {
+        if (set.contains(p[count])) {
+            ++count;
+        } else if (count + 1 < 16 && p[count] >= 0xC2 && p[count] <= 0xDF && p[count + 1] >= 0x80 &&
+                   p[count + 1] <= 0xBF) {
+            count += 2;
+        } else {
+            break;
+        }
+    }
+    return count;
+}
+
+// ASCII members among two-byte characters, lone first and second bytes, the
+// overlong first bytes C0 and C1, and first bytes of longer characters.
+TEST(byte_set, utf8_run_takes_members_and_whole_two_byte_characters) {
+    std::mt19937 random(11);
+    std::array<bool, 256> members{};
+    for (unsigned byte = 1; byte < 0x80; ++byte) members[byte] = byte != '*' && byte != '\n';
+    const byte_set vectors(members), bytes(members, byte_set::lookup::bytes);
+    const std::vector<std::vector<unsigned char>> pieces = {
+        {'a'}, {' '}, {'*'}, {'\n'}, {0xD0, 0xB6}, {0xC2, 0xAB}, {0xDF, 0xBF}, {0xC2}, {0xB6},
+        {0xC0, 0x80}, {0xC1, 0xBF}, {0xE2, 0x82, 0xAC}, {0xF0, 0x9F, 0x98, 0x80}, {0xD0, 0xD0, 0xB6}};
+    for (int trial = 0; trial < 20000; ++trial) {
+        std::vector<unsigned char> input;
+        while (input.size() < 48) {
+            // Mostly letters and whole characters, so that runs are long.
+            const std::size_t pick = random() % 3 == 0 ? random() % pieces.size() : random() % 2 == 0 ? 0 : 4;
+            const auto& piece = pieces[pick];
+            input.insert(input.end(), piece.begin(), piece.end());
+        }
+        for (std::size_t at = 0; at + 16 <= input.size(); ++at) {
+            const unsigned expected = expected_utf8_run(vectors, &input[at]);
+            ASSERT_EQ(vectors.leading_with_utf8_pairs(&input[at]), expected) << "vector lookup, trial " << trial;
+            ASSERT_EQ(bytes.leading_with_utf8_pairs(&input[at]), expected) << "byte lookup, trial " << trial;
+        }
+    }
+}
+
 TEST(byte_set, every_single_byte_is_told_apart) {
     for (unsigned member = 0; member < 256; ++member) {
         std::array<bool, 256> members{};
