@@ -42,10 +42,14 @@ public:
         }
     }
 
-    // Each distinct key (up to its first zero unit), in table order.
+    // The number of distinct keys.
+    std::size_t word_count() const { return word_entries_.size(); }
+
+    // Each distinct key (up to its first zero unit) with the value of its
+    // first word rule, in table order.
     template <class Visit>
-    void for_each_key(Visit visit) const {
-        for (const auto& entry : word_entries_) visit(entry.first);
+    void for_each_word(Visit visit) const {
+        for (const auto& [key, value] : word_entries_) visit(key, *value);
     }
 
     // The joined values of the character rules for `unit`; false when none

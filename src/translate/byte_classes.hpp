@@ -8,11 +8,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "text/char_class.hpp"
 #include "text/encoding.hpp"
 #include "text/narrow.hpp"
-#include "translate/utf8_pair_rows.hpp"
+#include "translate/char_index.hpp"
 #include "translate/scan_state.hpp"
 
 namespace xlatsrc {
@@ -36,7 +37,8 @@ inline bool continues_text(scan_state state, char16_t unit, const char_classes& 
     }
 }
 
-struct byte_classes {
+class byte_classes {
+public:
     byte_classes(const encoding& input, const char_classes& classes, const narrow_encoder& output);
 
     // How a byte goes on a run of text in each state (indexed by scan_state).
@@ -52,14 +54,25 @@ struct byte_classes {
     // bytes of it and keeping `size` of them.
     struct text_piece {
         char bytes[7];
-        std::uint8_t size;
+        std::uint8_t size;  // or no_piece
     };
     static_assert(sizeof(text_piece) == 8);
     static_assert(narrow_encoder::max_bytes_per_unit <= sizeof(text_piece::bytes));
-    // Of each byte that is a character by itself.
-    std::array<text_piece, 256> single_text;
-    // For UTF-8 input, of each two-byte character.
-    utf8_pair_rows<text_piece> pair_text;
+    // The size of an entry that holds no character: the character is to be
+    // decoded, or, for a two-byte one, its row made (see make_text_row).
+    static constexpr std::uint8_t no_piece = 0xFF;
+
+    // The pieces of the characters, indexed as char_index says.
+    const text_piece* text() const { return text_.get(); }
+
+    // Makes the row of the two-byte UTF-8 character at `p`, where
+    // is_utf8_pair(p); false if it was made already.
+    bool make_text_row(const unsigned char* p);
+
+private:
+    const narrow_encoder* output_;
+    std::unique_ptr<text_piece[]> text_;
+    std::uint32_t text_rows_made_ = 0b11;  // rows C0 and C1 hold no character
 };
 
 }  // namespace xlatsrc

@@ -1,6 +1,6 @@
 #include "translate/byte_word_index.hpp"
 
-#include <optional>
+#include <memory>
 
 #include "text/decoder.hpp"
 #include "text/utf16.hpp"
@@ -10,53 +10,73 @@ namespace xlatsrc {
 namespace {
 
 // The bytes that spell a key in the input encoding with characters of one
-// byte (in UTF-8 of one or two); nothing for a key that no such word can
+// byte (in UTF-8 of one or two); none for a key that no such word can
 // equal, or that is longer than the index holds.
 class key_bytes {
 public:
-    explicit key_bytes(const encoding& input) {
-        if (input.kind == encoding_kind::utf8) return;
-        byte_of_.assign(0x10000, none);
+    struct spelling {
+        std::array<unsigned char, byte_word_index::max_bytes> bytes{};  // zero after `size`
+        std::size_t size = 0;
+    };
+
+    explicit key_bytes(const encoding& input) : utf8_(input.kind == encoding_kind::utf8) {
+        if (utf8_) return;
         for (unsigned byte = 1; byte < 0x100; ++byte) {
             const char16_t unit = unit_of_single_byte(input, static_cast<unsigned char>(byte));
             if (unit == no_unit) continue;
-            byte_of_[unit] = byte_of_[unit] == none ? static_cast<std::uint16_t>(byte) : several;
+            auto& page = pages_[unit >> 8];
+            if (!page) {
+                page = std::make_unique<std::array<std::uint16_t, 256>>();
+                page->fill(none);
+            }
+            std::uint16_t& entry = (*page)[unit & 0xFF];
+            entry = entry == none ? static_cast<std::uint16_t>(byte) : several;
         }
     }
 
     // Whether some unit of `key` comes from more than one byte.
     bool ambiguous(std::u16string_view key) const {
-        if (byte_of_.empty()) return false;
         for (const char16_t unit : key)
-            if (byte_of_[unit] == several) return true;
+            if (!utf8_ && byte_of(unit) == several) return true;
         return false;
     }
 
-    std::optional<std::string> operator()(std::u16string_view key) const {
-        std::string bytes;
+    bool spell(std::u16string_view key, spelling& out) const {
+        out = {};
         for (const char16_t unit : key) {
-            if (unit == 0 || is_surrogate(unit)) return std::nullopt;  // never in a word
-            if (byte_of_.empty()) {
-                if (unit < 0x80) {
-                    bytes += static_cast<char>(unit);
-                } else if (unit < 0x800) {
-                    bytes += static_cast<char>(0xC0 | unit >> 6);
-                    bytes += static_cast<char>(0x80 | (unit & 0x3F));
-                } else {
-                    return std::nullopt;  // a character of three bytes is decoded apart
-                }
+            if (unit == 0 || is_surrogate(unit)) return false;  // never in a word
+            unsigned char bytes[2];
+            std::size_t count = 1;
+            if (!utf8_) {
+                const std::uint16_t byte = byte_of(unit);
+                if (byte >= 0x100) return false;
+                bytes[0] = static_cast<unsigned char>(byte);
+            } else if (unit < 0x80) {
+                bytes[0] = static_cast<unsigned char>(unit);
+            } else if (unit < 0x800) {
+                bytes[0] = static_cast<unsigned char>(0xC0 | unit >> 6);
+                bytes[1] = static_cast<unsigned char>(0x80 | (unit & 0x3F));
+                count = 2;
             } else {
-                if (byte_of_[unit] >= 0x100) return std::nullopt;
-                bytes += static_cast<char>(byte_of_[unit]);
+                return false;  // a character of three bytes is decoded apart
             }
-            if (bytes.size() > byte_word_index::max_bytes) return std::nullopt;
+            if (out.size + count > byte_word_index::max_bytes) return false;
+            for (std::size_t i = 0; i < count; ++i) out.bytes[out.size++] = bytes[i];
         }
-        return bytes;
+        return true;
     }
 
 private:
     static constexpr std::uint16_t none = 0x100, several = 0x101;
-    std::vector<std::uint16_t> byte_of_;  // per unit: its byte, or none, or several; empty for UTF-8
+
+    std::uint16_t byte_of(char16_t unit) const {
+        const auto& page = pages_[unit >> 8];
+        return page ? (*page)[unit & 0xFF] : none;
+    }
+
+    bool utf8_;
+    // For single-byte codes, per unit: its byte, or none, or several; a page of 256 units where any is reached.
+    std::array<std::unique_ptr<std::array<std::uint16_t, 256>>, 256> pages_;
 };
 
 }  // namespace
@@ -68,14 +88,13 @@ byte_word_index::byte_word_index(const rule_index& rules, const encoding& input)
         std::memcpy(masks_[size].data(), bytes.data(), max_bytes);
     }
     const key_bytes bytes_of(input);
-    rules.for_each_key([&](std::u16string_view key_units) {
+    entries_.reserve(rules.word_count());
+    rules.for_each_word([&](std::u16string_view key_units, const std::string& value) {
         if (key_units.empty()) return;
         if (bytes_of.ambiguous(key_units)) usable_ = false;
-        const auto bytes = bytes_of(key_units);
-        if (!bytes) return;
-        std::array<unsigned char, max_bytes> padded{};
-        std::memcpy(padded.data(), bytes->data(), bytes->size());
-        entries_.push_back({key_of(padded.data(), bytes->size()), rules.find_word(key_units)});
+        key_bytes::spelling spelled;
+        if (!bytes_of.spell(key_units, spelled)) return;
+        entries_.push_back({key_of(spelled.bytes.data(), spelled.size), &value});
     });
     std::size_t filter_bits = std::size_t{1} << 16;
     while (filter_bits < 16 * entries_.size()) {

@@ -8,6 +8,7 @@
 #include "text/decoder.hpp"
 #include "translate/byte_classes.hpp"
 #include "translate/byte_set.hpp"
+#include "translate/char_index.hpp"
 #include "translate/byte_word_index.hpp"
 #include "translate/scan_output.hpp"
 #include "translate/scan_state.hpp"
@@ -170,7 +171,7 @@ private:
                     break;
                 }
                 // The byte after the block is no continuation byte.
-                piece = &table[word_pieces::index<utf8_input>(p, bytes)];
+                piece = &table[char_index::of<utf8_input>(p, bytes)];
                 if (piece->flags & word_piece::longer) break;
                 if (!(piece->flags & word_piece::begins_word)) {
                     if (bytes == 1 || utf8_pair_kind_ != byte_classes::copied) break;
@@ -188,7 +189,7 @@ private:
                     out += piece->size;
                     p += bytes;
                 } while (p < chunk_end &&
-                         ((piece = &table[word_pieces::index<utf8_input>(p, bytes)])->flags &
+                         ((piece = &table[char_index::of<utf8_input>(p, bytes)])->flags &
                           word_piece::spelled_inline));
                 if (p >= chunk_end || (piece->flags & (word_piece::longer | word_piece::goes_on_word))) break;
                 // The word ends here.
@@ -322,27 +323,30 @@ private:
     // encoding: a character that the tables hold from its own table entry,
     // any other through its units.
     void convert_text(const unsigned char* p, const unsigned char* const end) {
+        if (utf8_) return convert_text<true>(p, end);
+        convert_text<false>(p, end);
+    }
+
+    template <bool utf8_input>
+    void convert_text(const unsigned char* p, const unsigned char* const end) {
+        const byte_classes::text_piece* const text = bytes_.text();
         while (p != end) {
             const unsigned char* const chunk_end = p + std::min<std::size_t>(end - p, convert_chunk);
             // Each byte gives at most the size of a piece; the last character may go on past the chunk.
             char* out = out_.reserve((convert_chunk + max_character_bytes) * sizeof(byte_classes::text_piece));
             while (p < chunk_end) {
-                const byte_classes::text_piece* piece;
-                std::size_t bytes = 1;
-                if (utf8_ ? *p < 0x80 : !(pieces_.of_byte(*p).flags & word_piece::longer)) {
-                    piece = &bytes_.single_text[*p];
-                } else if (utf8_ && end - p >= 2 && is_utf8_pair(p)) {
-                    piece = &bytes_.pair_text.row(p[0])[p[1] & 0x3Fu];
-                    bytes = 2;
-                } else {
+                std::size_t bytes = 0;
+                const byte_classes::text_piece& piece = text[char_index::of<utf8_input>(p, bytes)];
+                if (piece.size == byte_classes::no_piece) {
+                    if (bytes == 2 && bytes_.make_text_row(p)) continue;
                     character c;
                     decode(p, end, c);  // the run has been read: a whole character
                     out = encoder_->encode_run({c.units, c.count}, out);
                     p += c.bytes;
                     continue;
                 }
-                std::memcpy(out, piece, sizeof *piece);
-                out += piece->size;
+                std::memcpy(out, &piece, sizeof piece);
+                out += piece.size;
                 p += bytes;
             }
             out_.commit(out);

@@ -32,19 +32,19 @@ word_pieces::word_pieces(const encoding& input, const rule_index& rules,
     : rules_(&rules),
       classes_(&classes),
       encoder_(&encoder),
-      table_(std::make_unique<word_piece[]>(single_count + pair_count)) {
-    for (unsigned byte = 0; byte < single_count; ++byte) {
+      table_(std::make_unique_for_overwrite<word_piece[]>(char_index::size)) {
+    for (unsigned byte = 0; byte < char_index::single_count; ++byte) {
         const char16_t unit = unit_of_single_byte(input, static_cast<unsigned char>(byte));
         table_[byte] = unit == no_unit ? word_piece{no_unit, word_piece::longer, 0, {}}
                                        : make_word_piece(unit, rules, classes, encoder);
     }
     // Until its row is made, a two-byte character is left to the paths that decode it.
-    for (std::size_t i = single_count; i < single_count + pair_count; ++i)
+    for (std::size_t i = char_index::single_count; i < char_index::size; ++i)
         table_[i] = word_piece{no_unit, word_piece::longer, 0, {}};
 }
 
 void word_pieces::make_row(unsigned row) {
-    word_piece* const pieces = &table_[single_count + (row << 6)];
+    word_piece* const pieces = &table_[char_index::row_start(row)];
     for (unsigned trail = 0; trail < 64; ++trail)
         pieces[trail] = make_word_piece(static_cast<char16_t>(row << 6 | trail), *rules_, *classes_, *encoder_);
     rows_made_ |= std::uint32_t{1} << row;

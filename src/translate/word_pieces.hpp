@@ -13,6 +13,7 @@
 #include "text/char_class.hpp"
 #include "text/encoding.hpp"
 #include "text/narrow.hpp"
+#include "translate/char_index.hpp"
 
 namespace xlatsrc {
 
@@ -51,48 +52,29 @@ public:
     // after `p` is read: it must be readable.
     template <bool utf8_input>
     const word_piece& at(const unsigned char* p, std::size_t& bytes) const {
-        return table_[index<utf8_input>(p, bytes)];
+        return table_[char_index::of<utf8_input>(p, bytes)];
     }
 
-    // The same as an index into table(), for loops that keep the table at hand.
-    template <bool utf8_input>
-    static std::size_t index(const unsigned char* p, std::size_t& bytes) {
-        if constexpr (utf8_input) {
-            // Both bytes at once: a first byte 110xxxxx, a second 10xxxxxx.
-            const unsigned both = p[0] | p[1] << 8;
-            if ((both & 0xC0E0u) == 0x80C0u) {
-                bytes = 2;
-                return (both & 0xFFu) * 64 + (both >> 8) - (0xC0 * 64 + 0x80 - single_count);
-            }
-        }
-        bytes = 1;
-        return *p;
-    }
-
+    // The whole table, indexed as char_index says.
     const word_piece* table() const { return table_.get(); }
 
     // The piece of the two-byte character at `p`, for UTF-8 input where
     // is_utf8_pair(p); makes the row of 64 characters that share its first
     // byte when none of them has been met before.
     const word_piece& of_utf8_pair(const unsigned char* p) {
-        const unsigned row = p[0] & 0x1Fu;
+        const unsigned row = char_index::row_of(p[0]);
         if (!(rows_made_ >> row & 1)) make_row(row);
-        return table_[single_count + (row << 6 | (p[1] & 0x3Fu))];
+        return table_[char_index::row_start(row) + (p[1] & 0x3Fu)];
     }
 
 private:
-    static constexpr std::size_t single_count = 256;
-    static constexpr std::size_t pair_count = 32 * 64;  // first bytes C0 to DF
-
     void make_row(unsigned row);
 
     const rule_index* rules_;
     const char_classes* classes_;
     const narrow_encoder* encoder_;
-    // The bytes, then the two-byte characters by their unit (rows C0 and C1
-    // are never made: those bytes begin no character).
     std::unique_ptr<word_piece[]> table_;
-    std::uint32_t rows_made_ = 0b11;
+    std::uint32_t rows_made_ = 0b11;  // rows C0 and C1 are never made: those bytes begin no character
 };
 
 }  // namespace xlatsrc
