@@ -105,9 +105,11 @@ TEST(byte_word_index, is_unusable_where_bytes_do_not_tell_a_keys_units) {
         return table;
     }();
     const encoding doubled{9999, encoding_kind::single_byte, "doubled", units.data()};
-    const rule_index plain({}, {{u"ab", "x"}, {u"\u0401\u0402", "y"}});
+    // The index refers to the word rules: they outlive it.
+    const word_table plain_words = {{u"ab", "x"}, {u"\u0401\u0402", "y"}};
+    const word_table ambiguous_words = {{u"ab", "x"}, {u"\u0400b", "y"}};
+    const rule_index plain({}, plain_words), ambiguous({}, ambiguous_words);
     EXPECT_TRUE(byte_word_index(plain, doubled).usable());
-    const rule_index ambiguous({}, {{u"ab", "x"}, {u"\u0400b", "y"}});
     EXPECT_FALSE(byte_word_index(ambiguous, doubled).usable());
 }
 
