@@ -94,8 +94,11 @@ byte_word_index::byte_word_index(const rule_index& rules, const encoding& input)
         if (bytes_of.ambiguous(key_units)) usable_ = false;
         key_bytes::spelling spelled;
         if (!bytes_of.spell(key_units, spelled)) return;
-        entries_.push_back({key_of(spelled.bytes.data(), spelled.size), &value});
+        entries_.push_back({key_of(spelled.bytes.data(), spelled.size), static_cast<std::uint32_t>(values_.size()),
+                            static_cast<std::uint32_t>(value.size())});
+        values_ += value;
     });
+    values_.append(padded_value_size, '\0');
     std::size_t filter_bits = std::size_t{1} << 16;
     while (filter_bits < 16 * entries_.size()) {
         filter_bits *= 2;
@@ -118,13 +121,16 @@ byte_word_index::byte_word_index(const rule_index& rules, const encoding& input)
     }
 }
 
-const std::string* byte_word_index::find_key(const key& word) const {
+std::string_view byte_word_index::find_key(const key& word) const {
     const std::uint64_t hash = hash_of(word);
     const auto tag = static_cast<std::uint32_t>(hash >> 32) | 1;
     for (std::size_t i = hash & slot_mask_;; i = (i + 1) & slot_mask_) {
         const slot s = slots_[i];
-        if (s.tag == 0) return nullptr;
-        if (s.tag == tag && entries_[s.entry].word == word) return entries_[s.entry].value;
+        if (s.tag == 0) return {};
+        if (s.tag == tag && entries_[s.entry].word == word) {
+            const entry& found = entries_[s.entry];
+            return {values_.data() + found.value_offset, found.value_size};
+        }
     }
 }
 

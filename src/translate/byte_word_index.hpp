@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tables/rule_index.hpp"
@@ -19,6 +20,8 @@ namespace xlatsrc {
 class byte_word_index {
 public:
     static constexpr std::size_t max_bytes = 32;
+    // Each value found can be read as this many bytes: the rest is padding.
+    static constexpr std::size_t padded_value_size = 16;
 
     byte_word_index(const rule_index& rules, const encoding& input);
 
@@ -27,15 +30,16 @@ public:
     bool usable() const { return usable_; }
 
     // The value of the first word rule whose key is the word spelled by the
-    // `size` bytes at `p` (1 to max_bytes), or null. Reads max_bytes bytes
-    // from `p` on: all must be readable.
-    const std::string* find(const unsigned char* p, std::size_t size) const {
+    // `size` bytes at `p` (1 to max_bytes), or a null view. Reads max_bytes
+    // bytes from `p` on: all must be readable. A value is followed by
+    // padding to at least padded_value_size bytes.
+    std::string_view find(const unsigned char* p, std::size_t size) const {
         // Most words have no rule: the filter, over their first eight bytes
         // and length, rules them out before the whole key is made.
         std::uint64_t first;
         std::memcpy(&first, p, sizeof first);
         const std::uint64_t bit = filter_bit(first & masks_[size][0], size);
-        if (!(filter_[bit >> 6] >> (bit & 63) & 1)) return nullptr;
+        if (!(filter_[bit >> 6] >> (bit & 63) & 1)) return {};
         return find_key(key_of(p, size));
     }
 
@@ -52,7 +56,8 @@ private:
     };
     struct entry {
         key word;
-        const std::string* value;
+        std::uint32_t value_offset;  // in values_
+        std::uint32_t value_size;
     };
     // Open addressing over the entries, by part of the hash; a slot is
     // small, so that the probes of many rules stay in the cache.
@@ -71,7 +76,7 @@ private:
     std::uint64_t filter_bit(std::uint64_t first_part, std::uint64_t size) const {
         return ((first_part ^ size * 0x9E3779B97F4A7C15u) * 0xFF51AFD7ED558CCDu) >> filter_shift_;
     }
-    const std::string* find_key(const key& word) const;
+    std::string_view find_key(const key& word) const;
 
     static std::uint64_t hash_of(const key& word) {
         std::uint64_t hash = word.size * 0x9E3779B97F4A7C15u;
@@ -92,6 +97,7 @@ private:
     std::vector<std::uint64_t> filter_;
     unsigned filter_shift_ = 48;
     std::vector<entry> entries_;
+    std::string values_;  // every key's value, padded at the end
     std::vector<slot> slots_;
     std::size_t slot_mask_ = 0;
 };

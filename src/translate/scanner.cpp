@@ -193,10 +193,17 @@ private:
                           word_piece::spelled_inline));
                 if (p >= chunk_end || (piece->flags & (word_piece::longer | word_piece::goes_on_word))) break;
                 // The word ends here.
-                if (const std::string* value = find_spelled_word(word_start, p)) {
-                    out_.commit(word_begin);
-                    out_.put_bytes(*value);
-                    out = out_.reserve(code_chunk_room);
+                if (const spelled_word_value found = find_spelled_word(word_start, p); found.value.data()) {
+                    if (found.padded && found.value.size() <= byte_word_index::padded_value_size &&
+                        found.value.size() <= static_cast<std::size_t>(out - word_begin)) {
+                        // Short, and not longer than the spelling it replaces: copied whole, within the room.
+                        std::memcpy(word_begin, found.value.data(), byte_word_index::padded_value_size);
+                        out = word_begin + found.value.size();
+                    } else {
+                        out_.commit(word_begin);
+                        out_.put_bytes(found.value);
+                        out = out_.reserve(code_chunk_room);
+                    }
                 }
                 word_begin = nullptr;
             }
@@ -221,12 +228,18 @@ private:
     }
 
     // The value of the word rule for a word that code_run spelled, [p, end)
-    // of the input, or null.
-    const std::string* find_spelled_word(const unsigned char* p, const unsigned char* end) {
+    // of the input, or a null view; padded to byte_word_index::padded_value_size
+    // where it comes from the byte word index.
+    struct spelled_word_value {
+        std::string_view value;
+        bool padded;
+    };
+    spelled_word_value find_spelled_word(const unsigned char* p, const unsigned char* end) {
         const auto size = static_cast<std::size_t>(end - p);
-        if (size <= byte_word_index::max_bytes && byte_words_.usable()) return byte_words_.find(p, size);
+        if (size <= byte_word_index::max_bytes && byte_words_.usable()) return {byte_words_.find(p, size), true};
         collect_word(p, end);
-        return rules_->find_word({word_.data(), word_size_}, word_hash_);
+        const std::string* value = rules_->find_word({word_.data(), word_size_}, word_hash_);
+        return {value ? std::string_view(*value) : std::string_view(), false};
     }
 
     // Takes the units of a word that code_run spelled, [p, end) of the
@@ -503,8 +516,10 @@ private:
     static constexpr std::size_t convert_chunk = 1024;  // bytes of a run converted between checks for room
     static constexpr std::size_t word_chunk = 256;  // bytes of a word between checks for room
     static constexpr std::size_t code_chunk = 1024;  // bytes of source text between checks for room
-    // Each byte of source text gives at most an inline piece, copied whole.
-    static constexpr std::size_t code_chunk_room = (code_chunk + 1) * word_piece::inline_size;
+    // Each byte of source text gives at most an inline piece, copied whole;
+    // a word rule's value that replaces a spelling is copied whole too.
+    static constexpr std::size_t code_chunk_room =
+        (code_chunk + 1) * word_piece::inline_size + byte_word_index::padded_value_size;
 
     const encoding* input_;
     byte_classes bytes_;

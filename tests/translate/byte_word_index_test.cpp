@@ -59,12 +59,12 @@ TEST(byte_word_index, finds_what_the_rule_index_finds) {
         ASSERT_TRUE(index.usable()) << c.name;
         // Bytes after the word are read: they must not count.
         std::string padded = c.word + std::string(byte_word_index::max_bytes, 'x');
-        const std::string* value =
+        const std::string_view value =
             index.find(reinterpret_cast<const unsigned char*>(padded.data()), c.word.size());
         if (c.expected == nullptr)
-            EXPECT_EQ(value, nullptr) << c.name;
+            EXPECT_EQ(value.data(), nullptr) << c.name;
         else
-            EXPECT_TRUE(value != nullptr && *value == c.expected) << c.name;
+            EXPECT_TRUE(value.data() != nullptr && value == c.expected) << c.name;
     }
 }
 
@@ -88,9 +88,10 @@ TEST(byte_word_index, many_keys_are_all_found) {
             }
         }
         bytes += std::string(byte_word_index::max_bytes, '\0');
-        const std::string* value = index.find(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                              bytes.size() - byte_word_index::max_bytes);
-        ASSERT_EQ(value, rules.find_word(rule.key)) << rule.value;
+        const std::string_view value = index.find(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                  bytes.size() - byte_word_index::max_bytes);
+        const std::string* expected = rules.find_word(rule.key);
+        ASSERT_TRUE(expected != nullptr && value.data() != nullptr && value == *expected) << rule.value;
     }
 }
 

@@ -63,7 +63,9 @@ TEST(scanner_differential, agrees_with_a_plain_walk_of_the_tables) {
                               {u'л', "a_very_long_replacement_value"}, {u'\uFF71', "a"}};
     const word_table words = {{u"цел", "int"}, {u"цел", "long"}, {u"#ц", "#if"}, {u"静态", "static"},
                               {std::u16string(u"ле\0x", 4), "le"}, {u"ae\u0301", "ae!"},
-                              {u"\u30BD\u30BD", "so"}};
+                              {u"\u30BD\u30BD", "so"},
+                              // Values longer than the spelling they replace, and longer than 16 bytes.
+                              {u"qq", "longer than kwkw"}, {u"лл", "twenty bytes of text"}};
     const rule_index rules(chars, words);
     const locale_info outputs[] = {{"C.UTF-8", &utf8_encoding()},
                                    {"C", &c_encoding()},

@@ -219,6 +219,12 @@ const word_case word_cases[] = {
     {"no_rules_at_all", {}, {}, u"#щука", "#щука"},
     {"number_sign_through_character_rules", {{u'#', "%"}}, {}, u"#если", "%если"},
     {"latin_letter_rule_changes_keywords", {{u'i', "I"}}, {}, u"int", "Int"},
+    // A word rule's value against the spelling it replaces: longer, as long,
+    // and, longer than a short copy, still shorter.
+    {"value_longer_than_the_spelling", {{u'ц', "c"}}, {{u"цц", "a longer value"}}, u"цц", "a longer value"},
+    {"value_as_long_as_the_spelling", {{u'ц', "cc"}}, {{u"цц", "four"}}, u"цц", "four"},
+    {"value_over_sixteen_bytes_within_the_spelling", {{u'ц', "tsss"}}, {{u"цццццц", "seventeen bytes.."}},
+     u"цццццц", "seventeen bytes.."},
 };
 
 TEST(translate_word, applies_word_rules_then_character_rules) {
@@ -230,7 +236,10 @@ TEST(translate_word, applies_word_rules_then_character_rules) {
         EXPECT_EQ(text, c.text) << c.name;
         std::string word;
         encoder.append(c.word, word);
+        // At the end of the input, and ended by a character of source text;
+        // the second time with the tables of its letters already made.
         EXPECT_EQ(translate(word, c.chars, c.words), c.text + " ") << c.name;
+        EXPECT_EQ(translate(word + ";" + word + ";", c.chars, c.words), c.text + ";" + c.text + "; ") << c.name;
     }
 }
 
