@@ -185,7 +185,8 @@ private:
                 word_begin = out;
                 word_start = p;
                 do {
-                    std::memcpy(out, piece->bytes, word_piece::inline_size);
+                    // Sixteen bytes from `bytes` on, one vector move: the rest is overwritten next.
+                    std::memcpy(out, piece->bytes, word_pieces::readable_from_bytes);
                     out += piece->size;
                     p += bytes;
                 } while (p < chunk_end &&
@@ -516,10 +517,12 @@ private:
     static constexpr std::size_t convert_chunk = 1024;  // bytes of a run converted between checks for room
     static constexpr std::size_t word_chunk = 256;  // bytes of a word between checks for room
     static constexpr std::size_t code_chunk = 1024;  // bytes of source text between checks for room
-    // Each byte of source text gives at most an inline piece, copied whole;
-    // a word rule's value that replaces a spelling is copied whole too.
+    // Each byte of source text gives at most an inline piece, copied as
+    // sixteen bytes; a word rule's value that replaces a spelling is copied
+    // whole too.
     static constexpr std::size_t code_chunk_room =
-        (code_chunk + 1) * word_piece::inline_size + byte_word_index::padded_value_size;
+        (code_chunk + 1) * word_piece::inline_size +
+        std::max(word_pieces::readable_from_bytes, byte_word_index::padded_value_size);
 
     const encoding* input_;
     byte_classes bytes_;

@@ -1,5 +1,6 @@
 #include "translate/word_pieces.hpp"
 
+#include <cstddef>
 #include <cstring>
 
 #include "text/decoder.hpp"
@@ -32,7 +33,9 @@ word_pieces::word_pieces(const encoding& input, const rule_index& rules,
     : rules_(&rules),
       classes_(&classes),
       encoder_(&encoder),
-      table_(std::make_unique_for_overwrite<word_piece[]>(char_index::size)) {
+      table_(std::make_unique_for_overwrite<word_piece[]>(char_index::size + 1)) {
+    static_assert(offsetof(word_piece, bytes) + readable_from_bytes <= 2 * sizeof(word_piece));
+    table_[char_index::size] = word_piece{};  // the spare after the last
     for (unsigned byte = 0; byte < char_index::single_count; ++byte) {
         const char16_t unit = unit_of_single_byte(input, static_cast<unsigned char>(byte));
         table_[byte] = unit == no_unit ? word_piece{no_unit, word_piece::longer, 0, {}}

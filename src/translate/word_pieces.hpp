@@ -55,8 +55,10 @@ public:
         return table_[char_index::of<utf8_input>(p, bytes)];
     }
 
-    // The whole table, indexed as char_index says.
+    // The whole table, indexed as char_index says. Sixteen bytes can be read
+    // from the `bytes` of any piece: the table is followed by a spare piece.
     const word_piece* table() const { return table_.get(); }
+    static constexpr std::size_t readable_from_bytes = 16;
 
     // The piece of the two-byte character at `p`, for UTF-8 input where
     // is_utf8_pair(p); makes the row of 64 characters that share its first
