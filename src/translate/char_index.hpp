@@ -32,6 +32,17 @@ struct char_index {
         return *p;
     }
 
+    // The same, chosen without a branch: for runs where one- and two-byte
+    // characters alternate at random.
+    static std::size_t of_utf8_without_branch(const unsigned char* p, std::size_t& bytes) {
+        const std::size_t both = p[0] | p[1] << 8;
+        const std::size_t pair = (both & 0xC0E0u) == 0x80C0u;
+        const std::size_t pair_index = (both & 0xFFu) * 64 + (both >> 8) - (0xC0 * 64 + 0x80 - single_count);
+        bytes = 1 + pair;
+        const std::size_t single_index = both & 0xFFu;
+        return single_index ^ ((single_index ^ pair_index) & (0 - pair));
+    }
+
     // The row of the two-byte characters that begin with `lead` (C0 to DF),
     // and the index of its first character.
     static unsigned row_of(unsigned char lead) { return lead & 0x1Fu; }

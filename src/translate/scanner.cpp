@@ -350,7 +350,8 @@ private:
             char* out = out_.reserve((convert_chunk + max_character_bytes) * sizeof(byte_classes::text_piece));
             while (p < chunk_end) {
                 std::size_t bytes = 0;
-                const byte_classes::text_piece& piece = text[char_index::of<utf8_input>(p, bytes)];
+                const byte_classes::text_piece& piece =
+                    text[utf8_input ? char_index::of_utf8_without_branch(p, bytes) : char_index::of<false>(p, bytes)];
                 if (piece.size == byte_classes::no_piece) {
                     if (bytes == 2 && bytes_.make_text_row(p)) continue;
                     character c;
