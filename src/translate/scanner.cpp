@@ -273,9 +273,9 @@ private:
         const unsigned char* const run = p;
         unsigned kind_seen = byte_classes::copied;  // the kinds of the run's characters, or-ed
         for (;;) {
-            for (unsigned run = 16; run == 16;) {
-                run = copied.leading(p);
-                p += run;
+            for (unsigned length = 16; length == 16;) {
+                length = copied.leading(p);
+                p += length;
             }
             if (p == end) break;
             if (kinds[*p] == byte_classes::converted) {
@@ -294,9 +294,9 @@ private:
                     // literals they all go on the run.
                     kind_seen |= utf8_pair_kind_;
                     // A look that ends at 15 may have left a pair to the next.
-                    for (unsigned run = 16; run >= 15;) {
-                        run = copied.leading_with_utf8_pairs(p);
-                        p += run;
+                    for (unsigned length = 16; length >= 15;) {
+                        length = copied.leading_with_utf8_pairs(p);
+                        p += length;
                     }
                     continue;
                 }
