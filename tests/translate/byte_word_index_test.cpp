@@ -73,7 +73,9 @@ TEST(byte_word_index, many_keys_are_all_found) {
     for (int i = 0; i < 20000; ++i) {
         const std::u16string key = {u'w', static_cast<char16_t>(u'а' + i % 32), static_cast<char16_t>(u'0' + i / 32 % 10),
                                     static_cast<char16_t>(u'A' + i / 320)};
-        words.push_back({key, "v" + std::to_string(i)});
+        std::string value = "v";  // not "v" + ...: GCC 12 warns falsely of an overlapping copy at -O3
+        value += std::to_string(i);
+        words.push_back({key, value});
     }
     const rule_index rules({}, words);
     const byte_word_index index(rules, utf8_encoding());
