@@ -16,8 +16,7 @@ byte_classes::text_piece text_piece_of(char16_t unit, const narrow_encoder& outp
 
 byte_classes::byte_classes(const encoding& input, const char_classes& classes,
                            const narrow_encoder& output)
-    : run{}, output_(&output), text_(std::make_unique_for_overwrite<text_piece[]>(char_index::size)) {
-    for (std::size_t i = 0; i < char_index::size; ++i) text_[i].size = no_piece;
+    : run{}, output_(&output), text_(text_piece{{}, no_piece}) {
     for (unsigned byte = 0; byte < 0x100; ++byte) {
         const char16_t unit = unit_of_single_byte(input, static_cast<unsigned char>(byte));
         if (unit == no_unit) continue;  // every run stops
@@ -30,13 +29,7 @@ byte_classes::byte_classes(const encoding& input, const char_classes& classes,
 }
 
 bool byte_classes::make_text_row(const unsigned char* p) {
-    const unsigned row = char_index::row_of(p[0]);
-    if (text_rows_made_ >> row & 1) return false;
-    text_piece* const pieces = &text_[char_index::row_start(row)];
-    for (unsigned trail = 0; trail < 64; ++trail)
-        pieces[trail] = text_piece_of(static_cast<char16_t>(row << 6 | trail), *output_);
-    text_rows_made_ |= std::uint32_t{1} << row;
-    return true;
+    return text_.make_row(p[0], [this](char16_t unit) { return text_piece_of(unit, *output_); });
 }
 
 }  // namespace xlatsrc

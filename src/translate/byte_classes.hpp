@@ -8,12 +8,12 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 
 #include "text/char_class.hpp"
 #include "text/encoding.hpp"
 #include "text/narrow.hpp"
 #include "translate/char_index.hpp"
+#include "translate/lazy_char_table.hpp"
 #include "translate/scan_state.hpp"
 
 namespace xlatsrc {
@@ -63,7 +63,7 @@ public:
     static constexpr std::uint8_t no_piece = 0xFF;
 
     // The pieces of the characters, indexed as char_index says.
-    const text_piece* text() const { return text_.get(); }
+    const text_piece* text() const { return text_.data(); }
 
     // Makes the row of the two-byte UTF-8 character at `p`, where
     // is_utf8_pair(p); false if it was made already.
@@ -71,8 +71,7 @@ public:
 
 private:
     const narrow_encoder* output_;
-    std::unique_ptr<text_piece[]> text_;
-    std::uint32_t text_rows_made_ = 0b11;  // rows C0 and C1 hold no character
+    lazy_char_table<text_piece> text_;
 };
 
 }  // namespace xlatsrc

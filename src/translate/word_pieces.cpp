@@ -33,24 +33,12 @@ word_pieces::word_pieces(const encoding& input, const rule_index& rules,
     : rules_(&rules),
       classes_(&classes),
       encoder_(&encoder),
-      table_(std::make_unique_for_overwrite<word_piece[]>(char_index::size + 1)) {
+      table_(word_piece{no_unit, word_piece::longer, 0, {}}, 1) {  // a spare after the last, for readable_from_bytes
     static_assert(offsetof(word_piece, bytes) + readable_from_bytes <= 2 * sizeof(word_piece));
-    table_[char_index::size] = word_piece{};  // the spare after the last
     for (unsigned byte = 0; byte < char_index::single_count; ++byte) {
         const char16_t unit = unit_of_single_byte(input, static_cast<unsigned char>(byte));
-        table_[byte] = unit == no_unit ? word_piece{no_unit, word_piece::longer, 0, {}}
-                                       : make_word_piece(unit, rules, classes, encoder);
+        if (unit != no_unit) table_[byte] = make_word_piece(unit, rules, classes, encoder);
     }
-    // Until its row is made, a two-byte character is left to the paths that decode it.
-    for (std::size_t i = char_index::single_count; i < char_index::size; ++i)
-        table_[i] = word_piece{no_unit, word_piece::longer, 0, {}};
-}
-
-void word_pieces::make_row(unsigned row) {
-    word_piece* const pieces = &table_[char_index::row_start(row)];
-    for (unsigned trail = 0; trail < 64; ++trail)
-        pieces[trail] = make_word_piece(static_cast<char16_t>(row << 6 | trail), *rules_, *classes_, *encoder_);
-    rows_made_ |= std::uint32_t{1} << row;
 }
 
 }  // namespace xlatsrc

@@ -7,13 +7,13 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "tables/rule_index.hpp"
 #include "text/char_class.hpp"
 #include "text/encoding.hpp"
 #include "text/narrow.hpp"
 #include "translate/char_index.hpp"
+#include "translate/lazy_char_table.hpp"
 
 namespace xlatsrc {
 
@@ -57,26 +57,24 @@ public:
 
     // The whole table, indexed as char_index says. Sixteen bytes can be read
     // from the `bytes` of any piece: the table is followed by a spare piece.
-    const word_piece* table() const { return table_.get(); }
+    const word_piece* table() const { return table_.data(); }
     static constexpr std::size_t readable_from_bytes = 16;
 
     // The piece of the two-byte character at `p`, for UTF-8 input where
     // is_utf8_pair(p); makes the row of 64 characters that share its first
     // byte when none of them has been met before.
     const word_piece& of_utf8_pair(const unsigned char* p) {
-        const unsigned row = char_index::row_of(p[0]);
-        if (!(rows_made_ >> row & 1)) make_row(row);
-        return table_[char_index::row_start(row) + (p[1] & 0x3Fu)];
+        table_.make_row(p[0], [this](char16_t unit) { return make_word_piece(unit, *rules_, *classes_, *encoder_); });
+        std::size_t bytes = 0;
+        return table_[char_index::of<true>(p, bytes)];
     }
 
 private:
-    void make_row(unsigned row);
-
     const rule_index* rules_;
     const char_classes* classes_;
     const narrow_encoder* encoder_;
-    std::unique_ptr<word_piece[]> table_;
-    std::uint32_t rows_made_ = 0b11;  // rows C0 and C1 are never made: those bytes begin no character
+    // Until its row is made, a two-byte character is left to the paths that decode it.
+    lazy_char_table<word_piece> table_;
 };
 
 }  // namespace xlatsrc
