@@ -111,19 +111,18 @@ byte_word_index::byte_word_index(const rule_index& rules, const encoding& input)
     slot_mask_ = slots - 1;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const key& word = entries_[i].word;
-        const std::uint64_t bit = filter_bit(word.parts[0], word.size);
+        const std::uint64_t hash = hash_of(word.parts[0], word.size);
+        const std::uint64_t bit = hash >> filter_shift_;
         filter_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
-        const std::uint64_t hash = hash_of(word);
         // Keys are distinct (rule_index keeps the first rule of each), so each gets a slot.
         std::size_t at = hash & slot_mask_;
         while (slots_[at].tag != 0) at = (at + 1) & slot_mask_;
-        slots_[at] = {static_cast<std::uint32_t>(hash >> 32) | 1, static_cast<std::uint32_t>(i)};
+        slots_[at] = {tag_of(hash), static_cast<std::uint32_t>(i)};
     }
 }
 
-std::string_view byte_word_index::find_key(const key& word) const {
-    const std::uint64_t hash = hash_of(word);
-    const auto tag = static_cast<std::uint32_t>(hash >> 32) | 1;
+std::string_view byte_word_index::find_key(const key& word, std::uint64_t hash) const {
+    const std::uint32_t tag = tag_of(hash);
     for (std::size_t i = hash & slot_mask_;; i = (i + 1) & slot_mask_) {
         const slot s = slots_[i];
         if (s.tag == 0) return {};

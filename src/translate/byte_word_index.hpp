@@ -34,13 +34,15 @@ public:
     // bytes from `p` on: all must be readable. A value is followed by
     // padding to at least padded_value_size bytes.
     std::string_view find(const unsigned char* p, std::size_t size) const {
-        // Most words have no rule: the filter, over their first eight bytes
-        // and length, rules them out before the whole key is made.
+        // One hash over the first eight bytes and the length serves the
+        // filter, which rules out most words that have no rule before the
+        // whole key is made, and then the slots.
         std::uint64_t first;
         std::memcpy(&first, p, sizeof first);
-        const std::uint64_t bit = filter_bit(first & masks_[size][0], size);
+        const std::uint64_t hash = hash_of(first & masks_[size][0], size);
+        const std::uint64_t bit = hash >> filter_shift_;
         if (!(filter_[bit >> 6] >> (bit & 63) & 1)) return {};
-        return find_key(key_of(p, size));
+        return find_key(key_of(p, size), hash);
     }
 
 private:
@@ -73,20 +75,16 @@ private:
         word.size = size;
         return word;
     }
-    std::uint64_t filter_bit(std::uint64_t first_part, std::uint64_t size) const {
-        return ((first_part ^ size * 0x9E3779B97F4A7C15u) * 0xFF51AFD7ED558CCDu) >> filter_shift_;
+    // The filter takes the top bits of the product, the slots the low bits
+    // after the high half is folded in; keys that share their first eight
+    // bytes and length share it all and are told apart by the whole key.
+    static std::uint64_t hash_of(std::uint64_t first_part, std::uint64_t size) {
+        const std::uint64_t product = (first_part ^ size * 0x9E3779B97F4A7C15u) * 0xFF51AFD7ED558CCDu;
+        return product ^ product >> 32;
     }
-    std::string_view find_key(const key& word) const;
+    static std::uint32_t tag_of(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 20) | 1; }
 
-    static std::uint64_t hash_of(const key& word) {
-        std::uint64_t hash = word.size * 0x9E3779B97F4A7C15u;
-        hash ^= word.parts[0] * 0xC2B2AE3D27D4EB4Fu;
-        hash ^= word.parts[1] * 0x165667B19E3779F9u;
-        hash ^= word.parts[2] * 0xD6E8FEB86659FD93u;
-        hash ^= word.parts[3] * 0xFF51AFD7ED558CCDu;
-        return hash ^ (hash >> 29);
-    }
-
+    std::string_view find_key(const key& word, std::uint64_t hash) const;
 
     // Per word length, the bytes of each part that are the word's (set in
     // memory order, whatever the machine's byte order).
