@@ -132,7 +132,10 @@ private:
         return true;
     }
 
-    void put(const character& c) { out_.put_run({c.units, c.count}); }
+    void put(const character& c) {
+        if (c.count == 1) return out_.put(c.units[0]);  // most are one ASCII unit: encoded inline
+        out_.put_run({c.units, c.count});
+    }
 
     // Source text, its words included, in one loop over chunks of the input
     // with room made in the output for each: plain bytes are copied, and
