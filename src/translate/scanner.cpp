@@ -177,7 +177,16 @@ private:
                 piece = &table[char_index::of<utf8_input>(p, bytes)];
                 if (piece->flags & word_piece::longer) break;
                 if (!(piece->flags & word_piece::begins_word)) {
-                    if (bytes == 1 || utf8_pair_kind_ != byte_classes::copied) break;
+                    if (bytes == 1) {
+                        const scan_state next = next_state(scan_state::in_code, piece->unit);
+                        if (next == scan_state::in_code) break;  // a byte that is converted: text_run
+                        // A quote or a slash: written, and the state changes.
+                        out_.commit(out);
+                        out_.put(piece->unit);
+                        state_ = next;
+                        return p + 1;
+                    }
+                    if (utf8_pair_kind_ != byte_classes::copied) break;
                     std::memcpy(out, p, 2);  // a two-byte character that is no letter
                     out += 2;
                     p += 2;
