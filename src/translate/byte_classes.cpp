@@ -16,7 +16,7 @@ byte_classes::text_piece text_piece_of(char16_t unit, const narrow_encoder& outp
 
 byte_classes::byte_classes(const encoding& input, const char_classes& classes,
                            const narrow_encoder& output)
-    : run{}, output_(&output), text_(text_piece{{}, no_piece}) {
+    : run{}, output_(&output), text_() {
     for (unsigned byte = 0; byte < 0x100; ++byte) {
         const char16_t unit = unit_of_single_byte(input, static_cast<unsigned char>(byte));
         if (unit == no_unit) continue;  // every run stops

@@ -54,13 +54,14 @@ public:
     // bytes of it and keeping `size` of them.
     struct text_piece {
         char bytes[7];
-        std::uint8_t size;  // or no_piece
+        std::uint8_t size;  // 0: no piece
     };
     static_assert(sizeof(text_piece) == 8);
     static_assert(narrow_encoder::max_bytes_per_unit <= sizeof(text_piece::bytes));
     // The size of an entry that holds no character: the character is to be
-    // decoded, or, for a two-byte one, its row made (see make_text_row).
-    static constexpr std::uint8_t no_piece = 0xFF;
+    // decoded, or, for a two-byte one, its row made (see make_text_row). The
+    // zero byte, which is written as nothing, has no piece either.
+    static constexpr std::uint8_t no_piece = 0;
 
     // The pieces of the characters, indexed as char_index says.
     const text_piece* text() const { return text_.data(); }

@@ -3,21 +3,26 @@
 // run pays only for the rows its input uses.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <type_traits>
 
 #include "translate/char_index.hpp"
 
 namespace xlatsrc {
 
+// An entry that is not made yet is all zero bytes: the table comes from
+// zeroed memory, so the pages of rows that a run never meets are never
+// touched. Entry is a plain aggregate of bytes and numbers.
 template <class Entry>
 class lazy_char_table {
+    static_assert(std::is_trivially_copyable_v<Entry> && std::is_trivially_default_constructible_v<Entry>);
+
 public:
-    // Every entry `unmade`, and `spare` more of them after the last.
-    explicit lazy_char_table(const Entry& unmade, std::size_t spare = 0)
-        : entries_(std::make_unique_for_overwrite<Entry[]>(char_index::size + spare)) {
-        std::fill_n(entries_.get(), char_index::size + spare, unmade);
+    lazy_char_table() : entries_(static_cast<Entry*>(std::calloc(char_index::size, sizeof(Entry)))) {
+        if (!entries_) throw std::bad_alloc();
     }
 
     Entry& operator[](std::size_t index) { return entries_[index]; }
@@ -38,7 +43,10 @@ public:
     }
 
 private:
-    std::unique_ptr<Entry[]> entries_;
+    struct release {
+        void operator()(Entry* entries) const { std::free(entries); }
+    };
+    std::unique_ptr<Entry[], release> entries_;
     std::uint32_t rows_made_ = 0b11;
 };
 

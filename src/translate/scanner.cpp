@@ -127,7 +127,7 @@ private:
     // character by itself.
     bool next_character(const unsigned char* p, const unsigned char* end, character& c) {
         const word_piece& piece = pieces_.of_byte(*p);
-        if (piece.flags & word_piece::longer) return decode(p, end, c);
+        if (!(piece.flags & word_piece::settled)) return decode(p, end, c);
         c = {1, 1, {piece.unit, 0}};
         return true;
     }
@@ -175,7 +175,7 @@ private:
                 }
                 // The byte after the block is no continuation byte.
                 piece = &table[char_index::of<utf8_input>(p, bytes)];
-                if (piece->flags & word_piece::longer) break;
+                if (!(piece->flags & word_piece::settled)) break;
                 if (!(piece->flags & word_piece::begins_word)) {
                     if (bytes == 1) {
                         const scan_state next = next_state(scan_state::in_code, piece->unit);
@@ -204,7 +204,8 @@ private:
                 } while (p < chunk_end &&
                          ((piece = &table[char_index::of<utf8_input>(p, bytes)])->flags &
                           word_piece::spelled_inline));
-                if (p >= chunk_end || (piece->flags & (word_piece::longer | word_piece::goes_on_word))) break;
+                if (p >= chunk_end || (piece->flags & (word_piece::settled | word_piece::goes_on_word)) != word_piece::settled)
+                    break;
                 // The word ends here.
                 if (const spelled_word_value found = find_spelled_word(word_start, p); found.value.data()) {
                     if (found.padded && found.value.size() <= byte_word_index::padded_value_size &&
@@ -265,7 +266,7 @@ private:
         while (p < end) {
             const word_piece& single = pieces_.of_byte(*p);
             char16_t unit = single.unit;
-            if (single.flags & word_piece::longer) {
+            if (!(single.flags & word_piece::settled)) {
                 unit = utf8_pair_unit(p);
                 p += 2;
             } else {
@@ -296,7 +297,7 @@ private:
                 continue;
             }
             const word_piece& single = pieces_.of_byte(*p);
-            if (!(single.flags & word_piece::longer)) {
+            if (single.flags & word_piece::settled) {
                 write_text(run, p, kind_seen);
                 return end_of_text({1, 1, {single.unit, 0}}, &single, p);
             }
@@ -426,7 +427,8 @@ private:
                 std::size_t bytes = 0;
                 const word_piece* const piece = &table_piece(p, bytes);
                 if (!(piece->flags & word_piece::spelled_inline)) {
-                    outcome = piece->flags & (word_piece::longer | word_piece::goes_on_word) ? general : word_ended;
+                    outcome = (piece->flags & (word_piece::settled | word_piece::goes_on_word)) != word_piece::settled ? general
+                                                                                                   : word_ended;
                     break;
                 }
                 *units++ = piece->unit;
@@ -458,11 +460,11 @@ private:
     const unsigned char* general_word_step(const unsigned char* p, const unsigned char* end) {
         std::size_t bytes = 0;
         const word_piece* piece = &table_piece(p, bytes);
-        if ((piece->flags & word_piece::longer) && utf8_ && is_utf8_pair(p)) {
+        if (!(piece->flags & word_piece::settled) && utf8_ && is_utf8_pair(p)) {
             piece = &pieces_.of_utf8_pair(p);  // its row was not made yet
             bytes = 2;
         }
-        if (!(piece->flags & word_piece::longer)) {
+        if (piece->flags & word_piece::settled) {
             if (!(piece->flags & word_piece::goes_on_word)) return p;
             add_to_word(*piece);
             return p + bytes;

@@ -11,6 +11,7 @@ word_piece make_word_piece(char16_t unit, const rule_index& rules, const char_cl
                            const narrow_encoder& encoder) {
     word_piece piece{};
     piece.unit = unit;
+    piece.flags = word_piece::settled;
     if (unit == u'#' || classes.is_letter(unit)) piece.flags |= word_piece::begins_word;
     if (classes.is_letter_or_digit(unit)) piece.flags |= word_piece::goes_on_word;
     std::string_view value;
@@ -33,8 +34,10 @@ word_pieces::word_pieces(const encoding& input, const rule_index& rules,
     : rules_(&rules),
       classes_(&classes),
       encoder_(&encoder),
-      table_(word_piece{no_unit, word_piece::longer, 0, {}}, 1) {  // a spare after the last, for readable_from_bytes
+      table_() {
+    // Rows are followed by unused pieces, and the single bytes by row C0.
     static_assert(offsetof(word_piece, bytes) + readable_from_bytes <= 2 * sizeof(word_piece));
+    static_assert(char_index::row_stride > 64);
     for (unsigned byte = 0; byte < char_index::single_count; ++byte) {
         const char16_t unit = unit_of_single_byte(input, static_cast<unsigned char>(byte));
         if (unit != no_unit) table_[byte] = make_word_piece(unit, rules, classes, encoder);

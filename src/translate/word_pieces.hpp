@@ -22,7 +22,7 @@ struct word_piece {
         begins_word = 1,   // a letter, or the number sign
         goes_on_word = 2,  // a letter or digit
         long_value = 4,    // the translation is longer than inline_size: see the rule index
-        longer = 8,        // no piece: the byte begins a longer character, or none
+        settled = 8,       // a piece; without it (an entry of zeros), the byte begins a longer character, or none
         spelled_inline = 16,  // goes on a word, and its translation is in `bytes`
     };
     static constexpr std::size_t inline_size = 12;
@@ -42,13 +42,13 @@ public:
     word_pieces(const encoding& input, const rule_index& rules, const char_classes& classes,
                 const narrow_encoder& encoder);
 
-    // The piece of a byte; flag `longer` where it is no character by itself.
+    // The piece of a byte; without flag `settled` where it is no character by itself.
     const word_piece& of_byte(unsigned char byte) const { return table_[byte]; }
 
     // The piece of the character at `p`, and its length in `bytes`: of a
     // byte that is a character by itself or, with `utf8_input` (for UTF-8
     // input only), of a two-byte character whose row of the table is made
-    // (see of_utf8_pair); for any other, a piece flagged `longer`. The byte
+    // (see of_utf8_pair); for any other, a piece without flag `settled`. The byte
     // after `p` is read: it must be readable.
     template <bool utf8_input>
     const word_piece& at(const unsigned char* p, std::size_t& bytes) const {
@@ -56,7 +56,7 @@ public:
     }
 
     // The whole table, indexed as char_index says. Sixteen bytes can be read
-    // from the `bytes` of any piece: the table is followed by a spare piece.
+    // from the `bytes` of any piece: each row is followed by unused pieces.
     const word_piece* table() const { return table_.data(); }
     static constexpr std::size_t readable_from_bytes = 16;
 
