@@ -53,28 +53,22 @@ definition_stream::definition_stream(byte_source& file) {
     valid_ = result.valid && decoder.at_boundary();
 }
 
-char16_t definition_stream::next() {
-    if (position_ == units_.size()) throw std::runtime_error("Invalid definition file");
-    return units_[position_++];
-}
-
-bool definition_stream::skip_if(char16_t unit) {
-    if (position_ == units_.size() || units_[position_] != unit) return false;
-    ++position_;
-    return true;
+void definition_stream::read_line(std::u16string& line) {
+    const std::size_t size = units_.size();
+    std::size_t end = position_;
+    while (end < size && units_[end] != u'\r' && units_[end] != u'\n') ++end;
+    line.assign(units_, position_, end - position_);
+    if (end == size) {
+        position_ = size;
+        if (!valid_) throw std::runtime_error("Invalid definition file");
+        return;
+    }
+    position_ = end + 1;
+    if (units_[end] == u'\r' && position_ < size && units_[position_] == u'\n') ++position_;
 }
 
 definition_stream& read_wide_line(definition_stream& stream, std::u16string& line) {
-    line.clear();
-    while (!stream.at_end()) {
-        const char16_t unit = stream.next();
-        if (unit == u'\r') {
-            stream.skip_if(u'\n');
-            break;
-        }
-        if (unit == u'\n') break;
-        line.push_back(unit);
-    }
+    stream.read_line(line);
     return stream;
 }
 

@@ -18,11 +18,11 @@ public:
     definition_encoding format() const { return format_; }
     bool at_end() const { return position_ == units_.size() && valid_; }
 
-    // The next unit; the caller checks at_end() first. Throws
-    // "Invalid definition file" where the file is no valid UTF-8.
-    char16_t next();
-    // Consumes the next unit when it is `unit`.
-    bool skip_if(char16_t unit);
+    // Reads the next line into `line` (replacing it; empty at the end of the
+    // file). CR LF, LF and CR each end one line. Throws "Invalid definition
+    // file" where the line runs into the point where the file stopped being
+    // valid UTF-8.
+    void read_line(std::u16string& line);
 
 private:
     definition_encoding format_;
