@@ -115,7 +115,7 @@ byte_word_index::byte_word_index(const rule_index& rules, const encoding& input)
         const std::uint64_t bit = hash >> filter_shift_;
         filter_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
         // Keys are distinct (rule_index keeps the first rule of each), so each gets a slot.
-        std::size_t at = hash & slot_mask_;
+        std::size_t at = slot_of(hash) & slot_mask_;
         while (slots_[at].tag != 0) at = (at + 1) & slot_mask_;
         slots_[at] = {tag_of(hash), static_cast<std::uint32_t>(i)};
     }
@@ -123,7 +123,7 @@ byte_word_index::byte_word_index(const rule_index& rules, const encoding& input)
 
 std::string_view byte_word_index::find_key(const key& word, std::uint64_t hash) const {
     const std::uint32_t tag = tag_of(hash);
-    for (std::size_t i = hash & slot_mask_;; i = (i + 1) & slot_mask_) {
+    for (std::size_t i = slot_of(hash) & slot_mask_;; i = (i + 1) & slot_mask_) {
         const slot s = slots_[i];
         if (s.tag == 0) return {};
         if (s.tag == tag && entries_[s.entry].word == word) {

@@ -75,14 +75,15 @@ private:
         word.size = size;
         return word;
     }
-    // The filter takes the top bits of the product, the slots the low bits
-    // after the high half is folded in; keys that share their first eight
-    // bytes and length share it all and are told apart by the whole key.
+    // The filter takes the top bits of the product; the slots take the low
+    // bits once the high half is folded in (slot_of). Keys that share their
+    // first eight bytes and length share it all and are told apart by the
+    // whole key.
     static std::uint64_t hash_of(std::uint64_t first_part, std::uint64_t size) {
-        const std::uint64_t product = (first_part ^ size * 0x9E3779B97F4A7C15u) * 0xFF51AFD7ED558CCDu;
-        return product ^ product >> 32;
+        return (first_part ^ size) * 0x9E3779B97F4A7C15u;
     }
-    static std::uint32_t tag_of(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 20) | 1; }
+    static std::uint64_t slot_of(std::uint64_t hash) { return hash ^ hash >> 32; }
+    static std::uint32_t tag_of(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 24) | 1; }
 
     std::string_view find_key(const key& word, std::uint64_t hash) const;
 
