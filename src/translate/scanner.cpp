@@ -204,8 +204,7 @@ private:
                 } while (p < chunk_end &&
                          ((piece = &table[char_index::of<utf8_input>(p, bytes)])->flags &
                           word_piece::spelled_inline));
-                if (p >= chunk_end || (piece->flags & (word_piece::settled | word_piece::goes_on_word)) != word_piece::settled)
-                    break;
+                if (p >= chunk_end || piece->needs_general_step()) break;
                 // The word ends here.
                 if (const spelled_word_value found = find_spelled_word(word_start, p); found.value.data()) {
                     if (found.padded && found.value.size() <= byte_word_index::padded_value_size &&
@@ -427,8 +426,7 @@ private:
                 std::size_t bytes = 0;
                 const word_piece* const piece = &table_piece(p, bytes);
                 if (!(piece->flags & word_piece::spelled_inline)) {
-                    outcome = (piece->flags & (word_piece::settled | word_piece::goes_on_word)) != word_piece::settled ? general
-                                                                                                   : word_ended;
+                    outcome = piece->needs_general_step() ? general : word_ended;
                     break;
                 }
                 *units++ = piece->unit;

@@ -27,6 +27,11 @@ struct word_piece {
     };
     static constexpr std::size_t inline_size = 12;
 
+    // For a piece that is not spelled inline: whether its character still
+    // goes on the word (its value is long) or is not settled by the table,
+    // so that the word goes on through the general path; else it ends the word.
+    bool needs_general_step() const { return (flags & (settled | goes_on_word)) != settled; }
+
     char16_t unit;
     std::uint8_t flags;
     std::uint8_t size;  // of the translation in `bytes`
