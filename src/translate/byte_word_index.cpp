@@ -82,11 +82,6 @@ private:
 }  // namespace
 
 byte_word_index::byte_word_index(const rule_index& rules, const encoding& input) {
-    for (std::size_t size = 0; size <= max_bytes; ++size) {
-        std::array<unsigned char, max_bytes> bytes{};
-        std::memset(bytes.data(), 0xFF, size);
-        std::memcpy(masks_[size].data(), bytes.data(), max_bytes);
-    }
     const key_bytes bytes_of(input);
     entries_.reserve(rules.word_count());
     rules.for_each_word([&](std::u16string_view key_units, const std::string& value) {
@@ -94,7 +89,7 @@ byte_word_index::byte_word_index(const rule_index& rules, const encoding& input)
         if (bytes_of.ambiguous(key_units)) usable_ = false;
         key_bytes::spelling spelled;
         if (!bytes_of.spell(key_units, spelled)) return;
-        entries_.push_back({key_of(spelled.bytes.data(), spelled.size), static_cast<std::uint32_t>(values_.size()),
+        entries_.push_back({keys_.of(spelled.bytes.data(), spelled.size), static_cast<std::uint32_t>(values_.size()),
                             static_cast<std::uint32_t>(value.size())});
         values_ += value;
     });
@@ -110,8 +105,7 @@ byte_word_index::byte_word_index(const rule_index& rules, const encoding& input)
     slots_.assign(slots, slot{0, 0});
     slot_mask_ = slots - 1;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const key& word = entries_[i].word;
-        const std::uint64_t hash = hash_of(word.parts[0], word.size);
+        const std::uint64_t hash = byte_key_maker::hash_of(entries_[i].word);
         const std::uint64_t bit = hash >> filter_shift_;
         filter_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
         // Keys are distinct (rule_index keeps the first rule of each), so each gets a slot.
@@ -121,7 +115,7 @@ byte_word_index::byte_word_index(const rule_index& rules, const encoding& input)
     }
 }
 
-std::string_view byte_word_index::find_key(const key& word, std::uint64_t hash) const {
+std::string_view byte_word_index::find_key(const byte_key& word, std::uint64_t hash) const {
     const std::uint32_t tag = tag_of(hash);
     for (std::size_t i = slot_of(hash) & slot_mask_;; i = (i + 1) & slot_mask_) {
         const slot s = slots_[i];

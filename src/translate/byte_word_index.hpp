@@ -14,12 +14,13 @@
 
 #include "tables/rule_index.hpp"
 #include "text/encoding.hpp"
+#include "translate/byte_key.hpp"
 
 namespace xlatsrc {
 
 class byte_word_index {
 public:
-    static constexpr std::size_t max_bytes = 32;
+    static constexpr std::size_t max_bytes = byte_key::max_bytes;
     // Each value found can be read as this many bytes: the rest is padding.
     static constexpr std::size_t padded_value_size = 16;
 
@@ -37,27 +38,15 @@ public:
         // One hash over the first eight bytes and the length serves the
         // filter, which rules out most words that have no rule before the
         // whole key is made, and then the slots.
-        std::uint64_t first;
-        std::memcpy(&first, p, sizeof first);
-        const std::uint64_t hash = hash_of(first & masks_[size][0], size);
+        const std::uint64_t hash = keys_.hash_of(p, size);
         const std::uint64_t bit = hash >> filter_shift_;
         if (!(filter_[bit >> 6] >> (bit & 63) & 1)) return {};
-        return find_key(key_of(p, size), hash);
+        return find_key(keys_.of(p, size), hash);
     }
 
 private:
-    // A word's bytes in four eight-byte parts, zero after its end, and its length.
-    struct key {
-        std::array<std::uint64_t, 4> parts;
-        std::uint64_t size;
-        bool operator==(const key& other) const {
-            // Without a branch per part, and without a call.
-            return ((parts[0] ^ other.parts[0]) | (parts[1] ^ other.parts[1]) | (parts[2] ^ other.parts[2]) |
-                    (parts[3] ^ other.parts[3]) | (size ^ other.size)) == 0;
-        }
-    };
     struct entry {
-        key word;
+        byte_key word;
         std::uint32_t value_offset;  // in values_
         std::uint32_t value_size;
     };
@@ -68,28 +57,15 @@ private:
         std::uint32_t entry;  // index into entries_
     };
 
-    key key_of(const unsigned char* p, std::size_t size) const {
-        key word;
-        std::memcpy(word.parts.data(), p, max_bytes);
-        for (std::size_t i = 0; i < 4; ++i) word.parts[i] &= masks_[size][i];
-        word.size = size;
-        return word;
-    }
-    // The filter takes the top bits of the product; the slots take the low
-    // bits once the high half is folded in (slot_of). Keys that share their
-    // first eight bytes and length share it all and are told apart by the
-    // whole key.
-    static std::uint64_t hash_of(std::uint64_t first_part, std::uint64_t size) {
-        return (first_part ^ size) * 0x9E3779B97F4A7C15u;
-    }
+    // The filter takes the top bits of a key's hash; the slots take the low
+    // bits once the high half is folded in. Keys that share their first
+    // eight bytes and length share the hash and are told apart by the whole key.
     static std::uint64_t slot_of(std::uint64_t hash) { return hash ^ hash >> 32; }
     static std::uint32_t tag_of(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 24) | 1; }
 
-    std::string_view find_key(const key& word, std::uint64_t hash) const;
+    std::string_view find_key(const byte_key& word, std::uint64_t hash) const;
 
-    // Per word length, the bytes of each part that are the word's (set in
-    // memory order, whatever the machine's byte order).
-    std::array<std::array<std::uint64_t, 4>, max_bytes + 1> masks_;
+    byte_key_maker keys_;
     bool usable_ = true;
     // A bit per value of the hash's top bits, at least 16 bits per key:
     // most words that have no rule stop there.

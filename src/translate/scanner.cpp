@@ -7,11 +7,13 @@
 
 #include "text/decoder.hpp"
 #include "translate/byte_classes.hpp"
+#include "translate/byte_key.hpp"
 #include "translate/byte_set.hpp"
 #include "translate/char_index.hpp"
 #include "translate/byte_word_index.hpp"
 #include "translate/scan_output.hpp"
 #include "translate/scan_state.hpp"
+#include "translate/word_cache.hpp"
 #include "translate/word_pieces.hpp"
 #include "text/utf8.hpp"
 
@@ -38,6 +40,8 @@ struct character {
 // run encodes back to its own bytes. A word is spelled through its character
 // rules as it is read, and the spelling replaced by the value of its word
 // rule when it has one; its units are collected only where that may be so.
+// From the second block on, words are kept with their outputs (word_cache),
+// and a word met again is written from there.
 class scanner {
 public:
     scanner(const encoding& input, byte_sink& sink, const rule_index& rules,
@@ -54,6 +58,7 @@ public:
           utf8_pair_kind_(encoder.target().kind == encoding_kind::utf8 ? byte_classes::copied
                                                                        : byte_classes::converted),
           copied_(copied_sets(bytes_)),
+          word_bytes_(word_byte_set(pieces_, utf8_)),
           word_(256),
           spelling_(1024) {}
 
@@ -82,6 +87,9 @@ public:
 
     bool write_failed() const { return out_.failed(); }
 
+    // From now on, words are kept in a word_cache with their outputs.
+    void use_word_cache() { cache_.turn_on(); }
+
     // The end of the input: the supplied space, which ends a word and is
     // written in every state, then everything held.
     void finish() {
@@ -102,6 +110,18 @@ private:
             sets.emplace_back(members);
         }
         return sets;
+    }
+
+    // The bytes that can be part of a word: each that goes on a word or
+    // begins a longer character, and in UTF-8 every byte of 0x80 or more.
+    static byte_set word_byte_set(const word_pieces& pieces, bool utf8) {
+        std::array<bool, 256> members{};
+        for (unsigned byte = 1; byte < 256; ++byte) {
+            const word_piece& piece = pieces.of_byte(static_cast<unsigned char>(byte));
+            members[byte] = (piece.flags & word_piece::goes_on_word) || !(piece.flags & word_piece::settled) ||
+                            (utf8 && byte >= 0x80);
+        }
+        return byte_set(members);
     }
 
     static bool is_text_state(scan_state state) {
@@ -193,6 +213,23 @@ private:
                     continue;
                 }
                 if (!(piece->flags & word_piece::spelled_inline)) break;  // the number sign, a long value
+                // A word met before: its output copied whole. Else the size
+                // and hash of its key, to keep it once it is spelled.
+                std::size_t key_size = 0;
+                std::uint64_t key_hash = 0;
+                if (cache_.on()) {
+                    if (const std::size_t size = cache_key_size(p, chunk_end)) {
+                        const byte_key key = keys_.of(p, size);
+                        key_hash = byte_key_maker::hash_of(key);
+                        if (const word_cache::entry* found = cache_.find(key, key_hash)) {
+                            std::memcpy(out, found->output, word_cache::max_output);
+                            out += found->output_size;
+                            p += size;
+                            continue;
+                        }
+                        key_size = size;
+                    }
+                }
                 // A word: its letters and digits spelled from the tables.
                 word_begin = out;
                 word_start = p;
@@ -216,8 +253,14 @@ private:
                         out_.commit(word_begin);
                         out_.put_bytes(found.value);
                         out = out_.reserve(code_chunk_room);
+                        key_size = 0;  // the output is not in one piece
                     }
                 }
+                // Kept where the run of word bytes was the word itself.
+                if (key_size == static_cast<std::size_t>(p - word_start) &&
+                    static_cast<std::size_t>(out - word_begin) <= word_cache::max_output)
+                    cache_.add(keys_.of(word_start, key_size), key_hash, word_begin,
+                                static_cast<std::size_t>(out - word_begin));
                 word_begin = nullptr;
             }
             if (word_begin != nullptr) {
@@ -238,6 +281,19 @@ private:
             if (p < chunk_end) return text_run(p, end);  // a character the loop does not take
         }
         return p;
+    }
+
+    // The length of the key under which the cache keeps the word that
+    // begins at `p`: the run of bytes that can be part of a word, where it is
+    // short enough to be a key and ends before `chunk_end`, so that the byte
+    // after it, which ends any word, is read. 0 where there is none.
+    std::size_t cache_key_size(const unsigned char* p, const unsigned char* chunk_end) const {
+        std::size_t size = word_bytes_.leading(p);
+        if (size == 16) size += word_bytes_.leading(p + 16);
+        if (size >= static_cast<std::size_t>(chunk_end - p) ||
+            (size == byte_key::max_bytes && word_bytes_.contains(p[size])))
+            return 0;
+        return size;
     }
 
     // The value of the word rule for a word that code_run spelled, [p, end)
@@ -531,11 +587,12 @@ private:
     static constexpr std::size_t word_chunk = 256;  // bytes of a word between checks for room
     static constexpr std::size_t code_chunk = 1024;  // bytes of source text between checks for room
     // Each byte of source text gives at most an inline piece, copied as
-    // sixteen bytes; a word rule's value that replaces a spelling is copied
-    // whole too.
+    // sixteen bytes; a word rule's value that replaces a spelling, and a
+    // kept word's output (never longer than its spelling), are copied whole
+    // too.
     static constexpr std::size_t code_chunk_room =
         (code_chunk + 1) * word_piece::inline_size +
-        std::max(word_pieces::readable_from_bytes, byte_word_index::padded_value_size);
+        std::max({word_pieces::readable_from_bytes, byte_word_index::padded_value_size, word_cache::max_output});
 
     const encoding* input_;
     byte_classes bytes_;
@@ -549,6 +606,9 @@ private:
     const std::uint8_t utf8_pair_kind_;
     // Per state, the bytes that go on its runs of text and are copied.
     const std::vector<byte_set> copied_;
+    const byte_set word_bytes_;  // see word_byte_set
+    const byte_key_maker keys_;
+    word_cache cache_;  // off until use_word_cache
     scan_state state_ = scan_state::in_code;
     bool cut_short_ = false;  // the last step stopped at a character that goes on past the block
     // The word being collected: its units, their hash, and its spelling
@@ -582,6 +642,10 @@ void scan_source(byte_source& input, const encoding& input_encoding, byte_sink& 
         held = static_cast<std::size_t>(end - rest);
         std::memmove(buffer.data(), rest, held);
         if (scan.write_failed()) throw std::runtime_error("Cannot write to output file");
+        // Words are cached from the second block on: an input of one block,
+        // the common small file, would touch more pages of the cache than
+        // it saves.
+        scan.use_word_cache();
     }
     if (held != 0) fail_to_read();  // the input ends inside a character
     scan.finish();

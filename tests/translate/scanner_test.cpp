@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <string>
 
 #include "tables/rules.hpp"
 #include "support/reference_translation.hpp"
@@ -138,6 +139,63 @@ TEST(scanning, words_of_any_length_in_any_place_translate_as_a_whole) {
                     << "length " << length << ", lead " << lead;
             }
         }
+    }
+}
+
+// Where two long outputs first differ, with some bytes of each from there;
+// "" where they are the same.
+std::string first_difference(const std::string& actual, const std::string& expected) {
+    if (actual == expected) return "";
+    std::size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+    return "at byte " + std::to_string(at) + ": \"" + actual.substr(at, 40) + "\" where \"" +
+           expected.substr(at, 40) + "\" was expected";
+}
+
+TEST(scanning, words_met_again_after_the_first_block_translate_as_when_met_alone) {
+    // From the second block on, words are cached with their outputs: each
+    // line, repeated at shifting places, must translate as it does alone.
+    const char_table chars = {{u'ч', "ch"}, {u'ж', "zh_12_bytes_"}, {u'ц', "c"}, {u'е', "e"}, {u'л', "l"}};
+    const word_table words = {{u"цел", "int"}, {u"лл", "twenty bytes of text"}, {u"чж", "cj"}};
+    const std::string lines[] = {
+        "цел x = чж;\n",               // word rules, values shorter than the spelling
+        "лл(цел_1, x2);\n",            // a value longer than the spelling
+        "цел—x цел«x»цел\xC2\xA0x\n",  // letters followed at once by non-letters of two and three bytes
+        "жжжжж жж ж\n",                // spellings longer than what is kept, and shorter
+        // 16, 32, 33 and 38 bytes; the longer ones begin with a word that is kept.
+        "чччччччч чччччччччччччччч ччччччччччччччччx ччччччччччччччччцел\n",
+        "\"цел\" /* цел */ цел // цел\n",
+    };
+    const locale_info outputs[] = {utf8_locale, {".1251", find_code_page(1251)}};
+    for (const locale_info& output : outputs) {
+        const std::string filler(scan_read_size, ' ');
+        std::string input = filler, expected = filler;
+        // Over block ends too: the cache must not take a word that goes on in the next block.
+        for (std::size_t round = 0; input.size() < 3 * scan_read_size; ++round) {
+            for (const std::string& line : lines) {
+                const std::string spaces(round % 41, ' ');
+                input += spaces + line;
+                const std::string alone = translate(line, chars, words, output);
+                expected += spaces + alone.substr(0, alone.size() - 1);  // without the supplied space
+            }
+        }
+        EXPECT_EQ(first_difference(translate(input, chars, words, output), expected + " "), "") << output.name;
+    }
+}
+
+TEST(scanning, a_word_met_before_is_not_taken_for_the_start_of_a_longer_one_cut_by_a_block_end) {
+    // "цел" is kept from the second block on; a longer word that begins
+    // with it is cut by the block's end at each place.
+    const char_table chars = {{u'ц', "c"}, {u'е', "e"}, {u'л', "l"}};
+    const word_table words = {{u"цел", "int"}};
+    const std::string kept = "цел цел\n";
+    for (std::size_t cut = 0; cut <= 8; ++cut) {
+        const std::string before(scan_read_size, ' ');
+        const std::string spaces(scan_read_size - kept.size() - cut, ' ');
+        EXPECT_EQ(first_difference(translate(before + kept + spaces + "целцел", chars, words),
+                                   before + "int int\n" + spaces + "celcel "),
+                  "")
+            << cut;
     }
 }
 
