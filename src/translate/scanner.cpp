@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "text/decoder.hpp"
 #include "translate/byte_classes.hpp"
-#include "translate/byte_key.hpp"
 #include "translate/byte_set.hpp"
 #include "translate/char_index.hpp"
 #include "translate/byte_word_index.hpp"
@@ -58,7 +58,6 @@ public:
           utf8_pair_kind_(encoder.target().kind == encoding_kind::utf8 ? byte_classes::copied
                                                                        : byte_classes::converted),
           copied_(copied_sets(bytes_)),
-          word_bytes_(word_byte_set(pieces_, utf8_)),
           word_(256),
           spelling_(1024) {}
 
@@ -88,7 +87,9 @@ public:
     bool write_failed() const { return out_.failed(); }
 
     // From now on, words are kept in a word_cache with their outputs.
-    void use_word_cache() { cache_.turn_on(); }
+    void use_word_cache() {
+        if (!cache_) cache_.emplace(word_byte_set(pieces_, utf8_));
+    }
 
     // The end of the input: the supplied space, which ends a word and is
     // written in every state, then everything held.
@@ -214,21 +215,17 @@ private:
                 }
                 if (!(piece->flags & word_piece::spelled_inline)) break;  // the number sign, a long value
                 // A word met before: its output copied whole. Else the size
-                // and hash of its key, to keep it once it is spelled.
+                // of its key, to keep it once it is spelled.
                 std::size_t key_size = 0;
-                std::uint64_t key_hash = 0;
-                if (cache_.on()) {
-                    if (const std::size_t size = cache_key_size(p, chunk_end)) {
-                        const byte_key key = keys_.of(p, size);
-                        key_hash = byte_key_maker::hash_of(key);
-                        if (const word_cache::entry* found = cache_.find(key, key_hash)) {
-                            std::memcpy(out, found->output, word_cache::max_output);
-                            out += found->output_size;
-                            p += size;
-                            continue;
-                        }
-                        key_size = size;
+                if (cache_) {
+                    const byte_key key = cache_->key_at(p, chunk_end);
+                    if (const word_cache::entry* found = key.size ? cache_->find(key) : nullptr) {
+                        std::memcpy(out, found->output, word_cache::max_output);
+                        out += found->output_size;
+                        p += key.size;
+                        continue;
                     }
+                    key_size = key.size;
                 }
                 // A word: its letters and digits spelled from the tables.
                 word_begin = out;
@@ -259,8 +256,7 @@ private:
                 // Kept where the run of word bytes was the word itself.
                 if (key_size == static_cast<std::size_t>(p - word_start) &&
                     static_cast<std::size_t>(out - word_begin) <= word_cache::max_output)
-                    cache_.add(keys_.of(word_start, key_size), key_hash, word_begin,
-                                static_cast<std::size_t>(out - word_begin));
+                    cache_->add(word_start, key_size, word_begin, static_cast<std::size_t>(out - word_begin));
                 word_begin = nullptr;
             }
             if (word_begin != nullptr) {
@@ -281,19 +277,6 @@ private:
             if (p < chunk_end) return text_run(p, end);  // a character the loop does not take
         }
         return p;
-    }
-
-    // The length of the key under which the cache keeps the word that
-    // begins at `p`: the run of bytes that can be part of a word, where it is
-    // short enough to be a key and ends before `chunk_end`, so that the byte
-    // after it, which ends any word, is read. 0 where there is none.
-    std::size_t cache_key_size(const unsigned char* p, const unsigned char* chunk_end) const {
-        std::size_t size = word_bytes_.leading(p);
-        if (size == 16) size += word_bytes_.leading(p + 16);
-        if (size >= static_cast<std::size_t>(chunk_end - p) ||
-            (size == byte_key::max_bytes && word_bytes_.contains(p[size])))
-            return 0;
-        return size;
     }
 
     // The value of the word rule for a word that code_run spelled, [p, end)
@@ -606,9 +589,7 @@ private:
     const std::uint8_t utf8_pair_kind_;
     // Per state, the bytes that go on its runs of text and are copied.
     const std::vector<byte_set> copied_;
-    const byte_set word_bytes_;  // see word_byte_set
-    const byte_key_maker keys_;
-    word_cache cache_;  // off until use_word_cache
+    std::optional<word_cache> cache_;  // none until use_word_cache
     scan_state state_ = scan_state::in_code;
     bool cut_short_ = false;  // the last step stopped at a character that goes on past the block
     // The word being collected: its units, their hash, and its spelling
@@ -632,20 +613,21 @@ void scan_source(byte_source& input, const encoding& input_encoding, byte_sink& 
     static_assert(scan_output::padded_size >= 16);
     std::vector<unsigned char> buffer(max_character_bytes + scan_read_size + scan_output::padded_size);
     std::size_t held = 0;
+    std::size_t blocks_read = 0;
     for (;;) {
         const auto count = input.read({buffer.data() + held, scan_read_size});
         if (!count) fail_to_read();
         if (*count == 0) break;
+        // Words are cached from the second block on: an input of one block,
+        // the common small file, would touch more pages of the cache than
+        // it saves.
+        if (blocks_read++ != 0) scan.use_word_cache();
         unsigned char* const end = buffer.data() + held + *count;
         *end = 0;  // ends every run of text, and is no continuation byte
         const unsigned char* const rest = scan.scan(buffer.data(), end);
         held = static_cast<std::size_t>(end - rest);
         std::memmove(buffer.data(), rest, held);
         if (scan.write_failed()) throw std::runtime_error("Cannot write to output file");
-        // Words are cached from the second block on: an input of one block,
-        // the common small file, would touch more pages of the cache than
-        // it saves.
-        scan.use_word_cache();
     }
     if (held != 0) fail_to_read();  // the input ends inside a character
     scan.finish();

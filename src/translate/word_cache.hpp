@@ -12,6 +12,7 @@
 #include <new>
 
 #include "translate/byte_key.hpp"
+#include "translate/byte_set.hpp"
 
 namespace xlatsrc {
 
@@ -26,38 +27,54 @@ public:
         std::uint8_t output_size;
     };
 
-    // Off: no memory is taken until the cache is turned on.
-    bool on() const { return slots_ != nullptr; }
-    // Every slot empty. The slots come from zeroed memory: only those that
-    // are used are ever touched.
-    void turn_on() {
-        if (on()) return;
-        slots_.reset(static_cast<entry*>(std::calloc(std::size_t{1} << slot_bits, sizeof(entry))));
+    // Every slot empty. `word_bytes` holds each byte that can be part of a
+    // word, and no other: a byte that is not in it ends any word. The slots
+    // come from zeroed memory, so only those that are used are ever touched.
+    explicit word_cache(const byte_set& word_bytes)
+        : word_bytes_(word_bytes),
+          slots_(static_cast<entry*>(std::calloc(std::size_t{1} << slot_bits, sizeof(entry)))) {
         if (!slots_) throw std::bad_alloc();
     }
 
-    // The entry of `key`, whose hash (byte_key_maker) is `hash`, or null; the
-    // cache is on. An empty slot holds the key of no word: its length is 0.
-    const entry* find(const byte_key& key, std::uint64_t hash) const {
-        const entry& slot = slots_[slot_of(hash)];
+    // The key under which a word that begins at `p` is kept: the run of
+    // word bytes there, where it is short enough to be a key and ends before
+    // `end`, so that the byte after it, which ends the word, is in [p, end).
+    // Otherwise a key of length 0, which no word has. Reads 16 bytes from
+    // `p` and from `p + 16`, and byte_key::max_bytes from `p`.
+    byte_key key_at(const unsigned char* p, const unsigned char* end) const {
+        std::size_t size = word_bytes_.leading(p);
+        if (size == 16) size += word_bytes_.leading(p + 16);
+        if (size >= static_cast<std::size_t>(end - p) ||
+            (size == byte_key::max_bytes && word_bytes_.contains(p[size])))
+            size = 0;
+        return keys_.of(p, size);
+    }
+
+    // The entry of `key`, or null. An empty slot holds a key of length 0.
+    const entry* find(const byte_key& key) const {
+        const entry& slot = slots_[slot_of(key)];
         return slot.key == key ? &slot : nullptr;
     }
 
-    // The cache being on, keeps `key` with its output, `size` bytes (1 to max_output) at
-    // `output`, from which max_output bytes are read.
-    void add(const byte_key& key, std::uint64_t hash, const char* output, std::size_t size) {
-        entry& slot = slots_[slot_of(hash)];
+    // Keeps the word of `size` bytes (1 to byte_key::max_bytes) at `word`,
+    // from which byte_key::max_bytes are read, with its output: `size` bytes
+    // (1 to max_output) at `output`, from which max_output bytes are read.
+    void add(const unsigned char* word, std::size_t size, const char* output, std::size_t output_size) {
+        const byte_key key = keys_.of(word, size);
+        entry& slot = slots_[slot_of(key)];
         slot.key = key;
         std::memcpy(slot.output, output, max_output);
-        slot.output_size = static_cast<std::uint8_t>(size);
+        slot.output_size = static_cast<std::uint8_t>(output_size);
     }
 
 private:
-    static std::size_t slot_of(std::uint64_t hash) { return hash >> (64 - slot_bits); }
+    static std::size_t slot_of(const byte_key& key) { return byte_key_maker::hash_of(key) >> (64 - slot_bits); }
 
     struct release {
         void operator()(entry* slots) const { std::free(slots); }
     };
+    const byte_set word_bytes_;
+    const byte_key_maker keys_;
     std::unique_ptr<entry[], release> slots_;
 };
 

@@ -7,22 +7,47 @@
 namespace xlatsrc {
 namespace {
 
-// The key of `word`, read from a copy padded so that a whole key can be read.
-byte_key key_of(const byte_key_maker& keys, const std::string& word) {
-    const std::string padded = word + std::string(byte_key::max_bytes, 'x');
-    return keys.of(reinterpret_cast<const unsigned char*>(padded.data()), word.size());
+// Letters and digits, and every byte of 0x80 or more, as for UTF-8 input.
+byte_set word_bytes() {
+    std::array<bool, 256> members{};
+    for (unsigned byte = 0; byte < 256; ++byte)
+        members[byte] = (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') || byte >= 0x80;
+    return byte_set(members);
 }
 
-std::string padded_output(const std::string& output) {
-    return output + std::string(word_cache::max_output, '#');
+// Text padded so that a whole key and both of its looks can be read.
+std::string padded(const std::string& text) { return text + std::string(64, '\0'); }
+
+const unsigned char* bytes(const std::string& text) { return reinterpret_cast<const unsigned char*>(text.data()); }
+
+TEST(word_cache, a_key_is_the_run_of_word_bytes_when_the_byte_after_it_is_read) {
+    const word_cache cache(word_bytes());
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t limit;  // how far the text may be read as the word's run
+        std::size_t key_size;
+    } cases[] = {
+        {"ends_at_a_space", "word rest", 9, 4},
+        {"two_byte_letters", "\xD1\x86\xD0\xB5\xD0\xBB;", 7, 6},
+        {"fifteen", std::string(15, 'a') + " ", 16, 15},
+        {"sixteen", std::string(16, 'a') + " ", 17, 16},
+        {"seventeen", std::string(17, 'a') + " ", 18, 17},
+        {"thirty_two", std::string(32, 'a') + " ", 33, 32},
+        {"longer_than_a_key", std::string(33, 'a') + " ", 34, 0},
+        {"run_reaches_the_limit", "word rest", 4, 0},
+        {"byte_after_is_the_last_readable", "word rest", 5, 4},
+        {"no_word", " rest", 5, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string text = padded(c.text);
+        const byte_key key = cache.key_at(bytes(text), bytes(text) + c.limit);
+        EXPECT_EQ(key.size, c.key_size) << c.name;
+    }
 }
 
 TEST(word_cache, keeps_each_word_with_its_output) {
-    const byte_key_maker keys;
-    word_cache cache;
-    EXPECT_FALSE(cache.on());
-    cache.turn_on();
-    ASSERT_TRUE(cache.on());
+    word_cache cache(word_bytes());
     // Lengths around the eight-byte parts of a key, prefixes of one another,
     // and outputs of one byte and of the most that is kept.
     const struct {
@@ -34,40 +59,44 @@ TEST(word_cache, keeps_each_word_with_its_output) {
                  {"\xD1\x86\xD0\xB5\xD0\xBB", "int"},
                  {std::string(31, 'q'), std::string(48, 'o')},
                  {std::string(32, 'q'), "32"}};
+    const auto key_of = [&](const std::string& word) {
+        const std::string text = padded(word + " ");
+        return cache.key_at(bytes(text), bytes(text) + text.size());
+    };
     for (const auto& word : words) {
-        const byte_key key = key_of(keys, word.word);
-        EXPECT_EQ(cache.find(key, byte_key_maker::hash_of(key)), nullptr) << word.word;
-        const std::string output = padded_output(word.output);
-        cache.add(key, byte_key_maker::hash_of(key), output.data(), word.output.size());
+        EXPECT_EQ(cache.find(key_of(word.word)), nullptr) << word.word;
+        const std::string text = padded(word.word), output = padded(word.output);
+        cache.add(bytes(text), word.word.size(), output.data(), word.output.size());
     }
     for (const auto& word : words) {
-        const byte_key key = key_of(keys, word.word);
-        const word_cache::entry* found = cache.find(key, byte_key_maker::hash_of(key));
+        const word_cache::entry* found = cache.find(key_of(word.word));
         ASSERT_NE(found, nullptr) << word.word;  // no two of these words share a slot
         EXPECT_EQ(std::string(found->output, found->output_size), word.output) << word.word;
     }
+    // An empty slot is never taken for a word.
+    EXPECT_EQ(cache.find(key_of("zz")), nullptr);
 }
 
 TEST(word_cache, a_word_takes_the_slot_of_another_and_is_never_taken_for_it) {
-    const byte_key_maker keys;
-    word_cache cache;
-    cache.turn_on();
-    const byte_key first = key_of(keys, "w0");
-    const auto slot_of = [](std::uint64_t hash) { return hash >> (64 - word_cache::slot_bits); };
-    // A second word whose hash chooses the same slot.
+    word_cache cache(word_bytes());
+    const auto key_of = [&](const std::string& word) {
+        const std::string text = padded(word + " ");
+        return cache.key_at(bytes(text), bytes(text) + text.size());
+    };
+    const auto slot_of = [&](const std::string& word) {
+        return byte_key_maker::hash_of(key_of(word)) >> (64 - word_cache::slot_bits);
+    };
+    // A second word whose hash chooses the slot of the first.
     std::string other;
-    for (int i = 1; other.empty(); ++i) {
-        const std::string word = "w" + std::to_string(i);
-        const byte_key key = key_of(keys, word);
-        if (slot_of(byte_key_maker::hash_of(key)) == slot_of(byte_key_maker::hash_of(first))) other = word;
-    }
-    const byte_key second = key_of(keys, other);
-    const std::string first_output = padded_output("first"), second_output = padded_output("second");
-    cache.add(first, byte_key_maker::hash_of(first), first_output.data(), 5);
-    EXPECT_EQ(cache.find(second, byte_key_maker::hash_of(second)), nullptr);
-    cache.add(second, byte_key_maker::hash_of(second), second_output.data(), 6);
-    EXPECT_EQ(cache.find(first, byte_key_maker::hash_of(first)), nullptr);
-    const word_cache::entry* found = cache.find(second, byte_key_maker::hash_of(second));
+    for (int i = 1; other.empty(); ++i)
+        if (slot_of("w" + std::to_string(i)) == slot_of("w0")) other = "w" + std::to_string(i);
+    const std::string first = padded("w0"), second = padded(other);
+    const std::string first_output = padded("first"), second_output = padded("second");
+    cache.add(bytes(first), 2, first_output.data(), 5);
+    EXPECT_EQ(cache.find(key_of(other)), nullptr);
+    cache.add(bytes(second), other.size(), second_output.data(), 6);
+    EXPECT_EQ(cache.find(key_of("w0")), nullptr);
+    const word_cache::entry* found = cache.find(key_of(other));
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(std::string(found->output, found->output_size), "second");
 }
