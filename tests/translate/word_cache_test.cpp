@@ -16,7 +16,11 @@ byte_set word_bytes() {
 }
 
 // Text padded so that a whole key and both of its looks can be read.
-std::string padded(const std::string& text) { return text + std::string(64, '\0'); }
+std::string padded(const std::string& text) {
+    std::string bytes = text;
+    bytes.append(64, '\0');
+    return bytes;
+}
 
 const unsigned char* bytes(const std::string& text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 
@@ -86,10 +90,14 @@ TEST(word_cache, a_word_takes_the_slot_of_another_and_is_never_taken_for_it) {
     const auto slot_of = [&](const std::string& word) {
         return byte_key_maker::hash_of(key_of(word)) >> (64 - word_cache::slot_bits);
     };
-    // A second word whose hash chooses the slot of the first.
+    // A second word whose hash chooses the slot of the first (built without
+    // a concatenation, of which GCC 12 at -O3 warns falsely).
     std::string other;
-    for (int i = 1; other.empty(); ++i)
-        if (slot_of("w" + std::to_string(i)) == slot_of("w0")) other = "w" + std::to_string(i);
+    for (int i = 1; other.empty(); ++i) {
+        std::string word(1, 'w');
+        word.append(std::to_string(i));
+        if (slot_of(word) == slot_of("w0")) other = word;
+    }
     const std::string first = padded("w0"), second = padded(other);
     const std::string first_output = padded("first"), second_output = padded("second");
     cache.add(bytes(first), 2, first_output.data(), 5);
