@@ -14,17 +14,15 @@ locale_info read_definition_header(definition_stream& stream, const narrow_encod
 
 void read_definition_rules(definition_stream& stream, const narrow_encoder& definition,
                            char_table& chars, word_table& words) {
-    std::u16string key;
-    std::u16string value;
     while (!stream.at_end()) {
-        read_wide_line(stream, key);
+        const std::u16string_view key = stream.read_line();
         if (key.empty()) continue;
-        read_wide_line(stream, value);
+        const std::u16string_view value = stream.read_line();
         if (value.empty()) throw std::runtime_error("Invalid definition file");
         if (key.size() == 1)
             chars.push_back({key.front(), to_narrow(value, definition)});
         else
-            words.push_back({key, to_narrow(value, definition)});
+            words.push_back({std::u16string(key), to_narrow(value, definition)});
     }
 }
 

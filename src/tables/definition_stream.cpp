@@ -53,22 +53,24 @@ definition_stream::definition_stream(byte_source& file) {
     valid_ = result.valid && decoder.at_boundary();
 }
 
-void definition_stream::read_line(std::u16string& line) {
+std::u16string_view definition_stream::read_line() {
     const std::size_t size = units_.size();
-    std::size_t end = position_;
+    const std::size_t start = position_;
+    std::size_t end = start;
     while (end < size && units_[end] != u'\r' && units_[end] != u'\n') ++end;
-    line.assign(units_, position_, end - position_);
+    const std::u16string_view line(units_.data() + start, end - start);
     if (end == size) {
         position_ = size;
         if (!valid_) throw std::runtime_error("Invalid definition file");
-        return;
+        return line;
     }
     position_ = end + 1;
     if (units_[end] == u'\r' && position_ < size && units_[position_] == u'\n') ++position_;
+    return line;
 }
 
 definition_stream& read_wide_line(definition_stream& stream, std::u16string& line) {
-    stream.read_line(line);
+    line = stream.read_line();
     return stream;
 }
 

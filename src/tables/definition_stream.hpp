@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "text/byte_io.hpp"
 
@@ -18,11 +19,11 @@ public:
     definition_encoding format() const { return format_; }
     bool at_end() const { return position_ == units_.size() && valid_; }
 
-    // Reads the next line into `line` (replacing it; empty at the end of the
-    // file). CR LF, LF and CR each end one line. Throws "Invalid definition
-    // file" where the line runs into the point where the file stopped being
-    // valid UTF-8.
-    void read_line(std::u16string& line);
+    // Reads the next line (empty at the end of the file), which stays valid
+    // as long as the stream. CR LF, LF and CR each end one line. Throws
+    // "Invalid definition file" where the line runs into the point where the
+    // file stopped being valid UTF-8.
+    std::u16string_view read_line();
 
 private:
     definition_encoding format_;

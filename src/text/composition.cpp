@@ -7,8 +7,10 @@
 
 namespace xlatsrc {
 
+bool may_compose(char16_t mark) { return mark >= first_composing_mark; }
+
 char16_t compose(char16_t base, char16_t mark) {
-    if (mark < first_composing_mark) return no_unit;
+    if (!may_compose(mark)) return no_unit;
     const auto pairs = composition_pairs();
     const auto it = std::lower_bound(pairs.begin(), pairs.end(), composition_pair{base, mark, 0},
                                      [](const composition_pair& a, const composition_pair& b) {

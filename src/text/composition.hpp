@@ -8,4 +8,8 @@ namespace xlatsrc {
 // when they do not compose.
 char16_t compose(char16_t base, char16_t mark);
 
+// False where `mark` composes with no base: most units, so that text without
+// combining marks is told apart cheaply.
+bool may_compose(char16_t mark);
+
 }  // namespace xlatsrc

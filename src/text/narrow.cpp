@@ -1,5 +1,7 @@
 #include "text/narrow.hpp"
 
+#include <algorithm>
+
 #include "text/composition.hpp"
 #include "text/utf16.hpp"
 
@@ -190,7 +192,8 @@ std::u16string composed(std::u16string_view text, const narrow_encoder& encoder)
 std::string to_narrow(std::u16string_view text, const narrow_encoder& encoder) {
     text = text.substr(0, text.find(u'\0'));
     std::string out;
-    if (encoder.composes())
+    // Most text holds no combining mark after its first unit: nothing to compose.
+    if (encoder.composes() && text.size() > 1 && std::any_of(text.begin() + 1, text.end(), may_compose))
         encoder.append(composed(text, encoder), out);
     else
         encoder.append(text, out);
