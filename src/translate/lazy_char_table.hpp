@@ -4,12 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
-#include <new>
-#include <type_traits>
 
 #include "translate/char_index.hpp"
+#include "translate/zeroed_array.hpp"
 
 namespace xlatsrc {
 
@@ -18,12 +15,8 @@ namespace xlatsrc {
 // touched. Entry is a plain aggregate of bytes and numbers.
 template <class Entry>
 class lazy_char_table {
-    static_assert(std::is_trivially_copyable_v<Entry> && std::is_trivially_default_constructible_v<Entry>);
-
 public:
-    lazy_char_table() : entries_(static_cast<Entry*>(std::calloc(char_index::size, sizeof(Entry)))) {
-        if (!entries_) throw std::bad_alloc();
-    }
+    lazy_char_table() : entries_(make_zeroed_array<Entry>(char_index::size)) {}
 
     Entry& operator[](std::size_t index) { return entries_[index]; }
     const Entry& operator[](std::size_t index) const { return entries_[index]; }
@@ -43,10 +36,7 @@ public:
     }
 
 private:
-    struct release {
-        void operator()(Entry* entries) const { std::free(entries); }
-    };
-    std::unique_ptr<Entry[], release> entries_;
+    zeroed_array<Entry> entries_;
     std::uint32_t rows_made_ = 0b11;
 };
 

@@ -8,6 +8,7 @@
 
 #include "text/decoder.hpp"
 #include "translate/byte_classes.hpp"
+#include "translate/byte_key.hpp"
 #include "translate/byte_set.hpp"
 #include "translate/char_index.hpp"
 #include "translate/byte_word_index.hpp"
@@ -88,7 +89,7 @@ public:
 
     // From now on, words are kept in a word_cache with their outputs.
     void use_word_cache() {
-        if (!cache_) cache_.emplace(word_byte_set(pieces_, utf8_));
+        if (!cache_) cache_.emplace(word_byte_set(pieces_));
     }
 
     // The end of the input: the supplied space, which ends a word and is
@@ -114,13 +115,12 @@ private:
     }
 
     // The bytes that can be part of a word: each that goes on a word or
-    // begins a longer character, and in UTF-8 every byte of 0x80 or more.
-    static byte_set word_byte_set(const word_pieces& pieces, bool utf8) {
+    // is no character by itself (in UTF-8, every byte of 0x80 or more).
+    static byte_set word_byte_set(const word_pieces& pieces) {
         std::array<bool, 256> members{};
         for (unsigned byte = 1; byte < 256; ++byte) {
             const word_piece& piece = pieces.of_byte(static_cast<unsigned char>(byte));
-            members[byte] = (piece.flags & word_piece::goes_on_word) || !(piece.flags & word_piece::settled) ||
-                            (utf8 && byte >= 0x80);
+            members[byte] = (piece.flags & word_piece::goes_on_word) || !(piece.flags & word_piece::settled);
         }
         return byte_set(members);
     }
@@ -609,8 +609,9 @@ void scan_source(byte_source& input, const encoding& input_encoding, byte_sink& 
     scanner scan(input_encoding, output, rules, classes, encoder);
     // Each read goes behind the bytes of a character that the previous block cut short.
     // Padded, so that a short run of it is copied as one fixed-size block, and
-    // the sixteen bytes from any position in the block can be read at once.
-    static_assert(scan_output::padded_size >= 16);
+    // the sixteen bytes from any position in the block, or a word's key, can
+    // be read at once.
+    static_assert(scan_output::padded_size >= 16 && scan_output::padded_size >= byte_key::max_bytes);
     std::vector<unsigned char> buffer(max_character_bytes + scan_read_size + scan_output::padded_size);
     std::size_t held = 0;
     std::size_t blocks_read = 0;

@@ -6,13 +6,11 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <new>
 
 #include "translate/byte_key.hpp"
 #include "translate/byte_set.hpp"
+#include "translate/zeroed_array.hpp"
 
 namespace xlatsrc {
 
@@ -31,10 +29,7 @@ public:
     // word, and no other: a byte that is not in it ends any word. The slots
     // come from zeroed memory, so only those that are used are ever touched.
     explicit word_cache(const byte_set& word_bytes)
-        : word_bytes_(word_bytes),
-          slots_(static_cast<entry*>(std::calloc(std::size_t{1} << slot_bits, sizeof(entry)))) {
-        if (!slots_) throw std::bad_alloc();
-    }
+        : word_bytes_(word_bytes), slots_(make_zeroed_array<entry>(std::size_t{1} << slot_bits)) {}
 
     // The key under which a word that begins at `p` is kept: the run of
     // word bytes there, where it is short enough to be a key and ends before
@@ -50,7 +45,8 @@ public:
         return keys_.of(p, size);
     }
 
-    // The entry of `key`, or null. An empty slot holds a key of length 0.
+    // The entry of `key`, which is not of length 0 (an empty slot holds such
+    // a key: the caller has tested key_at's result), or null.
     const entry* find(const byte_key& key) const {
         const entry& slot = slots_[slot_of(key)];
         return slot.key == key ? &slot : nullptr;
@@ -70,12 +66,9 @@ public:
 private:
     static std::size_t slot_of(const byte_key& key) { return byte_key_maker::hash_of(key) >> (64 - slot_bits); }
 
-    struct release {
-        void operator()(entry* slots) const { std::free(slots); }
-    };
     const byte_set word_bytes_;
     const byte_key_maker keys_;
-    std::unique_ptr<entry[], release> slots_;
+    zeroed_array<entry> slots_;
 };
 
 }  // namespace xlatsrc
