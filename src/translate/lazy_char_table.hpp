@@ -16,11 +16,11 @@ namespace xlatsrc {
 template <class Entry>
 class lazy_char_table {
 public:
-    lazy_char_table() : entries_(make_zeroed_array<Entry>(char_index::size)) {}
+    lazy_char_table() : entries_(char_index::size) {}
 
     Entry& operator[](std::size_t index) { return entries_[index]; }
     const Entry& operator[](std::size_t index) const { return entries_[index]; }
-    const Entry* data() const { return entries_.get(); }
+    const Entry* data() const { return entries_.data(); }
 
     // Makes the row of the two-byte characters that begin with `lead`, each
     // entry from `make(unit)`; false if it was made already. Rows C0 and C1

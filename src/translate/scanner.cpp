@@ -220,7 +220,7 @@ private:
                 if (cache_) {
                     const byte_key key = cache_->key_at(p, chunk_end);
                     if (const word_cache::entry* found = key.size ? cache_->find(key) : nullptr) {
-                        std::memcpy(out, found->output, word_cache::max_output);
+                        std::memcpy(out, found->output, word_cache::output_copy_size);
                         out += found->output_size;
                         p += key.size;
                         continue;
@@ -575,7 +575,7 @@ private:
     // too.
     static constexpr std::size_t code_chunk_room =
         (code_chunk + 1) * word_piece::inline_size +
-        std::max({word_pieces::readable_from_bytes, byte_word_index::padded_value_size, word_cache::max_output});
+        std::max({word_pieces::readable_from_bytes, byte_word_index::padded_value_size, word_cache::output_copy_size});
 
     const encoding* input_;
     byte_classes bytes_;

@@ -5,6 +5,8 @@
 // is kept in the slot its hash chooses, in place of whatever was there.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -16,20 +18,27 @@ namespace xlatsrc {
 
 class word_cache {
 public:
-    static constexpr std::size_t max_output = 48;  // an output is copied as this many bytes
+    static constexpr std::size_t max_output = 31;
+    // An output is copied as this many bytes from `output` on: its own and the rest of the entry.
+    static constexpr std::size_t output_copy_size = 32;
     static constexpr unsigned slot_bits = 12;
 
-    struct entry {
-        byte_key key;
+    // One cache line: the slots (256 KB) are more than the first-level
+    // cache holds, so a word found costs one line from further out, not two.
+    // A word's bytes are never zero, so its key's bytes, zero after its end,
+    // tell its length too.
+    struct alignas(64) entry {
+        std::array<std::uint64_t, 4> key_parts;
         char output[max_output];
         std::uint8_t output_size;
     };
+    static_assert(sizeof(entry) == 64 && offsetof(entry, output) + output_copy_size == sizeof(entry));
 
     // Every slot empty. `word_bytes` holds each byte that can be part of a
     // word, and no other: a byte that is not in it ends any word. The slots
     // come from zeroed memory, so only those that are used are ever touched.
     explicit word_cache(const byte_set& word_bytes)
-        : word_bytes_(word_bytes), slots_(make_zeroed_array<entry>(std::size_t{1} << slot_bits)) {}
+        : word_bytes_(word_bytes), slots_(std::size_t{1} << slot_bits) {}
 
     // The key under which a word that begins at `p` is kept: the run of
     // word bytes there, where it is short enough to be a key and ends before
@@ -49,7 +58,12 @@ public:
     // a key: the caller has tested key_at's result), or null.
     const entry* find(const byte_key& key) const {
         const entry& slot = slots_[slot_of(key)];
-        return slot.key == key ? &slot : nullptr;
+        const auto& parts = slot.key_parts;
+        // Without a branch per part, and without a call.
+        return ((parts[0] ^ key.parts[0]) | (parts[1] ^ key.parts[1]) | (parts[2] ^ key.parts[2]) |
+                (parts[3] ^ key.parts[3])) == 0
+                   ? &slot
+                   : nullptr;
     }
 
     // Keeps the word of `size` bytes (1 to byte_key::max_bytes) at `word`,
@@ -58,7 +72,7 @@ public:
     void add(const unsigned char* word, std::size_t size, const char* output, std::size_t output_size) {
         const byte_key key = keys_.of(word, size);
         entry& slot = slots_[slot_of(key)];
-        slot.key = key;
+        slot.key_parts = key.parts;
         std::memcpy(slot.output, output, max_output);
         slot.output_size = static_cast<std::uint8_t>(output_size);
     }

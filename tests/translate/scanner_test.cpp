@@ -162,6 +162,7 @@ TEST(scanning, words_met_again_after_the_first_block_translate_as_when_met_alone
         "лл(цел_1, x2);\n",            // a value longer than the spelling
         "цел—x цел«x»цел\xC2\xA0x\n",  // letters followed at once by non-letters of two and three bytes
         "жжжжж жж ж\n",                // spellings longer than what is kept, and shorter
+        "жжчччц жжчччцц\n",             // spellings of 31 and 32 bytes: the longest kept, and one more
         // 16, 32, 33 and 38 bytes; the longer ones begin with a word that is kept.
         "чччччччч чччччччччччччччч ччччччччччччччччx ччччччччччччччччцел\n",
         "\"цел\" /* цел */ цел // цел\n",

@@ -61,7 +61,7 @@ TEST(word_cache, keeps_each_word_with_its_output) {
                  {"abcdefgh", "eight"},
                  {"abcdefghi", "nine"},
                  {"\xD1\x86\xD0\xB5\xD0\xBB", "int"},
-                 {std::string(31, 'q'), std::string(48, 'o')},
+                 {std::string(31, 'q'), std::string(word_cache::max_output, 'o')},
                  {std::string(32, 'q'), "32"}};
     const auto key_of = [&](const std::string& word) {
         const std::string text = padded(word + " ");
