@@ -54,11 +54,16 @@ public:
     }
     static std::uint64_t hash_of(const byte_key& key) { return hash(key.parts[0], key.size); }
 
-private:
+    // The mask of a key of `size` bytes, in four parts: each byte of the
+    // word's is 0xFF, the others 0.
+    const std::uint64_t* mask(std::size_t size) const { return masks_[size].data(); }
+
+    // The hash of a key from its first part and its length.
     static std::uint64_t hash(std::uint64_t first_part, std::uint64_t size) {
         return (first_part ^ size) * 0x9E3779B97F4A7C15u;
     }
 
+private:
     // Per length, the bytes of each part that are the word's (set in memory
     // order, whatever the machine's byte order).
     std::array<std::array<std::uint64_t, 4>, byte_key::max_bytes + 1> masks_;

@@ -218,14 +218,13 @@ private:
                 // of its key, to keep it once it is spelled.
                 std::size_t key_size = 0;
                 if (cache_) {
-                    const byte_key key = cache_->key_at(p, chunk_end);
-                    if (const word_cache::entry* found = key.size ? cache_->find(key) : nullptr) {
+                    key_size = cache_->key_size_at(p, chunk_end);
+                    if (const word_cache::entry* found = key_size ? cache_->find(p, key_size) : nullptr) {
                         std::memcpy(out, found->output, word_cache::output_copy_size);
                         out += found->output_size;
-                        p += key.size;
+                        p += key_size;
                         continue;
                     }
-                    key_size = key.size;
                 }
                 // A word: its letters and digits spelled from the tables.
                 word_begin = out;

@@ -10,6 +10,11 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(_M_X64)
+#include <emmintrin.h>
+#define XLATSRC_WORD_CACHE_VECTORS 1
+#endif
+
 #include "translate/byte_key.hpp"
 #include "translate/byte_set.hpp"
 #include "translate/zeroed_array.hpp"
@@ -40,30 +45,43 @@ public:
     explicit word_cache(const byte_set& word_bytes)
         : word_bytes_(word_bytes), slots_(std::size_t{1} << slot_bits) {}
 
-    // The key under which a word that begins at `p` is kept: the run of
-    // word bytes there, where it is short enough to be a key and ends before
-    // `end`, so that the byte after it, which ends the word, is in [p, end).
-    // Otherwise a key of length 0, which no word has. Reads 16 bytes from
-    // `p` and from `p + 16`, and byte_key::max_bytes from `p`.
-    byte_key key_at(const unsigned char* p, const unsigned char* end) const {
+    // The size of the key under which a word that begins at `p` is kept:
+    // the run of word bytes there, where it is short enough to be a key and
+    // ends before `end`, so that the byte after it, which ends the word, is
+    // in [p, end). Otherwise 0, the size of no word. Reads 16 bytes from `p`
+    // and from `p + 16`, and the byte at p + byte_key::max_bytes.
+    std::size_t key_size_at(const unsigned char* p, const unsigned char* end) const {
         std::size_t size = word_bytes_.leading(p);
         if (size == 16) size += word_bytes_.leading(p + 16);
         if (size >= static_cast<std::size_t>(end - p) ||
             (size == byte_key::max_bytes && word_bytes_.contains(p[size])))
             size = 0;
-        return keys_.of(p, size);
+        return size;
     }
 
-    // The entry of `key`, which is not of length 0 (an empty slot holds such
-    // a key: the caller has tested key_at's result), or null.
-    const entry* find(const byte_key& key) const {
-        const entry& slot = slots_[slot_of(key)];
+    // The entry of the word of `size` bytes at `p` (1 to byte_key::max_bytes:
+    // an empty slot holds the key of size 0), or null. Reads
+    // byte_key::max_bytes bytes from `p` on.
+    const entry* find(const unsigned char* p, std::size_t size) const {
+#ifdef XLATSRC_WORD_CACHE_VECTORS
+        // The key in two vectors, compared with the slot's without taking it apart.
+        const auto load = [](const void* bytes) { return _mm_loadu_si128(static_cast<const __m128i*>(bytes)); };
+        const std::uint64_t* const mask = keys_.mask(size);
+        const __m128i low = _mm_and_si128(load(p), load(mask));
+        const __m128i high = _mm_and_si128(load(p + 16), load(mask + 2));
+        const entry& slot = slots_[slot_of(static_cast<std::uint64_t>(_mm_cvtsi128_si64(low)), size)];
+        const __m128i same = _mm_and_si128(_mm_cmpeq_epi8(low, load(slot.key_parts.data())),
+                                           _mm_cmpeq_epi8(high, load(slot.key_parts.data() + 2)));
+        return _mm_movemask_epi8(same) == 0xFFFF ? &slot : nullptr;
+#else
+        const byte_key key = keys_.of(p, size);
+        const entry& slot = slots_[slot_of(key.parts[0], size)];
         const auto& parts = slot.key_parts;
-        // Without a branch per part, and without a call.
         return ((parts[0] ^ key.parts[0]) | (parts[1] ^ key.parts[1]) | (parts[2] ^ key.parts[2]) |
                 (parts[3] ^ key.parts[3])) == 0
                    ? &slot
                    : nullptr;
+#endif
     }
 
     // Keeps the word of `size` bytes (1 to byte_key::max_bytes) at `word`,
@@ -71,14 +89,17 @@ public:
     // (1 to max_output) at `output`, from which max_output bytes are read.
     void add(const unsigned char* word, std::size_t size, const char* output, std::size_t output_size) {
         const byte_key key = keys_.of(word, size);
-        entry& slot = slots_[slot_of(key)];
+        entry& slot = slots_[slot_of(key.parts[0], size)];
         slot.key_parts = key.parts;
         std::memcpy(slot.output, output, max_output);
         slot.output_size = static_cast<std::uint8_t>(output_size);
     }
 
 private:
-    static std::size_t slot_of(const byte_key& key) { return byte_key_maker::hash_of(key) >> (64 - slot_bits); }
+    // From the key's first eight bytes and its size.
+    static std::size_t slot_of(std::uint64_t first_part, std::size_t size) {
+        return byte_key_maker::hash(first_part, size) >> (64 - slot_bits);
+    }
 
     const byte_set word_bytes_;
     const byte_key_maker keys_;

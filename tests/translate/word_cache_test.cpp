@@ -45,8 +45,7 @@ TEST(word_cache, a_key_is_the_run_of_word_bytes_when_the_byte_after_it_is_read) 
     };
     for (const auto& c : cases) {
         const std::string text = padded(c.text);
-        const byte_key key = cache.key_at(bytes(text), bytes(text) + c.limit);
-        EXPECT_EQ(key.size, c.key_size) << c.name;
+        EXPECT_EQ(cache.key_size_at(bytes(text), bytes(text) + c.limit), c.key_size) << c.name;
     }
 }
 
@@ -63,32 +62,34 @@ TEST(word_cache, keeps_each_word_with_its_output) {
                  {"\xD1\x86\xD0\xB5\xD0\xBB", "int"},
                  {std::string(31, 'q'), std::string(word_cache::max_output, 'o')},
                  {std::string(32, 'q'), "32"}};
-    const auto key_of = [&](const std::string& word) {
-        const std::string text = padded(word + " ");
-        return cache.key_at(bytes(text), bytes(text) + text.size());
+    const auto find = [&](const std::string& word) {
+        const std::string text = padded(word);
+        return cache.find(bytes(text), word.size());
     };
     for (const auto& word : words) {
-        EXPECT_EQ(cache.find(key_of(word.word)), nullptr) << word.word;
+        EXPECT_EQ(find(word.word), nullptr) << word.word;
         const std::string text = padded(word.word), output = padded(word.output);
         cache.add(bytes(text), word.word.size(), output.data(), word.output.size());
     }
     for (const auto& word : words) {
-        const word_cache::entry* found = cache.find(key_of(word.word));
+        const word_cache::entry* found = find(word.word);
         ASSERT_NE(found, nullptr) << word.word;  // no two of these words share a slot
         EXPECT_EQ(std::string(found->output, found->output_size), word.output) << word.word;
     }
     // An empty slot is never taken for a word.
-    EXPECT_EQ(cache.find(key_of("zz")), nullptr);
+    EXPECT_EQ(find("zz"), nullptr);
 }
 
 TEST(word_cache, a_word_takes_the_slot_of_another_and_is_never_taken_for_it) {
     word_cache cache(word_bytes());
-    const auto key_of = [&](const std::string& word) {
-        const std::string text = padded(word + " ");
-        return cache.key_at(bytes(text), bytes(text) + text.size());
-    };
+    const byte_key_maker keys;
     const auto slot_of = [&](const std::string& word) {
-        return byte_key_maker::hash_of(key_of(word)) >> (64 - word_cache::slot_bits);
+        const std::string text = padded(word);
+        return keys.hash_of(bytes(text), word.size()) >> (64 - word_cache::slot_bits);
+    };
+    const auto find = [&](const std::string& word) {
+        const std::string text = padded(word);
+        return cache.find(bytes(text), word.size());
     };
     // A second word whose hash chooses the slot of the first (built without
     // a concatenation, of which GCC 12 at -O3 warns falsely).
@@ -101,10 +102,10 @@ TEST(word_cache, a_word_takes_the_slot_of_another_and_is_never_taken_for_it) {
     const std::string first = padded("w0"), second = padded(other);
     const std::string first_output = padded("first"), second_output = padded("second");
     cache.add(bytes(first), 2, first_output.data(), 5);
-    EXPECT_EQ(cache.find(key_of(other)), nullptr);
+    EXPECT_EQ(find(other), nullptr);
     cache.add(bytes(second), other.size(), second_output.data(), 6);
-    EXPECT_EQ(cache.find(key_of("w0")), nullptr);
-    const word_cache::entry* found = cache.find(key_of(other));
+    EXPECT_EQ(find("w0"), nullptr);
+    const word_cache::entry* found = find(other);
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(std::string(found->output, found->output_size), "second");
 }
