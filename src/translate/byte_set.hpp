@@ -46,6 +46,8 @@ public:
     }
 
 private:
+    friend class byte_set_pair;
+
     unsigned leading_by_vector(const unsigned char* p) const;
     unsigned leading_with_utf8_pairs_by_vector(const unsigned char* p) const;
 

@@ -10,6 +10,7 @@
 #include "translate/byte_classes.hpp"
 #include "translate/byte_key.hpp"
 #include "translate/byte_set.hpp"
+#include "translate/byte_set_pair.hpp"
 #include "translate/char_index.hpp"
 #include "translate/byte_word_index.hpp"
 #include "translate/scan_output.hpp"
@@ -24,6 +25,11 @@ namespace {
 
 // The most bytes of one character, held over when a block ends inside it.
 constexpr std::size_t max_character_bytes = 4;
+// The bytes that can be read past the end of a block: a short run of text
+// is copied as one fixed-size block, and source text is looked at and
+// copied up to 64 bytes ahead.
+constexpr std::size_t scan_padding = 64;
+static_assert(scan_padding >= scan_output::padded_size);
 
 [[noreturn]] void fail_to_read() { throw std::runtime_error("Cannot read from input file"); }
 
@@ -89,7 +95,10 @@ public:
 
     // From now on, words are kept in a word_cache with their outputs.
     void use_word_cache() {
-        if (!cache_) cache_.emplace(word_byte_set(pieces_));
+        if (cache_) return;
+        cache_.emplace(word_byte_set(pieces_));
+        code_looks_.emplace(copied_[static_cast<std::size_t>(scan_state::in_code)], cache_->word_bytes());
+        code_look_kind_ = code_looks_->best_look();
     }
 
     // The end of the input: the supplied space, which ends a word and is
@@ -181,18 +190,27 @@ private:
             const word_piece* piece = nullptr;
             std::size_t bytes = 0;
             while (p < chunk_end) {
-                // Plain source text, copied as it stands, up to the chunk's end.
-                for (;;) {
-                    const unsigned run = plain.leading(p);
-                    std::memcpy(out, p, 16);
-                    out += run;
-                    p += run;
-                    if (run < 16 || p >= chunk_end) break;
-                }
-                if (p >= chunk_end) {
-                    out -= p - chunk_end;
-                    p = chunk_end;
-                    break;
+                // Plain source text, copied as it stands, up to the chunk's
+                // end; once words are kept, words met before too. `key_size`:
+                // the size of the key under which the word that begins here
+                // is to be kept once it is spelled, or 0.
+                std::size_t key_size = 0;
+                if (cache_) {
+                    key_size = copy_plain_text_and_known_words(p, chunk_end, out);
+                    if (p == chunk_end) break;
+                } else {
+                    for (;;) {
+                        const unsigned run = plain.leading(p);
+                        std::memcpy(out, p, 16);
+                        out += run;
+                        p += run;
+                        if (run < 16 || p >= chunk_end) break;
+                    }
+                    if (p >= chunk_end) {
+                        out -= p - chunk_end;
+                        p = chunk_end;
+                        break;
+                    }
                 }
                 // The byte after the block is no continuation byte.
                 piece = &table[char_index::of<utf8_input>(p, bytes)];
@@ -214,18 +232,6 @@ private:
                     continue;
                 }
                 if (!(piece->flags & word_piece::spelled_inline)) break;  // the number sign, a long value
-                // A word met before: its output copied whole. Else the size
-                // of its key, to keep it once it is spelled.
-                std::size_t key_size = 0;
-                if (cache_) {
-                    key_size = cache_->key_size_at(p, chunk_end);
-                    if (const word_cache::entry* found = key_size ? cache_->find(p, key_size) : nullptr) {
-                        std::memcpy(out, found->output, word_cache::output_copy_size);
-                        out += found->output_size;
-                        p += key_size;
-                        continue;
-                    }
-                }
                 // A word: its letters and digits spelled from the tables.
                 word_begin = out;
                 word_start = p;
@@ -276,6 +282,113 @@ private:
             if (p < chunk_end) return text_run(p, end);  // a character the loop does not take
         }
         return p;
+    }
+
+    // Source text from `p` on, once words are kept: plain bytes, and words
+    // met before, whose outputs are copied whole. Each 32 bytes are looked
+    // at once, to tell which of them are plain and which can be part of a
+    // word, and the runs of either are measured from those looks, up to 64
+    // bytes ahead. Stops at `chunk_end`, or at the first character that is
+    // neither plain nor the start of a kept word; returns the size of the
+    // run of word bytes there when that run can be a key, else 0. A run can
+    // be a key when it is at most byte_key::max_bytes long and the byte
+    // after it, which ends the word, lies before `chunk_end`.
+    std::size_t copy_plain_text_and_known_words(const unsigned char*& p, const unsigned char* chunk_end, char*& out) {
+        switch (code_look_kind_) {
+#ifdef XLATSRC_BYTE_SET_PAIR_VECTORS
+        case byte_set_pair::look_kind::avx2:
+            return copy_plain_text_and_known_words_avx2(p, chunk_end, out);
+        case byte_set_pair::look_kind::ssse3:
+            return copy_plain_text_and_known_words_ssse3(p, chunk_end, out);
+#endif
+        default:
+            return plain_text_and_known_words_loop(p, chunk_end, out, looks_by_bytes{&*code_looks_});
+        }
+    }
+
+    // The loop for each kind of look: built for the look's instructions,
+    // with the look and everything else it calls inlined (flatten).
+    struct looks_by_bytes {
+        const byte_set_pair* pair;
+        byte_set_pair::masks operator()(const unsigned char* p) const { return pair->look_by_bytes(p); }
+    };
+#ifdef XLATSRC_BYTE_SET_PAIR_VECTORS
+    struct looks_by_ssse3 {
+        const byte_set_pair* pair;
+        __attribute__((target("ssse3"))) byte_set_pair::masks operator()(const unsigned char* p) const {
+            return pair->look_by_ssse3(p);
+        }
+    };
+    struct looks_by_avx2 {
+        const byte_set_pair* pair;
+        __attribute__((target("avx2"))) byte_set_pair::masks operator()(const unsigned char* p) const {
+            return pair->look_by_avx2(p);
+        }
+    };
+    __attribute__((target("ssse3"), flatten)) std::size_t copy_plain_text_and_known_words_ssse3(
+        const unsigned char*& p, const unsigned char* chunk_end, char*& out) {
+        return plain_text_and_known_words_loop(p, chunk_end, out, looks_by_ssse3{&*code_looks_});
+    }
+    __attribute__((target("avx2"), flatten)) std::size_t copy_plain_text_and_known_words_avx2(
+        const unsigned char*& p, const unsigned char* chunk_end, char*& out) {
+        return plain_text_and_known_words_loop(p, chunk_end, out, looks_by_avx2{&*code_looks_});
+    }
+#endif
+
+    template <class Looks>
+    std::size_t plain_text_and_known_words_loop(const unsigned char*& p_at, const unsigned char* const chunk_end,
+                                                char*& out_at, Looks look_at) {
+        constexpr unsigned look = 32;
+        static_assert(byte_key::max_bytes == look, "a key's run and the byte after it are always in view");
+        // Kept here, not through the references: a byte written to the output could be them.
+        char* out = out_at;
+        // Bit i of each mask stands for base[i]; [base, base + at) is written.
+        const unsigned char* base = p_at;
+        std::uint64_t plain_bits = 0, word_bits = 0;
+        const auto add_look = [&](unsigned shift) {
+            const byte_set_pair::masks found = look_at(base + shift);
+            plain_bits |= std::uint64_t{found.first} << shift;
+            word_bits |= std::uint64_t{found.second} << shift;
+        };
+        add_look(0);
+        add_look(look);
+        unsigned at = 0;
+        for (;;) {
+            // At least `look` bytes in view from `at` on.
+            while (at >= look) {
+                base += look;
+                at -= look;
+                plain_bits >>= look;
+                word_bits >>= look;
+                add_look(look);
+            }
+            // The bits past the view are clear: every run ends there at the latest.
+            const auto run = static_cast<unsigned>(__builtin_ctzll(~(plain_bits >> at)));
+            std::memcpy(out, base + at, look);  // the rest is overwritten next
+            if (run > look) std::memcpy(out + look, base + at + look, look);
+            out += run;
+            at += run;
+            if (base + at >= chunk_end) {
+                out_at = out - (base + at - chunk_end);
+                p_at = chunk_end;
+                return 0;
+            }
+            if (at >= look) continue;
+            const unsigned char* const word = base + at;
+            const auto size = static_cast<unsigned>(__builtin_ctzll(~(word_bits >> at)));
+            const word_cache::entry* found = nullptr;
+            const bool may_be_kept =
+                size != 0 && size <= byte_key::max_bytes && size < static_cast<std::size_t>(chunk_end - word);
+            if (may_be_kept) found = cache_->find(word, size);
+            if (found == nullptr) {
+                out_at = out;
+                p_at = word;
+                return may_be_kept ? size : 0;
+            }
+            std::memcpy(out, found->output, word_cache::output_copy_size);
+            out += found->output_size;
+            at += size;
+        }
     }
 
     // The value of the word rule for a word that code_run spelled, [p, end)
@@ -569,12 +682,13 @@ private:
     static constexpr std::size_t word_chunk = 256;  // bytes of a word between checks for room
     static constexpr std::size_t code_chunk = 1024;  // bytes of source text between checks for room
     // Each byte of source text gives at most an inline piece, copied as
-    // sixteen bytes; a word rule's value that replaces a spelling, and a
-    // kept word's output (never longer than its spelling), are copied whole
-    // too.
+    // sixteen bytes; plain text is copied as 32 or 64 bytes at a time, and a
+    // word rule's value that replaces a spelling, and a kept word's output
+    // (never longer than its spelling), are copied whole too.
     static constexpr std::size_t code_chunk_room =
         (code_chunk + 1) * word_piece::inline_size +
-        std::max({word_pieces::readable_from_bytes, byte_word_index::padded_value_size, word_cache::output_copy_size});
+        std::max({word_pieces::readable_from_bytes, 2 * byte_key::max_bytes, byte_word_index::padded_value_size,
+                  word_cache::output_copy_size});
 
     const encoding* input_;
     byte_classes bytes_;
@@ -589,6 +703,10 @@ private:
     // Per state, the bytes that go on its runs of text and are copied.
     const std::vector<byte_set> copied_;
     std::optional<word_cache> cache_;  // none until use_word_cache
+    // The bytes that are plain source text and those that can be part of a
+    // word, looked at together once words are kept.
+    std::optional<byte_set_pair> code_looks_;
+    byte_set_pair::look_kind code_look_kind_ = byte_set_pair::look_kind::bytes;
     scan_state state_ = scan_state::in_code;
     bool cut_short_ = false;  // the last step stopped at a character that goes on past the block
     // The word being collected: its units, their hash, and its spelling
@@ -606,12 +724,9 @@ void scan_source(byte_source& input, const encoding& input_encoding, byte_sink& 
                  const rule_index& rules, const char_classes& classes,
                  const narrow_encoder& encoder) {
     scanner scan(input_encoding, output, rules, classes, encoder);
-    // Each read goes behind the bytes of a character that the previous block cut short.
-    // Padded, so that a short run of it is copied as one fixed-size block, and
-    // the sixteen bytes from any position in the block, or a word's key, can
-    // be read at once.
-    static_assert(scan_output::padded_size >= 16 && scan_output::padded_size >= byte_key::max_bytes);
-    std::vector<unsigned char> buffer(max_character_bytes + scan_read_size + scan_output::padded_size);
+    // Each read goes behind the bytes of a character that the previous block
+    // cut short; the zero byte after it and the padding follow.
+    std::vector<unsigned char> buffer(max_character_bytes + scan_read_size + scan_padding);
     std::size_t held = 0;
     std::size_t blocks_read = 0;
     for (;;) {

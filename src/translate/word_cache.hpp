@@ -45,19 +45,9 @@ public:
     explicit word_cache(const byte_set& word_bytes)
         : word_bytes_(word_bytes), slots_(std::size_t{1} << slot_bits) {}
 
-    // The size of the key under which a word that begins at `p` is kept:
-    // the run of word bytes there, where it is short enough to be a key and
-    // ends before `end`, so that the byte after it, which ends the word, is
-    // in [p, end). Otherwise 0, the size of no word. Reads 16 bytes from `p`
-    // and from `p + 16`, and the byte at p + byte_key::max_bytes.
-    std::size_t key_size_at(const unsigned char* p, const unsigned char* end) const {
-        std::size_t size = word_bytes_.leading(p);
-        if (size == 16) size += word_bytes_.leading(p + 16);
-        if (size >= static_cast<std::size_t>(end - p) ||
-            (size == byte_key::max_bytes && word_bytes_.contains(p[size])))
-            size = 0;
-        return size;
-    }
+    // The bytes that can be part of a word: a word is kept under the run
+    // of them where it begins, when that run is the whole word.
+    const byte_set& word_bytes() const { return word_bytes_; }
 
     // The entry of the word of `size` bytes at `p` (1 to byte_key::max_bytes:
     // an empty slot holds the key of size 0), or null. Reads

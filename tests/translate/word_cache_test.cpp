@@ -15,7 +15,7 @@ byte_set word_bytes() {
     return byte_set(members);
 }
 
-// Text padded so that a whole key and both of its looks can be read.
+// Text padded so that a whole key can be read.
 std::string padded(const std::string& text) {
     std::string bytes = text;
     bytes.append(64, '\0');
@@ -23,31 +23,6 @@ std::string padded(const std::string& text) {
 }
 
 const unsigned char* bytes(const std::string& text) { return reinterpret_cast<const unsigned char*>(text.data()); }
-
-TEST(word_cache, a_key_is_the_run_of_word_bytes_when_the_byte_after_it_is_read) {
-    const word_cache cache(word_bytes());
-    const struct {
-        const char* name;
-        std::string text;
-        std::size_t limit;  // how far the text may be read as the word's run
-        std::size_t key_size;
-    } cases[] = {
-        {"ends_at_a_space", "word rest", 9, 4},
-        {"two_byte_letters", "\xD1\x86\xD0\xB5\xD0\xBB;", 7, 6},
-        {"fifteen", std::string(15, 'a') + " ", 16, 15},
-        {"sixteen", std::string(16, 'a') + " ", 17, 16},
-        {"seventeen", std::string(17, 'a') + " ", 18, 17},
-        {"thirty_two", std::string(32, 'a') + " ", 33, 32},
-        {"longer_than_a_key", std::string(33, 'a') + " ", 34, 0},
-        {"run_reaches_the_limit", "word rest", 4, 0},
-        {"byte_after_is_the_last_readable", "word rest", 5, 4},
-        {"no_word", " rest", 5, 0},
-    };
-    for (const auto& c : cases) {
-        const std::string text = padded(c.text);
-        EXPECT_EQ(cache.key_size_at(bytes(text), bytes(text) + c.limit), c.key_size) << c.name;
-    }
-}
 
 TEST(word_cache, keeps_each_word_with_its_output) {
     word_cache cache(word_bytes());
