@@ -362,8 +362,11 @@ private:
                 word_bits >>= look;
                 add_look(look);
             }
-            // The bits past the view are clear: every run ends there at the latest.
-            const auto run = static_cast<unsigned>(__builtin_ctzll(~(plain_bits >> at)));
+            // The bits past the view are clear, so every run ends there at
+            // the latest; a run of the whole view is counted to its last byte
+            // (an end at `look` or after only asks for the next look).
+            constexpr std::uint64_t last = std::uint64_t{1} << 63;
+            const auto run = static_cast<unsigned>(__builtin_ctzll(~(plain_bits >> at) | last));
             std::memcpy(out, base + at, look);  // the rest is overwritten next
             if (run > look) std::memcpy(out + look, base + at + look, look);
             out += run;
@@ -375,7 +378,7 @@ private:
             }
             if (at >= look) continue;
             const unsigned char* const word = base + at;
-            const auto size = static_cast<unsigned>(__builtin_ctzll(~(word_bits >> at)));
+            const auto size = static_cast<unsigned>(__builtin_ctzll(~(word_bits >> at) | last));
             const word_cache::entry* found = nullptr;
             const bool may_be_kept =
                 size != 0 && size <= byte_key::max_bytes && size < static_cast<std::size_t>(chunk_end - word);

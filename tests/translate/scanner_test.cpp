@@ -166,6 +166,9 @@ TEST(scanning, words_met_again_after_the_first_block_translate_as_when_met_alone
         // 16, 32, 33 and 38 bytes; the longer ones begin with a word that is kept.
         "чччччччч чччччччччччччччч ччччччччччччччччx ччччччччччччччччцел\n",
         "\"цел\" /* цел */ цел // цел\n",
+        // Runs of plain bytes and of letters longer than the 64 bytes looked at ahead.
+        "x =                                                                        цел;\n",
+        "ччччччччччччччччччччччччччччччччччч цел\n",
     };
     const locale_info outputs[] = {utf8_locale, {".1251", find_code_page(1251)}};
     for (const locale_info& output : outputs) {
