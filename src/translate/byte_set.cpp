@@ -17,10 +17,22 @@ bool have_vectors() {
 #endif
 }
 
+bool have_wide_vectors() {
+#ifdef XLATSRC_BYTE_SET_VECTORS
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
 }  // namespace
 
 byte_set::byte_set(const std::array<bool, 256>& members, lookup how)
-    : members_(members), low_first_{}, low_second_{}, vectors_(how == lookup::vectors_if_any && have_vectors()) {
+    : members_(members),
+      low_first_{},
+      low_second_{},
+      vectors_(how == lookup::vectors_if_any && have_vectors()),
+      wide_looks_(vectors_ && have_wide_vectors()) {
     for (unsigned byte = 0; byte < 256; ++byte) {
         if (!members[byte]) continue;
         auto& row = byte < 0x80 ? low_first_ : low_second_;

@@ -6,6 +6,12 @@
 #include <array>
 #include <cstdint>
 
+// Vector looks that loops built for their instructions inline.
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define XLATSRC_BYTE_SET_VECTOR_LOOKS 1
+#endif
+
 namespace xlatsrc {
 
 class byte_set {
@@ -45,8 +51,53 @@ public:
         return count;
     }
 
+    // Whether the processor also looks at 32 bytes at once (AVX2), for the
+    // looks below and those of byte_set_pair.
+    bool wide_looks() const { return wide_looks_; }
+
+#ifdef XLATSRC_BYTE_SET_VECTOR_LOOKS
+    // As leading_with_utf8_pairs, for 32 bytes, where wide_looks(): to be
+    // inlined into a loop built for AVX2. Tells too whether the run holds a
+    // two-byte character.
+    struct utf8_run {
+        unsigned length;
+        bool has_pairs;
+    };
+    __attribute__((target("avx2"))) utf8_run leading_with_utf8_pairs_avx2(const unsigned char* p) const {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i high_bit = _mm256_set1_epi8(static_cast<char>(0x80));
+        const __m256i low = _mm256_and_si256(bytes, _mm256_set1_epi8(0x0F));
+        const __m256i top = _mm256_and_si256(bytes, high_bit);
+        const __m256i first = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(table(low_first_.data())),
+                                                  _mm256_or_si256(low, top));
+        const __m256i second = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(table(low_second_.data())),
+                                                   _mm256_or_si256(low, _mm256_xor_si256(top, high_bit)));
+        const __m256i high = _mm256_and_si256(_mm256_srli_epi16(bytes, 4), _mm256_set1_epi8(0x07));
+        const __m256i bit = _mm256_shuffle_epi8(
+            _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128,
+                             1, 2, 4, 8, 16, 32, 64, -128),
+            high);
+        const auto members = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+            _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_or_si256(first, second), bit), bit)));
+        // First bytes C2 to DF: moved down by 0x42, they are the signed bytes -128 to -99.
+        const auto firsts = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+            _mm256_cmpgt_epi8(_mm256_set1_epi8(-98), _mm256_add_epi8(bytes, _mm256_set1_epi8(-0x42)))));
+        const auto seconds = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+            _mm256_cmpeq_epi8(_mm256_and_si256(bytes, _mm256_set1_epi8(static_cast<char>(0xC0))), high_bit)));
+        // A pair whose second byte lies past the 32 is left to the next look.
+        const std::uint32_t pairs = firsts & seconds >> 1;
+        const std::uint64_t taken = members | pairs | pairs << 1;
+        const auto length = static_cast<unsigned>(__builtin_ctzll(~taken));  // bit 32 of ~taken is set
+        return {length, (pairs & ((std::uint64_t{1} << length) - 1)) != 0};
+    }
+#endif
+
 private:
     friend class byte_set_pair;
+
+#ifdef XLATSRC_BYTE_SET_VECTOR_LOOKS
+    static __m128i table(const std::uint8_t* bytes) { return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes)); }
+#endif
 
     unsigned leading_by_vector(const unsigned char* p) const;
     unsigned leading_with_utf8_pairs_by_vector(const unsigned char* p) const;
@@ -57,6 +108,7 @@ private:
     alignas(16) std::array<std::uint8_t, 16> low_first_;
     alignas(16) std::array<std::uint8_t, 16> low_second_;
     bool vectors_;
+    bool wide_looks_;
 };
 
 }  // namespace xlatsrc

@@ -10,11 +10,6 @@
 
 #include "translate/byte_set.hpp"
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define XLATSRC_BYTE_SET_PAIR_VECTORS 1
-#endif
-
 namespace xlatsrc {
 
 class byte_set_pair {
@@ -29,7 +24,10 @@ public:
     byte_set_pair(const byte_set& first, const byte_set& second) : first_(first), second_(second) {}
 
     // The best kind of look the processor and both sets allow.
-    look_kind best_look() const;
+    look_kind best_look() const {
+        if (first_.wide_looks() && second_.wide_looks()) return look_kind::avx2;
+        return first_.vectors_ && second_.vectors_ ? look_kind::ssse3 : look_kind::bytes;
+    }
 
     // Every kind of look reads 32 bytes from `p` on and tells the same.
     masks look_by_bytes(const unsigned char* p) const {
@@ -41,7 +39,7 @@ public:
         return found;
     }
 
-#ifdef XLATSRC_BYTE_SET_PAIR_VECTORS
+#ifdef XLATSRC_BYTE_SET_VECTOR_LOOKS
     // Sixteen bytes at a time; see byte_set's vector lookup.
     __attribute__((target("ssse3"))) masks look_by_ssse3(const unsigned char* p) const {
         const __m128i low_half = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -69,14 +67,14 @@ public:
 #endif
 
 private:
-#ifdef XLATSRC_BYTE_SET_PAIR_VECTORS
+#ifdef XLATSRC_BYTE_SET_VECTOR_LOOKS
     __attribute__((target("ssse3"))) static std::uint32_t in_set_ssse3(const byte_set& set, __m128i bytes) {
         const __m128i high_bit = _mm_set1_epi8(static_cast<char>(0x80));
         const __m128i low = _mm_and_si128(bytes, _mm_set1_epi8(0x0F));
         const __m128i top = _mm_and_si128(bytes, high_bit);
-        const __m128i first = _mm_shuffle_epi8(table(set.low_first_.data()), _mm_or_si128(low, top));
+        const __m128i first = _mm_shuffle_epi8(byte_set::table(set.low_first_.data()), _mm_or_si128(low, top));
         const __m128i second =
-            _mm_shuffle_epi8(table(set.low_second_.data()), _mm_or_si128(low, _mm_xor_si128(top, high_bit)));
+            _mm_shuffle_epi8(byte_set::table(set.low_second_.data()), _mm_or_si128(low, _mm_xor_si128(top, high_bit)));
         const __m128i high = _mm_and_si128(_mm_srli_epi16(bytes, 4), _mm_set1_epi8(0x07));
         const __m128i bit =
             _mm_shuffle_epi8(_mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128), high);
@@ -86,15 +84,13 @@ private:
 
     __attribute__((target("avx2"))) static std::uint32_t in_set_avx2(const byte_set& set, __m256i for_low_table,
                                                                       __m256i for_high_table, __m256i bit) {
-        const __m256i first = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(table(set.low_first_.data())),
+        const __m256i first = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(byte_set::table(set.low_first_.data())),
                                                   for_low_table);
-        const __m256i second = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(table(set.low_second_.data())),
+        const __m256i second = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(byte_set::table(set.low_second_.data())),
                                                    for_high_table);
         const __m256i in_set = _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_or_si256(first, second), bit), bit);
         return static_cast<std::uint32_t>(_mm256_movemask_epi8(in_set));
     }
-
-    static __m128i table(const std::uint8_t* bytes) { return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes)); }
 #endif
 
     const byte_set& first_;

@@ -295,7 +295,7 @@ private:
     // after it, which ends the word, lies before `chunk_end`.
     std::size_t copy_plain_text_and_known_words(const unsigned char*& p, const unsigned char* chunk_end, char*& out) {
         switch (code_look_kind_) {
-#ifdef XLATSRC_BYTE_SET_PAIR_VECTORS
+#ifdef XLATSRC_BYTE_SET_VECTOR_LOOKS
         case byte_set_pair::look_kind::avx2:
             return copy_plain_text_and_known_words_avx2(p, chunk_end, out);
         case byte_set_pair::look_kind::ssse3:
@@ -312,7 +312,7 @@ private:
         const byte_set_pair* pair;
         byte_set_pair::masks operator()(const unsigned char* p) const { return pair->look_by_bytes(p); }
     };
-#ifdef XLATSRC_BYTE_SET_PAIR_VECTORS
+#ifdef XLATSRC_BYTE_SET_VECTOR_LOOKS
     struct looks_by_ssse3 {
         const byte_set_pair* pair;
         __attribute__((target("ssse3"))) byte_set_pair::masks operator()(const unsigned char* p) const {
@@ -438,11 +438,22 @@ private:
         const byte_set& copied = copied_[static_cast<std::size_t>(state_)];
         const unsigned char* const run = p;
         unsigned kind_seen = byte_classes::copied;  // the kinds of the run's characters, or-ed
+#ifdef XLATSRC_BYTE_SET_VECTOR_LOOKS
+        // In a comment or literal of UTF-8 input, its bytes and its two-byte characters at once.
+        const bool wide_utf8_text = utf8_ && state_ != scan_state::in_code && copied.wide_looks();
+#endif
         for (;;) {
-            for (unsigned length = 16; length == 16;) {
-                length = copied.leading(p);
-                p += length;
-            }
+#ifdef XLATSRC_BYTE_SET_VECTOR_LOOKS
+            if (wide_utf8_text) {
+                bool has_pairs = false;
+                p = skip_copied_and_utf8_pairs_avx2(copied, p, has_pairs);
+                if (has_pairs) kind_seen |= utf8_pair_kind_;
+            } else
+#endif
+                for (unsigned length = 16; length == 16;) {
+                    length = copied.leading(p);
+                    p += length;
+                }
             if (p == end) break;
             if (kinds[*p] == byte_classes::converted) {
                 kind_seen |= byte_classes::converted;
@@ -459,11 +470,7 @@ private:
                     // No delimiter is a two-byte character: in comments and
                     // literals they all go on the run.
                     kind_seen |= utf8_pair_kind_;
-                    // A look that ends at 15 may have left a pair to the next.
-                    for (unsigned length = 16; length >= 15;) {
-                        length = copied.leading_with_utf8_pairs(p);
-                        p += length;
-                    }
+                    p = skip_copied_and_utf8_pairs(copied, p);
                     continue;
                 }
                 // In source text, only a letter ends the run.
@@ -492,6 +499,32 @@ private:
         write_text(run, p, kind_seen);
         return p;
     }
+
+    // The end of the run of bytes of `copied` and two-byte UTF-8 characters
+    // from `p` on. A look that ends one byte short of its size may have
+    // left a pair to the next.
+    static const unsigned char* skip_copied_and_utf8_pairs(const byte_set& copied, const unsigned char* p) {
+        for (unsigned length = 16; length >= 15;) {
+            length = copied.leading_with_utf8_pairs(p);
+            p += length;
+        }
+        return p;
+    }
+#ifdef XLATSRC_BYTE_SET_VECTOR_LOOKS
+    // The same 32 bytes at a time, and whether the run holds a two-byte character.
+    __attribute__((target("avx2"), flatten)) static const unsigned char* skip_copied_and_utf8_pairs_avx2(
+        const byte_set& copied, const unsigned char* p, bool& has_pairs) {
+        bool pairs = false;
+        for (unsigned length = 32; length >= 31;) {
+            const byte_set::utf8_run run = copied.leading_with_utf8_pairs_avx2(p);
+            pairs |= run.has_pairs;
+            length = run.length;
+            p += length;
+        }
+        has_pairs = pairs;
+        return p;
+    }
+#endif
 
     void write_text(const unsigned char* begin, const unsigned char* end, unsigned kind_seen) {
         if (kind_seen & byte_classes::converted) return convert_text(begin, end);

@@ -41,20 +41,26 @@ TEST(byte_set, leading_run_is_the_count_of_members_in_both_lookups) {
     }
 }
 
-// The run over members and two-byte UTF-8 characters, told a character at a time.
-unsigned expected_utf8_run(const byte_set& set, const unsigned char* p) {
-    unsigned count = 0;
-    while (count < 16) {
-        if (set.contains(p[count])) {
-            ++count;
-        } else if (count + 1 < 16 && p[count] >= 0xC2 && p[count] <= 0xDF && p[count + 1] >= 0x80 &&
-                   p[count + 1] <= 0xBF) {
-            count += 2;
+// The run over members and two-byte UTF-8 characters among `size` bytes,
+// told a character at a time, and whether it holds such a character.
+struct utf8_run {
+    unsigned length = 0;
+    bool has_pairs = false;
+};
+utf8_run expected_utf8_run(const byte_set& set, const unsigned char* p, unsigned size) {
+    utf8_run run;
+    while (run.length < size) {
+        const unsigned char* const at = p + run.length;
+        if (set.contains(*at)) {
+            ++run.length;
+        } else if (run.length + 1 < size && at[0] >= 0xC2 && at[0] <= 0xDF && at[1] >= 0x80 && at[1] <= 0xBF) {
+            run.length += 2;
+            run.has_pairs = true;
         } else {
             break;
         }
     }
-    return count;
+    return run;
 }
 
 // ASCII members among two-byte characters, lone first and second bytes, the
@@ -69,17 +75,26 @@ TEST(byte_set, utf8_run_takes_members_and_whole_two_byte_characters) {
         {0xC0, 0x80}, {0xC1, 0xBF}, {0xE2, 0x82, 0xAC}, {0xF0, 0x9F, 0x98, 0x80}, {0xD0, 0xD0, 0xB6}};
     for (int trial = 0; trial < 20000; ++trial) {
         std::vector<unsigned char> input;
-        while (input.size() < 48) {
+        while (input.size() < 64) {
             // Mostly letters and whole characters, so that runs are long.
             const std::size_t pick = random() % 3 == 0 ? random() % pieces.size() : random() % 2 == 0 ? 0 : 4;
             const auto& piece = pieces[pick];
             input.insert(input.end(), piece.begin(), piece.end());
         }
         for (std::size_t at = 0; at + 16 <= input.size(); ++at) {
-            const unsigned expected = expected_utf8_run(vectors, &input[at]);
+            const unsigned expected = expected_utf8_run(vectors, &input[at], 16).length;
             ASSERT_EQ(vectors.leading_with_utf8_pairs(&input[at]), expected) << "vector lookup, trial " << trial;
             ASSERT_EQ(bytes.leading_with_utf8_pairs(&input[at]), expected) << "byte lookup, trial " << trial;
         }
+#ifdef XLATSRC_BYTE_SET_VECTOR_LOOKS
+        if (!vectors.wide_looks()) continue;
+        for (std::size_t at = 0; at + 32 <= input.size(); ++at) {
+            const utf8_run expected = expected_utf8_run(vectors, &input[at], 32);
+            const byte_set::utf8_run found = vectors.leading_with_utf8_pairs_avx2(&input[at]);
+            ASSERT_EQ(found.length, expected.length) << "32 bytes at once, trial " << trial;
+            ASSERT_EQ(found.has_pairs, expected.has_pairs) << "32 bytes at once, trial " << trial;
+        }
+#endif
     }
 }
 
