@@ -342,8 +342,10 @@ private:
         static_assert(byte_key::max_bytes == look, "a key's run and the byte after it are always in view");
         // Kept here, not through the references: a byte written to the output could be them.
         char* out = out_at;
-        // Bit i of each mask stands for base[i]; [base, base + at) is written.
+        // Bit i of each mask stands for base[i]; [base, base + at) is written,
+        // and the chunk ends at base + ahead.
         const unsigned char* base = p_at;
+        auto ahead = static_cast<std::size_t>(chunk_end - base);
         std::uint64_t plain_bits = 0, word_bits = 0;
         const auto add_look = [&](unsigned shift) {
             const byte_set_pair::masks found = look_at(base + shift);
@@ -352,11 +354,12 @@ private:
         };
         add_look(0);
         add_look(look);
-        unsigned at = 0;
+        std::size_t at = 0;
         for (;;) {
             // At least `look` bytes in view from `at` on.
             while (at >= look) {
                 base += look;
+                ahead -= look;
                 at -= look;
                 plain_bits >>= look;
                 word_bits >>= look;
@@ -366,23 +369,22 @@ private:
             // the latest; a run of the whole view is counted to its last byte
             // (an end at `look` or after only asks for the next look).
             constexpr std::uint64_t last = std::uint64_t{1} << 63;
-            const auto run = static_cast<unsigned>(__builtin_ctzll(~(plain_bits >> at) | last));
+            const auto run = static_cast<std::size_t>(__builtin_ctzll(~(plain_bits >> at) | last));
             std::memcpy(out, base + at, look);  // the rest is overwritten next
             if (run > look) std::memcpy(out + look, base + at + look, look);
             out += run;
             at += run;
-            if (base + at >= chunk_end) {
-                out_at = out - (base + at - chunk_end);
+            if (at >= ahead) {
+                out_at = out - (at - ahead);
                 p_at = chunk_end;
                 return 0;
             }
             if (at >= look) continue;
             const unsigned char* const word = base + at;
-            const auto size = static_cast<unsigned>(__builtin_ctzll(~(word_bits >> at) | last));
-            const word_cache::entry* found = nullptr;
-            const bool may_be_kept =
-                size != 0 && size <= byte_key::max_bytes && size < static_cast<std::size_t>(chunk_end - word);
-            if (may_be_kept) found = cache_->find(word, size);
+            const auto size = static_cast<std::size_t>(__builtin_ctzll(~(word_bits >> at) | last));
+            // A key, and the byte after it in the chunk.
+            const bool may_be_kept = size - 1 < byte_key::max_bytes && at + size < ahead;
+            const word_cache::entry* const found = may_be_kept ? cache_->find(word, size) : nullptr;
             if (found == nullptr) {
                 out_at = out;
                 p_at = word;
