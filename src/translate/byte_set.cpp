@@ -1,16 +1,12 @@
 #include "translate/byte_set.hpp"
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <tmmintrin.h>
-#define XLATSRC_BYTE_SET_VECTORS 1
-#endif
 
 namespace xlatsrc {
 
 namespace {
 
 bool have_vectors() {
-#ifdef XLATSRC_BYTE_SET_VECTORS
+#ifdef XLATSRC_X86_VECTORS
     return __builtin_cpu_supports("ssse3");
 #else
     return false;
@@ -18,7 +14,7 @@ bool have_vectors() {
 }
 
 bool have_wide_vectors() {
-#ifdef XLATSRC_BYTE_SET_VECTORS
+#ifdef XLATSRC_X86_VECTORS
     return __builtin_cpu_supports("avx2");
 #else
     return false;
@@ -40,37 +36,16 @@ byte_set::byte_set(const std::array<bool, 256>& members, lookup how)
     }
 }
 
-#ifdef XLATSRC_BYTE_SET_VECTORS
-namespace {
-
-// A bit per byte of the 16 at `p` that is in the set.
-__attribute__((target("ssse3"))) unsigned members_by_vector(__m128i bytes, const std::uint8_t* low_first,
-                                                            const std::uint8_t* low_second) {
-    const __m128i high_bit = _mm_set1_epi8(static_cast<char>(0x80));
-    const __m128i low = _mm_and_si128(bytes, _mm_set1_epi8(0x0F));
-    // A shuffle index with its top bit set gives zero: each table answers for its half of the bytes.
-    const __m128i top = _mm_and_si128(bytes, high_bit);
-    const __m128i first = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(low_first)),
-                                           _mm_or_si128(low, top));
-    const __m128i second = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(low_second)),
-                                            _mm_or_si128(low, _mm_xor_si128(top, high_bit)));
-    const __m128i high = _mm_and_si128(_mm_srli_epi16(bytes, 4), _mm_set1_epi8(0x07));
-    const __m128i bit = _mm_shuffle_epi8(_mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128), high);
-    const __m128i in_set = _mm_cmpeq_epi8(_mm_and_si128(_mm_or_si128(first, second), bit), bit);
-    return static_cast<unsigned>(_mm_movemask_epi8(in_set));
-}
-
-}  // namespace
-
+#ifdef XLATSRC_X86_VECTORS
 __attribute__((target("ssse3"))) unsigned byte_set::leading_by_vector(const unsigned char* p) const {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const unsigned members = members_by_vector(bytes, low_first_.data(), low_second_.data());
+    const unsigned members = members_ssse3(bytes);
     return static_cast<unsigned>(__builtin_ctz(~members));  // bit 16 of ~members is set
 }
 
 __attribute__((target("ssse3"))) unsigned byte_set::leading_with_utf8_pairs_by_vector(const unsigned char* p) const {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const unsigned members = members_by_vector(bytes, low_first_.data(), low_second_.data());
+    const unsigned members = members_ssse3(bytes);
     // First bytes C2 to DF: moved down by 0x42, they are the signed bytes -128 to -99.
     const unsigned firsts = static_cast<unsigned>(_mm_movemask_epi8(
         _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(-0x42)), _mm_set1_epi8(-98))));

@@ -6,11 +6,7 @@
 #include <array>
 #include <cstdint>
 
-// Vector looks that loops built for their instructions inline.
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define XLATSRC_BYTE_SET_VECTOR_LOOKS 1
-#endif
+#include "translate/vector_support.hpp"
 
 namespace xlatsrc {
 
@@ -55,7 +51,7 @@ public:
     // looks below and those of byte_set_pair.
     bool wide_looks() const { return wide_looks_; }
 
-#ifdef XLATSRC_BYTE_SET_VECTOR_LOOKS
+#ifdef XLATSRC_X86_VECTORS
     // As leading_with_utf8_pairs, for 32 bytes, where wide_looks(): to be
     // inlined into a loop built for AVX2. Tells too whether the run holds a
     // two-byte character.
@@ -66,19 +62,7 @@ public:
     __attribute__((target("avx2"))) utf8_run leading_with_utf8_pairs_avx2(const unsigned char* p) const {
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
         const __m256i high_bit = _mm256_set1_epi8(static_cast<char>(0x80));
-        const __m256i low = _mm256_and_si256(bytes, _mm256_set1_epi8(0x0F));
-        const __m256i top = _mm256_and_si256(bytes, high_bit);
-        const __m256i first = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(table(low_first_.data())),
-                                                  _mm256_or_si256(low, top));
-        const __m256i second = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(table(low_second_.data())),
-                                                   _mm256_or_si256(low, _mm256_xor_si256(top, high_bit)));
-        const __m256i high = _mm256_and_si256(_mm256_srli_epi16(bytes, 4), _mm256_set1_epi8(0x07));
-        const __m256i bit = _mm256_shuffle_epi8(
-            _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128,
-                             1, 2, 4, 8, 16, 32, 64, -128),
-            high);
-        const auto members = static_cast<std::uint32_t>(_mm256_movemask_epi8(
-            _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_or_si256(first, second), bit), bit)));
+        const std::uint32_t members = members_avx2(bytes);
         // First bytes C2 to DF: moved down by 0x42, they are the signed bytes -128 to -99.
         const auto firsts = static_cast<std::uint32_t>(_mm256_movemask_epi8(
             _mm256_cmpgt_epi8(_mm256_set1_epi8(-98), _mm256_add_epi8(bytes, _mm256_set1_epi8(-0x42)))));
@@ -95,7 +79,42 @@ public:
 private:
     friend class byte_set_pair;
 
-#ifdef XLATSRC_BYTE_SET_VECTOR_LOOKS
+#ifdef XLATSRC_X86_VECTORS
+    // A bit for each of the 16 bytes that is in the set. Each table answers
+    // for its half of the byte range: a shuffle index with its top bit set
+    // gives zero.
+    __attribute__((target("ssse3"))) std::uint32_t members_ssse3(__m128i bytes) const {
+        const __m128i high_bit = _mm_set1_epi8(static_cast<char>(0x80));
+        const __m128i low = _mm_and_si128(bytes, _mm_set1_epi8(0x0F));
+        const __m128i top = _mm_and_si128(bytes, high_bit);
+        const __m128i first = _mm_shuffle_epi8(table(low_first_.data()), _mm_or_si128(low, top));
+        const __m128i second =
+            _mm_shuffle_epi8(table(low_second_.data()), _mm_or_si128(low, _mm_xor_si128(top, high_bit)));
+        const __m128i high = _mm_and_si128(_mm_srli_epi16(bytes, 4), _mm_set1_epi8(0x07));
+        const __m128i bit =
+            _mm_shuffle_epi8(_mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128), high);
+        const __m128i in_set = _mm_cmpeq_epi8(_mm_and_si128(_mm_or_si128(first, second), bit), bit);
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(in_set));
+    }
+
+    // The same for 32 bytes: each half of the vector shuffles its own copy of the tables.
+    __attribute__((target("avx2"))) std::uint32_t members_avx2(__m256i bytes) const {
+        const __m256i high_bit = _mm256_set1_epi8(static_cast<char>(0x80));
+        const __m256i low = _mm256_and_si256(bytes, _mm256_set1_epi8(0x0F));
+        const __m256i top = _mm256_and_si256(bytes, high_bit);
+        const __m256i first =
+            _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(table(low_first_.data())), _mm256_or_si256(low, top));
+        const __m256i second = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(table(low_second_.data())),
+                                                   _mm256_or_si256(low, _mm256_xor_si256(top, high_bit)));
+        const __m256i high = _mm256_and_si256(_mm256_srli_epi16(bytes, 4), _mm256_set1_epi8(0x07));
+        const __m256i bit = _mm256_shuffle_epi8(
+            _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128,
+                             1, 2, 4, 8, 16, 32, 64, -128),
+            high);
+        const __m256i in_set = _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_or_si256(first, second), bit), bit);
+        return static_cast<std::uint32_t>(_mm256_movemask_epi8(in_set));
+    }
+
     static __m128i table(const std::uint8_t* bytes) { return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes)); }
 #endif
 

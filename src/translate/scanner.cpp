@@ -15,6 +15,7 @@
 #include "translate/byte_word_index.hpp"
 #include "translate/scan_output.hpp"
 #include "translate/scan_state.hpp"
+#include "translate/vector_support.hpp"
 #include "translate/word_cache.hpp"
 #include "translate/word_pieces.hpp"
 #include "text/utf8.hpp"
@@ -295,7 +296,7 @@ private:
     // after it, which ends the word, lies before `chunk_end`.
     std::size_t copy_plain_text_and_known_words(const unsigned char*& p, const unsigned char* chunk_end, char*& out) {
         switch (code_look_kind_) {
-#ifdef XLATSRC_BYTE_SET_VECTOR_LOOKS
+#ifdef XLATSRC_X86_VECTORS
         case byte_set_pair::look_kind::avx2:
             return copy_plain_text_and_known_words_avx2(p, chunk_end, out);
         case byte_set_pair::look_kind::ssse3:
@@ -312,7 +313,7 @@ private:
         const byte_set_pair* pair;
         byte_set_pair::masks operator()(const unsigned char* p) const { return pair->look_by_bytes(p); }
     };
-#ifdef XLATSRC_BYTE_SET_VECTOR_LOOKS
+#ifdef XLATSRC_X86_VECTORS
     struct looks_by_ssse3 {
         const byte_set_pair* pair;
         __attribute__((target("ssse3"))) byte_set_pair::masks operator()(const unsigned char* p) const {
@@ -440,12 +441,12 @@ private:
         const byte_set& copied = copied_[static_cast<std::size_t>(state_)];
         const unsigned char* const run = p;
         unsigned kind_seen = byte_classes::copied;  // the kinds of the run's characters, or-ed
-#ifdef XLATSRC_BYTE_SET_VECTOR_LOOKS
+#ifdef XLATSRC_X86_VECTORS
         // In a comment or literal of UTF-8 input, its bytes and its two-byte characters at once.
         const bool wide_utf8_text = utf8_ && state_ != scan_state::in_code && copied.wide_looks();
 #endif
         for (;;) {
-#ifdef XLATSRC_BYTE_SET_VECTOR_LOOKS
+#ifdef XLATSRC_X86_VECTORS
             if (wide_utf8_text) {
                 bool has_pairs = false;
                 p = skip_copied_and_utf8_pairs_avx2(copied, p, has_pairs);
@@ -512,7 +513,7 @@ private:
         }
         return p;
     }
-#ifdef XLATSRC_BYTE_SET_VECTOR_LOOKS
+#ifdef XLATSRC_X86_VECTORS
     // The same 32 bytes at a time, and whether the run holds a two-byte character.
     __attribute__((target("avx2"), flatten)) static const unsigned char* skip_copied_and_utf8_pairs_avx2(
         const byte_set& copied, const unsigned char* p, bool& has_pairs) {

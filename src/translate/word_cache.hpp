@@ -10,13 +10,10 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__x86_64__) || defined(_M_X64)
-#include <emmintrin.h>
-#define XLATSRC_WORD_CACHE_VECTORS 1
-#endif
 
 #include "translate/byte_key.hpp"
 #include "translate/byte_set.hpp"
+#include "translate/vector_support.hpp"
 #include "translate/zeroed_array.hpp"
 
 namespace xlatsrc {
@@ -53,7 +50,7 @@ public:
     // an empty slot holds the key of size 0), or null. Reads
     // byte_key::max_bytes bytes from `p` on.
     const entry* find(const unsigned char* p, std::size_t size) const {
-#ifdef XLATSRC_WORD_CACHE_VECTORS
+#ifdef XLATSRC_SSE2
         // The key in two vectors, compared with the slot's without taking it apart.
         const auto load = [](const void* bytes) { return _mm_loadu_si128(static_cast<const __m128i*>(bytes)); };
         const std::uint64_t* const mask = keys_.mask(size);

@@ -36,7 +36,7 @@ TEST(byte_set_pair, every_look_tells_each_byte_of_the_32_as_the_sets_do) {
                 ASSERT_EQ(found.second, expected.second) << kind << ", round " << round;
             };
             check(pair.look_by_bytes(p), "bytes");
-#ifdef XLATSRC_BYTE_SET_VECTOR_LOOKS
+#ifdef XLATSRC_X86_VECTORS
             const byte_set_pair::look_kind best = pair.best_look();
             if (best == byte_set_pair::look_kind::ssse3 || best == byte_set_pair::look_kind::avx2)
                 check(pair.look_by_ssse3(p), "ssse3");

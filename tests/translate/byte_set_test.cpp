@@ -86,7 +86,7 @@ TEST(byte_set, utf8_run_takes_members_and_whole_two_byte_characters) {
             ASSERT_EQ(vectors.leading_with_utf8_pairs(&input[at]), expected) << "vector lookup, trial " << trial;
             ASSERT_EQ(bytes.leading_with_utf8_pairs(&input[at]), expected) << "byte lookup, trial " << trial;
         }
-#ifdef XLATSRC_BYTE_SET_VECTOR_LOOKS
+#ifdef XLATSRC_X86_VECTORS
         if (!vectors.wide_looks()) continue;
         for (std::size_t at = 0; at + 32 <= input.size(); ++at) {
             const utf8_run expected = expected_utf8_run(vectors, &input[at], 32);
