@@ -52,6 +52,13 @@ public:
     bool wide_looks() const { return wide_looks_; }
 
 #ifdef XLATSRC_X86_VECTORS
+    // As leading, for 32 bytes, where wide_looks(): to be inlined into a
+    // loop built for AVX2.
+    __attribute__((target("avx2"))) unsigned leading_avx2(const unsigned char* p) const {
+        const std::uint64_t members = members_avx2(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+        return static_cast<unsigned>(__builtin_ctzll(~members));  // bit 32 of ~members is set
+    }
+
     // As leading_with_utf8_pairs, for 32 bytes, where wide_looks(): to be
     // inlined into a loop built for AVX2. Tells too whether the run holds a
     // two-byte character.

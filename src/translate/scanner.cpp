@@ -442,8 +442,10 @@ private:
         const unsigned char* const run = p;
         unsigned kind_seen = byte_classes::copied;  // the kinds of the run's characters, or-ed
 #ifdef XLATSRC_X86_VECTORS
-        // In a comment or literal of UTF-8 input, its bytes and its two-byte characters at once.
-        const bool wide_utf8_text = utf8_ && state_ != scan_state::in_code && copied.wide_looks();
+        // 32 bytes at a time; in a comment or literal of UTF-8 input, its
+        // bytes and its two-byte characters at once.
+        const bool wide_text = copied.wide_looks();
+        const bool wide_utf8_text = wide_text && utf8_ && state_ != scan_state::in_code;
 #endif
         for (;;) {
 #ifdef XLATSRC_X86_VECTORS
@@ -451,6 +453,8 @@ private:
                 bool has_pairs = false;
                 p = skip_copied_and_utf8_pairs_avx2(copied, p, has_pairs);
                 if (has_pairs) kind_seen |= utf8_pair_kind_;
+            } else if (wide_text) {
+                p = skip_copied_avx2(copied, p);
             } else
 #endif
                 for (unsigned length = 16; length == 16;) {
@@ -514,7 +518,18 @@ private:
         return p;
     }
 #ifdef XLATSRC_X86_VECTORS
-    // The same 32 bytes at a time, and whether the run holds a two-byte character.
+    // The end of the run of bytes of `copied` from `p` on, 32 bytes at a time.
+    __attribute__((target("avx2"), flatten)) static const unsigned char* skip_copied_avx2(const byte_set& copied,
+                                                                                          const unsigned char* p) {
+        for (unsigned length = 32; length == 32;) {
+            length = copied.leading_avx2(p);
+            p += length;
+        }
+        return p;
+    }
+
+    // The end of the run of bytes of `copied` and two-byte UTF-8 characters,
+    // 32 bytes at a time, and whether the run holds a two-byte character.
     __attribute__((target("avx2"), flatten)) static const unsigned char* skip_copied_and_utf8_pairs_avx2(
         const byte_set& copied, const unsigned char* p, bool& has_pairs) {
         bool pairs = false;

@@ -8,10 +8,10 @@
 namespace xlatsrc {
 namespace {
 
-// The length of the leading run as the set's own membership tells it.
-unsigned expected_run(const byte_set& set, const unsigned char* p) {
+// The length of the leading run among `size` bytes as the set's own membership tells it.
+unsigned expected_run(const byte_set& set, const unsigned char* p, unsigned size = 16) {
     unsigned count = 0;
-    while (count < 16 && set.contains(p[count])) ++count;
+    while (count < size && set.contains(p[count])) ++count;
     return count;
 }
 
@@ -37,6 +37,12 @@ TEST(byte_set, leading_run_is_the_count_of_members_in_both_lookups) {
                 ASSERT_EQ(vectors.leading(&input[at]), expected) << "vector lookup, round " << round;
                 ASSERT_EQ(bytes.leading(&input[at]), expected) << "byte lookup, round " << round;
             }
+#ifdef XLATSRC_X86_VECTORS
+            if (!vectors.wide_looks()) continue;
+            for (std::size_t at = 0; at + 32 <= input.size(); ++at)
+                ASSERT_EQ(vectors.leading_avx2(&input[at]), expected_run(vectors, &input[at], 32))
+                    << "32 bytes at once, round " << round;
+#endif
         }
     }
 }
