@@ -166,6 +166,11 @@ TEST(scanning, words_met_again_after_the_first_block_translate_as_when_met_alone
         // 16, 32, 33 and 38 bytes; the longer ones begin with a word that is kept.
         "чччччччч чччччччччччччччч ччччччччччччччччx ччччччччччччччччцел\n",
         "\"цел\" /* цел */ цел // цел\n",
+        // Comments and literals over several 32-byte looks, with characters
+        // of other rows and of three bytes among them.
+        "// Счётчик строк во всём файле, и ещё немного текста\n",
+        "/* Строка «в кавычках» — и тире; цифры 12345 и ASCII text */\n",
+        "\"длинная строка литерала, и ещё\"\n",
         // Runs of plain bytes and of letters longer than the 64 bytes looked at ahead.
         "x =                                                                        цел;\n",
         "ччччччччччччччччччччччччччччччччччч цел\n",
