@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstring>
 
-
 #include "translate/byte_key.hpp"
 #include "translate/byte_set.hpp"
 #include "translate/vector_support.hpp"
