@@ -1,6 +1,5 @@
 #include "translate/byte_set.hpp"
 
-
 namespace xlatsrc {
 
 namespace {

@@ -62,11 +62,7 @@ public:
 #else
         const byte_key key = keys_.of(p, size);
         const entry& slot = slots_[slot_of(key.parts[0], size)];
-        const auto& parts = slot.key_parts;
-        return ((parts[0] ^ key.parts[0]) | (parts[1] ^ key.parts[1]) | (parts[2] ^ key.parts[2]) |
-                (parts[3] ^ key.parts[3])) == 0
-                   ? &slot
-                   : nullptr;
+        return slot.key_parts == key.parts ? &slot : nullptr;
 #endif
     }
 
