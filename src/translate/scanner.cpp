@@ -245,7 +245,9 @@ private:
                          ((piece = &table[char_index::of<utf8_input>(p, bytes)])->flags &
                           word_piece::spelled_inline));
                 if (p >= chunk_end || piece->needs_general_step()) break;
-                // The word ends here.
+                // The word ends here. It is kept where the run of word bytes
+                // was the word itself.
+                const bool kept = key_size == static_cast<std::size_t>(p - word_start);
                 if (const spelled_word_value found = find_spelled_word(word_start, p); found.value.data()) {
                     if (found.padded && found.value.size() <= byte_word_index::padded_value_size &&
                         found.value.size() <= static_cast<std::size_t>(out - word_begin)) {
@@ -253,15 +255,18 @@ private:
                         std::memcpy(word_begin, found.value.data(), byte_word_index::padded_value_size);
                         out = word_begin + found.value.size();
                     } else {
+                        // Longer than the spelling (such as a keyword that
+                        // replaces a short native one): written on its own,
+                        // and kept from a copy.
                         out_.commit(word_begin);
                         out_.put_bytes(found.value);
                         out = out_.reserve(code_chunk_room);
-                        key_size = 0;  // the output is not in one piece
+                        if (kept) keep_word(word_start, key_size, found.value);
+                        word_begin = nullptr;
+                        continue;
                     }
                 }
-                // Kept where the run of word bytes was the word itself.
-                if (key_size == static_cast<std::size_t>(p - word_start) &&
-                    static_cast<std::size_t>(out - word_begin) <= word_cache::max_output)
+                if (kept && static_cast<std::size_t>(out - word_begin) <= word_cache::max_output)
                     cache_->add(word_start, key_size, word_begin, static_cast<std::size_t>(out - word_begin));
                 word_begin = nullptr;
             }
@@ -395,6 +400,15 @@ private:
             out += found->output_size;
             at += size;
         }
+    }
+
+    // Keeps the word of `size` bytes at `word` with an output that is not in
+    // the output's room, where it is short enough.
+    void keep_word(const unsigned char* word, std::size_t size, std::string_view output) {
+        if (output.size() > word_cache::max_output) return;
+        char copy[word_cache::max_output] = {};
+        std::memcpy(copy, output.data(), output.size());
+        cache_->add(word, size, copy, output.size());
     }
 
     // The value of the word rule for a word that code_run spelled, [p, end)

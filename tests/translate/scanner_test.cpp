@@ -156,10 +156,13 @@ TEST(scanning, words_met_again_after_the_first_block_translate_as_when_met_alone
     // From the second block on, words are cached with their outputs: each
     // line, repeated at shifting places, must translate as it does alone.
     const char_table chars = {{u'ч', "ch"}, {u'ж', "zh_12_bytes_"}, {u'ц', "c"}, {u'е', "e"}, {u'л', "l"}};
-    const word_table words = {{u"цел", "int"}, {u"лл", "twenty bytes of text"}, {u"чж", "cj"}};
+    const word_table words = {{u"цел", "int"},
+                              {u"лл", "twenty bytes of text"},
+                              {u"лц", "a value of thirty-two bytes long"},
+                              {u"чж", "cj"}};
     const std::string lines[] = {
         "цел x = чж;\n",               // word rules, values shorter than the spelling
-        "лл(цел_1, x2);\n",            // a value longer than the spelling
+        "лл(цел_1, x2, лц);\n",        // values longer than the spelling: one kept, one too long to keep
         "цел—x цел«x»цел\xC2\xA0x\n",  // letters followed at once by non-letters of two and three bytes
         "жжжжж жж ж\n",                // spellings longer than what is kept, and shorter
         "жжчччц жжчччцц\n",             // spellings of 31 and 32 bytes: the longest kept, and one more
