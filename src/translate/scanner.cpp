@@ -12,6 +12,7 @@
 #include "translate/byte_set.hpp"
 #include "translate/byte_set_pair.hpp"
 #include "translate/char_index.hpp"
+#include "translate/code_map.hpp"
 #include "translate/byte_word_index.hpp"
 #include "translate/scan_output.hpp"
 #include "translate/scan_state.hpp"
@@ -27,8 +28,8 @@ namespace {
 // The most bytes of one character, held over when a block ends inside it.
 constexpr std::size_t max_character_bytes = 4;
 // The bytes that can be read past the end of a block: a short run of text
-// is copied as one fixed-size block, and source text is looked at and
-// copied up to 64 bytes ahead.
+// is copied as one fixed-size block, source text is copied up to 64 bytes
+// ahead, and a block's map looks at 31 bytes past its end.
 constexpr std::size_t scan_padding = 64;
 static_assert(scan_padding >= scan_output::padded_size);
 
@@ -66,6 +67,7 @@ public:
           utf8_pair_kind_(encoder.target().kind == encoding_kind::utf8 ? byte_classes::copied
                                                                        : byte_classes::converted),
           copied_(copied_sets(bytes_)),
+          block_map_(max_character_bytes + scan_read_size),
           word_(256),
           spelling_(1024) {}
 
@@ -73,6 +75,7 @@ public:
     // returns where a character cut short by `end` begins, to be scanned
     // again with the bytes after it, or `end`.
     const unsigned char* scan(const unsigned char* p, const unsigned char* const end) {
+        if (code_looks_) map_block(p, end);
         while (p != end) {
             // Most steps are in source text, then in words: tested first,
             // so that the common steps take no jump through a table.
@@ -291,29 +294,74 @@ private:
     }
 
     // Source text from `p` on, once words are kept: plain bytes, and words
-    // met before, whose outputs are copied whole. Each 32 bytes are looked
-    // at once, to tell which of them are plain and which can be part of a
-    // word, and the runs of either are measured from those looks, up to 64
-    // bytes ahead. Stops at `chunk_end`, or at the first character that is
-    // neither plain nor the start of a kept word; returns the size of the
-    // run of word bytes there when that run can be a key, else 0. A run can
-    // be a key when it is at most byte_key::max_bytes long and the byte
-    // after it, which ends the word, lies before `chunk_end`.
-    std::size_t copy_plain_text_and_known_words(const unsigned char*& p, const unsigned char* chunk_end, char*& out) {
-        switch (code_look_kind_) {
-#ifdef XLATSRC_X86_VECTORS
-        case byte_set_pair::look_kind::avx2:
-            return copy_plain_text_and_known_words_avx2(p, chunk_end, out);
-        case byte_set_pair::look_kind::ssse3:
-            return copy_plain_text_and_known_words_ssse3(p, chunk_end, out);
-#endif
-        default:
-            return plain_text_and_known_words_loop(p, chunk_end, out, looks_by_bytes{&*code_looks_});
+    // met before, whose outputs are copied whole. The runs of either are
+    // measured from the block's map (map_block), which tells which bytes are
+    // plain and which can be part of a word. Stops at `chunk_end`, or at the
+    // first character that is neither plain nor the start of a kept word;
+    // returns the size of the run of word bytes there when that run can be
+    // a key, else 0. A run can be a key when it is at most
+    // byte_key::max_bytes long and the byte after it, which ends the word,
+    // lies before `chunk_end`.
+    std::size_t copy_plain_text_and_known_words(const unsigned char*& p_at, const unsigned char* const chunk_end,
+                                                char*& out_at) {
+        // A window of the maps holds at least this many bits and one more.
+        constexpr unsigned last_bit = 56;
+        constexpr std::uint64_t last = std::uint64_t{1} << last_bit;
+        static_assert(byte_key::max_bytes < last_bit, "a key's run and the byte after it are always in a window");
+        // Kept here, not through the references: a byte written to the output could be them.
+        char* out = out_at;
+        const unsigned char* p = p_at;
+        for (;;) {
+            // A run of the whole window is counted to its last bit, and goes on.
+            const std::uint64_t plain = block_map_.plain_at(p);
+            std::uint64_t word_bits = block_map_.word_at(p);
+            const auto run = static_cast<std::size_t>(__builtin_ctzll(~plain | last));
+            std::memcpy(out, p, 32);  // the rest is overwritten next
+            if (run > 32) std::memcpy(out + 32, p + 32, 32);
+            out += run;
+            p += run;
+            if (p >= chunk_end) {
+                out_at = out - (p - chunk_end);
+                p_at = chunk_end;
+                return 0;
+            }
+            // The word's bits and the one after it, from the same window
+            // where it holds them.
+            if (run < last_bit - byte_key::max_bytes) word_bits >>= run;
+            else if (run == last_bit) continue;
+            else word_bits = block_map_.word_at(p);
+            const auto size = static_cast<std::size_t>(__builtin_ctzll(~word_bits | last));
+            // A key, and the byte after it in the chunk.
+            const bool may_be_kept = size - 1 < byte_key::max_bytes && p + size < chunk_end;
+            const word_cache::entry* const found = may_be_kept ? cache_->find(p, size) : nullptr;
+            if (found == nullptr) {
+                out_at = out;
+                p_at = p;
+                return may_be_kept ? size : 0;
+            }
+            std::memcpy(out, found->output, word_cache::output_copy_size);
+            out += found->output_size;
+            p += size;
         }
     }
 
-    // The loop for each kind of look: built for the look's instructions,
-    // with the look and everything else it calls inlined (flatten).
+    // Maps the block [p, end] that scan() is given, once words are kept, for
+    // copy_plain_text_and_known_words.
+    void map_block(const unsigned char* p, const unsigned char* end) {
+        switch (code_look_kind_) {
+#ifdef XLATSRC_X86_VECTORS
+        case byte_set_pair::look_kind::avx2:
+            return map_block_avx2(p, end);
+        case byte_set_pair::look_kind::ssse3:
+            return map_block_ssse3(p, end);
+#endif
+        default:
+            return block_map_.fill(p, end, looks_by_bytes{&*code_looks_});
+        }
+    }
+
+    // The looks of each kind, the map's loop built for the look's vector
+    // instructions with the look inlined (flatten).
     struct looks_by_bytes {
         const byte_set_pair* pair;
         byte_set_pair::masks operator()(const unsigned char* p) const { return pair->look_by_bytes(p); }
@@ -331,76 +379,13 @@ private:
             return pair->look_by_avx2(p);
         }
     };
-    __attribute__((target("ssse3"), flatten)) std::size_t copy_plain_text_and_known_words_ssse3(
-        const unsigned char*& p, const unsigned char* chunk_end, char*& out) {
-        return plain_text_and_known_words_loop(p, chunk_end, out, looks_by_ssse3{&*code_looks_});
+    __attribute__((target("ssse3"), flatten)) void map_block_ssse3(const unsigned char* p, const unsigned char* end) {
+        block_map_.fill(p, end, looks_by_ssse3{&*code_looks_});
     }
-    __attribute__((target("avx2"), flatten)) std::size_t copy_plain_text_and_known_words_avx2(
-        const unsigned char*& p, const unsigned char* chunk_end, char*& out) {
-        return plain_text_and_known_words_loop(p, chunk_end, out, looks_by_avx2{&*code_looks_});
+    __attribute__((target("avx2"), flatten)) void map_block_avx2(const unsigned char* p, const unsigned char* end) {
+        block_map_.fill(p, end, looks_by_avx2{&*code_looks_});
     }
 #endif
-
-    template <class Looks>
-    std::size_t plain_text_and_known_words_loop(const unsigned char*& p_at, const unsigned char* const chunk_end,
-                                                char*& out_at, Looks look_at) {
-        constexpr unsigned look = 32;
-        static_assert(byte_key::max_bytes == look, "a key's run and the byte after it are always in view");
-        // Kept here, not through the references: a byte written to the output could be them.
-        char* out = out_at;
-        // Bit i of each mask stands for base[i]; [base, base + at) is written,
-        // and the chunk ends at base + ahead.
-        const unsigned char* base = p_at;
-        auto ahead = static_cast<std::size_t>(chunk_end - base);
-        std::uint64_t plain_bits = 0, word_bits = 0;
-        const auto add_look = [&](unsigned shift) {
-            const byte_set_pair::masks found = look_at(base + shift);
-            plain_bits |= std::uint64_t{found.first} << shift;
-            word_bits |= std::uint64_t{found.second} << shift;
-        };
-        add_look(0);
-        add_look(look);
-        std::size_t at = 0;
-        for (;;) {
-            // At least `look` bytes in view from `at` on.
-            while (at >= look) {
-                base += look;
-                ahead -= look;
-                at -= look;
-                plain_bits >>= look;
-                word_bits >>= look;
-                add_look(look);
-            }
-            // The bits past the view are clear, so every run ends there at
-            // the latest; a run of the whole view is counted to its last byte
-            // (an end at `look` or after only asks for the next look).
-            constexpr std::uint64_t last = std::uint64_t{1} << 63;
-            const auto run = static_cast<std::size_t>(__builtin_ctzll(~(plain_bits >> at) | last));
-            std::memcpy(out, base + at, look);  // the rest is overwritten next
-            if (run > look) std::memcpy(out + look, base + at + look, look);
-            out += run;
-            at += run;
-            if (at >= ahead) {
-                out_at = out - (at - ahead);
-                p_at = chunk_end;
-                return 0;
-            }
-            if (at >= look) continue;
-            const unsigned char* const word = base + at;
-            const auto size = static_cast<std::size_t>(__builtin_ctzll(~(word_bits >> at) | last));
-            // A key, and the byte after it in the chunk.
-            const bool may_be_kept = size - 1 < byte_key::max_bytes && at + size < ahead;
-            const word_cache::entry* const found = may_be_kept ? cache_->find(word, size) : nullptr;
-            if (found == nullptr) {
-                out_at = out;
-                p_at = word;
-                return may_be_kept ? size : 0;
-            }
-            std::memcpy(out, found->output, word_cache::output_copy_size);
-            out += found->output_size;
-            at += size;
-        }
-    }
 
     // Keeps the word of `size` bytes at `word` with an output that is not in
     // the output's room, where it is short enough.
@@ -772,8 +757,9 @@ private:
     const std::vector<byte_set> copied_;
     std::optional<word_cache> cache_;  // none until use_word_cache
     // The bytes that are plain source text and those that can be part of a
-    // word, looked at together once words are kept.
+    // word, looked at together once words are kept, and the block's map of them.
     std::optional<byte_set_pair> code_looks_;
+    code_map block_map_;
     byte_set_pair::look_kind code_look_kind_ = byte_set_pair::look_kind::bytes;
     scan_state state_ = scan_state::in_code;
     bool cut_short_ = false;  // the last step stopped at a character that goes on past the block

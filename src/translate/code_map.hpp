@@ -1,0 +1,59 @@
+// Which bytes of a block are plain source text and which can be part of a
+// word, one bit each, looked up once for the whole block: the source-text
+// loop then measures each run from the bits at its start, with no look of
+// its own and no test for where a look ends.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace xlatsrc {
+
+static_assert(std::endian::native == std::endian::little, "a map's bytes hold its bits from the lowest");
+
+class code_map {
+public:
+    // Room for blocks of up to `max_block` bytes.
+    explicit code_map(std::size_t max_block) : plain_(bytes_for(max_block)), word_(bytes_for(max_block)) {}
+
+    // Maps [p, end] by `look`, which tells for the 32 bytes from its
+    // argument on which are in each set (as byte_set_pair::masks); reads 31
+    // bytes past `end`. `end` ends every run: its byte is in neither set.
+    template <class Look>
+    void fill(const unsigned char* p, const unsigned char* end, Look look) {
+        base_ = p;
+        unsigned char* plain = plain_.data();
+        unsigned char* word = word_.data();
+        for (; p <= end; p += 32, plain += 4, word += 4) {
+            const auto found = look(p);
+            std::memcpy(plain, &found.first, 4);
+            std::memcpy(word, &found.second, 4);
+        }
+    }
+
+    // The bits of the mapped bytes from `p` on, bit i for p[i]: those for
+    // bytes up to the block's end are right, the first 57 at least; `p` lies
+    // within the block mapped last.
+    std::uint64_t plain_at(const unsigned char* p) const { return at(plain_, p); }
+    std::uint64_t word_at(const unsigned char* p) const { return at(word_, p); }
+
+private:
+    // The bits of the block, a whole look past its end, and the eight bytes
+    // read from the last one on.
+    static std::size_t bytes_for(std::size_t max_block) { return (max_block + 1 + 31) / 32 * 4 + 8; }
+
+    std::uint64_t at(const std::vector<unsigned char>& bits, const unsigned char* p) const {
+        const auto index = static_cast<std::size_t>(p - base_);
+        std::uint64_t window;
+        std::memcpy(&window, bits.data() + index / 8, sizeof window);
+        return window >> (index % 8);
+    }
+
+    std::vector<unsigned char> plain_, word_;
+    const unsigned char* base_ = nullptr;
+};
+
+}  // namespace xlatsrc
