@@ -16,8 +16,11 @@ static_assert(std::endian::native == std::endian::little, "a map's bytes hold it
 
 class code_map {
 public:
+    // The bits of a window (plain_at, word_at) that are always right.
+    static constexpr unsigned window_bits = 57;
+
     // Room for blocks of up to `max_block` bytes.
-    explicit code_map(std::size_t max_block) : plain_(bytes_for(max_block)), word_(bytes_for(max_block)) {}
+    explicit code_map(std::size_t max_block) : plain_(words_for(max_block)), word_(words_for(max_block)) {}
 
     // Maps [p, end] by `look`, which tells for the 32 bytes from its
     // argument on which are in each set (as byte_set_pair::masks); reads 31
@@ -25,34 +28,35 @@ public:
     template <class Look>
     void fill(const unsigned char* p, const unsigned char* end, Look look) {
         base_ = p;
-        unsigned char* plain = plain_.data();
-        unsigned char* word = word_.data();
-        for (; p <= end; p += 32, plain += 4, word += 4) {
+        // Stored as words, which cannot be the look's tables: they stay in registers.
+        std::uint32_t* plain = plain_.data();
+        std::uint32_t* word = word_.data();
+        for (; p <= end; p += 32) {
             const auto found = look(p);
-            std::memcpy(plain, &found.first, 4);
-            std::memcpy(word, &found.second, 4);
+            *plain++ = found.first;
+            *word++ = found.second;
         }
     }
 
     // The bits of the mapped bytes from `p` on, bit i for p[i]: those for
-    // bytes up to the block's end are right, the first 57 at least; `p` lies
-    // within the block mapped last.
+    // bytes up to the block's end are right, the first window_bits at least;
+    // `p` lies within the block mapped last.
     std::uint64_t plain_at(const unsigned char* p) const { return at(plain_, p); }
     std::uint64_t word_at(const unsigned char* p) const { return at(word_, p); }
 
 private:
-    // The bits of the block, a whole look past its end, and the eight bytes
-    // read from the last one on.
-    static std::size_t bytes_for(std::size_t max_block) { return (max_block + 1 + 31) / 32 * 4 + 8; }
+    // A word of bits for each look of the block and its end, and one more
+    // for the eight bytes read from the last one on.
+    static std::size_t words_for(std::size_t max_block) { return (max_block + 1 + 31) / 32 + 2; }
 
-    std::uint64_t at(const std::vector<unsigned char>& bits, const unsigned char* p) const {
+    std::uint64_t at(const std::vector<std::uint32_t>& bits, const unsigned char* p) const {
         const auto index = static_cast<std::size_t>(p - base_);
         std::uint64_t window;
-        std::memcpy(&window, bits.data() + index / 8, sizeof window);
+        std::memcpy(&window, reinterpret_cast<const unsigned char*>(bits.data()) + index / 8, sizeof window);
         return window >> (index % 8);
     }
 
-    std::vector<unsigned char> plain_, word_;
+    std::vector<std::uint32_t> plain_, word_;
     const unsigned char* base_ = nullptr;
 };
 

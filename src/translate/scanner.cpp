@@ -304,8 +304,7 @@ private:
     // lies before `chunk_end`.
     std::size_t copy_plain_text_and_known_words(const unsigned char*& p_at, const unsigned char* const chunk_end,
                                                 char*& out_at) {
-        // A window of the maps holds at least this many bits and one more.
-        constexpr unsigned last_bit = 56;
+        constexpr unsigned last_bit = code_map::window_bits - 1;
         constexpr std::uint64_t last = std::uint64_t{1} << last_bit;
         static_assert(byte_key::max_bytes < last_bit, "a key's run and the byte after it are always in a window");
         // Kept here, not through the references: a byte written to the output could be them.

@@ -26,14 +26,14 @@ TEST(code_map, each_window_tells_the_bytes_from_its_place_to_the_end_of_the_bloc
     // Larger blocks first, so that a byte left unmapped shows what was there before.
     for (const std::size_t size : {1000, 100, 33, 32, 31, 8, 7, 1, 0}) {
         // The block, its end's zero byte, and the bytes a look reads past it.
-        std::vector<unsigned char> block(size + 1 + 31);
-        for (auto& byte : block) byte = static_cast<unsigned char>(random());
-        block[size] = 0;
+        std::vector<unsigned char> block;
+        for (std::size_t i = 0; i < size + 1 + 31; ++i)
+            block.push_back(i == size ? 0 : static_cast<unsigned char>(random()));
         const unsigned char* const p = block.data();
         map.fill(p, p + size, [&](const unsigned char* at) { return pair.look_by_bytes(at); });
         for (std::size_t at = 0; at <= size; ++at) {
             const std::uint64_t plain_bits = map.plain_at(p + at), word_bits = map.word_at(p + at);
-            for (std::size_t i = 0; i < 57 && at + i <= size; ++i) {
+            for (std::size_t i = 0; i < code_map::window_bits && at + i <= size; ++i) {
                 ASSERT_EQ(plain_bits >> i & 1, plain.contains(p[at + i])) << "size " << size << ", at " << at + i;
                 ASSERT_EQ(word_bits >> i & 1, word.contains(p[at + i])) << "size " << size << ", at " << at + i;
             }
