@@ -16,6 +16,7 @@
 #include "translate/byte_word_index.hpp"
 #include "translate/scan_output.hpp"
 #include "translate/scan_state.hpp"
+#include "translate/single_byte_blocks.hpp"
 #include "translate/vector_support.hpp"
 #include "translate/word_cache.hpp"
 #include "translate/word_pieces.hpp"
@@ -57,6 +58,7 @@ public:
             const char_classes& classes, const narrow_encoder& encoder)
         : input_(&input),
           bytes_(input, classes, encoder),
+          text_blocks_(bytes_),
           pieces_(input, rules, classes, encoder),
           byte_words_(rules, input),
           out_(sink, encoder),
@@ -559,11 +561,22 @@ private:
     template <bool utf8_input>
     void convert_text(const unsigned char* p, const unsigned char* const end) {
         const byte_classes::text_piece* const text = bytes_.text();
+        // Where blocks are tried next: after the character that stops them,
+        // or, where they stopped before they took much, after a block's worth
+        // of characters converted one at a time.
+        const unsigned char* blocks_from = utf8_input && text_blocks_.usable() ? p : end;
         while (p != end) {
             const unsigned char* const chunk_end = p + std::min<std::size_t>(end - p, convert_chunk);
-            // Each byte gives at most the size of a piece; the last character may go on past the chunk.
-            char* out = out_.reserve((convert_chunk + max_character_bytes) * sizeof(byte_classes::text_piece));
+            // Each byte gives at most the size of a piece; the last character
+            // (or block) may go on past the chunk.
+            char* out = out_.reserve((convert_chunk + 32) * sizeof(byte_classes::text_piece));
             while (p < chunk_end) {
+                if (p >= blocks_from) {
+                    const unsigned char* const from = p;
+                    p = text_blocks_.convert(p, chunk_end, end, out);
+                    blocks_from = p - from < 16 ? p + 32 : p + 1;
+                    if (p >= chunk_end) break;
+                }
                 std::size_t bytes = 0;
                 const byte_classes::text_piece& piece =
                     text[utf8_input ? char_index::of_utf8_without_branch(p, bytes) : char_index::of<false>(p, bytes)];
@@ -744,6 +757,7 @@ private:
 
     const encoding* input_;
     byte_classes bytes_;
+    single_byte_blocks text_blocks_;  // for UTF-8 input
     word_pieces pieces_;
     const byte_word_index byte_words_;
     scan_output out_;

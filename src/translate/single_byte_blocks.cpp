@@ -1,0 +1,186 @@
+#include "translate/single_byte_blocks.hpp"
+
+#include "translate/char_index.hpp"
+#include "translate/vector_support.hpp"
+
+namespace xlatsrc {
+
+namespace {
+
+bool have_avx2() {
+#ifdef XLATSRC_X86_VECTORS
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+#else
+    return false;
+#endif
+}
+
+bool writes_ascii_as_itself(const byte_classes& bytes) {
+    for (unsigned byte = 1; byte < 0x80; ++byte) {
+        const byte_classes::text_piece& piece = bytes.text()[byte];
+        if (piece.size != 1 || static_cast<unsigned char>(piece.bytes[0]) != byte) return false;
+    }
+    return true;
+}
+
+#ifdef XLATSRC_X86_VECTORS
+// For each set of eight bytes to keep (bit i for byte i), the places of the
+// kept ones in order, a byte each: a shuffle that packs them.
+constexpr std::array<std::uint64_t, 256> make_packing_shuffles() {
+    std::array<std::uint64_t, 256> shuffles{};
+    for (unsigned kept = 0; kept < 256; ++kept) {
+        unsigned count = 0;
+        for (unsigned i = 0; i < 8; ++i)
+            if (kept >> i & 1) shuffles[kept] |= std::uint64_t{i} << 8 * count++;
+    }
+    return shuffles;
+}
+constexpr std::array<std::uint64_t, 256> packing_shuffles = make_packing_shuffles();
+
+// Writes the bytes of `bytes` whose bits are set in `kept`, in order, from
+// `out` on, and 16 bytes from there at most; returns the end of them.
+__attribute__((target("avx2,popcnt"))) char* write_kept(__m128i bytes, unsigned kept, char* out) {
+    const unsigned low = kept & 0xFFu, high = kept >> 8 & 0xFFu;
+    const __m128i shuffle = _mm_set_epi64x(static_cast<long long>(packing_shuffles[high] + 0x0808080808080808u),
+                                           static_cast<long long>(packing_shuffles[low]));
+    const __m128i packed = _mm_shuffle_epi8(bytes, shuffle);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), packed);
+    out += __builtin_popcount(low);
+    _mm_storeh_pd(reinterpret_cast<double*>(out), _mm_castsi128_pd(packed));
+    return out + __builtin_popcount(high);
+}
+
+__attribute__((target("avx2"))) inline __m256i bytes_of(unsigned value) {
+    return _mm256_set1_epi8(static_cast<char>(value));
+}
+
+// The top bits of the bytes of `lanes`, of those in the block only.
+__attribute__((target("avx2"))) inline std::uint32_t mask_of(__m256i lanes, std::uint32_t in_block) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(lanes)) & in_block;
+}
+
+// Sixteen entries of a table, in both halves of a vector.
+__attribute__((target("avx2"))) inline __m256i table_part(const single_byte_blocks::pair_table& table,
+                                                          unsigned index) {
+    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(table.data() + 16 * index)));
+}
+
+// The entries at `places` of two parts of 16, chosen by the top bit of `second`'s bytes.
+__attribute__((target("avx2"))) inline __m256i look_up_in_two_parts(__m256i first, __m256i second_part,
+                                                                    __m256i places, __m256i second) {
+    return _mm256_blendv_epi8(_mm256_shuffle_epi8(first, places), _mm256_shuffle_epi8(second_part, places),
+                              second);
+}
+
+// The first byte of C0 or more among the 32 from `p` on that lie before
+// `end`, or 0.
+__attribute__((target("avx2"))) unsigned char first_lead(const unsigned char* p, const unsigned char* end) {
+    const auto size = static_cast<std::size_t>(end - p);
+    const std::uint32_t in_block = size < 32 ? (std::uint32_t{1} << size) - 1 : ~std::uint32_t{0};
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const std::uint32_t leads =
+        mask_of(bytes, in_block) & mask_of(_mm256_cmpgt_epi8(bytes, bytes_of(0xBF)), in_block);
+    return leads != 0 ? p[__builtin_ctz(leads)] : 0;
+}
+
+__attribute__((target("avx2,popcnt"))) const unsigned char* convert_avx2(
+    const unsigned char* p, const unsigned char* limit, const unsigned char* end, char*& out_at,
+    const single_byte_blocks::pair_table& table, unsigned char lead) {
+    // The table in eight parts of 16, each in both halves of a vector.
+    const __m256i part0 = table_part(table, 0), part1 = table_part(table, 1), part2 = table_part(table, 2),
+                  part3 = table_part(table, 3), part4 = table_part(table, 4), part5 = table_part(table, 5),
+                  part6 = table_part(table, 6), part7 = table_part(table, 7);
+    const __m256i pair_lead = bytes_of(lead & 0xFEu);
+    char* out = out_at;
+    while (p < limit) {
+        const auto size = static_cast<std::size_t>(end - p);
+        const std::uint32_t in_block = size < 32 ? (std::uint32_t{1} << size) - 1 : ~std::uint32_t{0};
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const std::uint32_t high = mask_of(bytes, in_block);
+        // Signed, the first bytes C0 to FF are above BF, and so is ASCII.
+        const std::uint32_t leads = high & mask_of(_mm256_cmpgt_epi8(bytes, bytes_of(0xBF)), in_block);
+        const std::uint32_t seconds = high & ~leads;
+        const std::uint32_t in_pair =
+            mask_of(_mm256_cmpeq_epi8(_mm256_and_si256(bytes, bytes_of(0xFE)), pair_lead), in_block);
+        const std::uint32_t zeros = mask_of(_mm256_cmpeq_epi8(bytes, _mm256_setzero_si256()), in_block);
+        // Each second byte's place in the table: the low bit of the byte
+        // before it (its first byte) and its own low six bits.
+        const __m256i before = _mm256_alignr_epi8(bytes, _mm256_permute2x128_si256(bytes, bytes, 0x08), 15);
+        const __m256i place = _mm256_or_si256(_mm256_and_si256(bytes, bytes_of(0x3F)),
+                                              _mm256_and_si256(_mm256_slli_epi16(before, 6), bytes_of(0x40)));
+        // Sixteen entries per shuffle, then chosen by the place's bits 4, 5
+        // and 6, each moved to the top bit of its byte for the blend.
+        const __m256i bit4 = _mm256_slli_epi16(place, 3), bit5 = _mm256_slli_epi16(place, 2),
+                      bit6 = _mm256_slli_epi16(place, 1);
+        const __m256i looked_up = _mm256_blendv_epi8(
+            _mm256_blendv_epi8(look_up_in_two_parts(part0, part1, place, bit4),
+                               look_up_in_two_parts(part2, part3, place, bit4), bit5),
+            _mm256_blendv_epi8(look_up_in_two_parts(part4, part5, place, bit4),
+                               look_up_in_two_parts(part6, part7, place, bit4), bit5),
+            bit6);
+        const std::uint32_t not_written = mask_of(_mm256_cmpeq_epi8(looked_up, _mm256_setzero_si256()), in_block);
+        // Where the block holds other than ASCII but the zero and characters
+        // of two bytes of the pair that are written as one byte.
+        const std::uint32_t others =
+            (leads & ~in_pair) | zeros | (seconds ^ (leads << 1 & in_block)) | (not_written & seconds);
+        // The block's characters, up to the first other one; a first byte in
+        // the last place goes to the next block, with its second.
+        std::size_t taken = size < 32 ? size : 32 - (leads >> 31);
+        if (others != 0) {
+            const auto first = static_cast<std::size_t>(__builtin_ctz(others));
+            taken = first - (first != 0 && (leads >> (first - 1) & 1));
+        }
+        // ASCII as it stands, the second bytes looked up, the first dropped.
+        const __m256i written = _mm256_blendv_epi8(bytes, looked_up, bytes);
+        const std::uint32_t kept = ~leads & (taken < 32 ? (std::uint32_t{1} << taken) - 1 : ~std::uint32_t{0});
+        out = write_kept(_mm256_castsi256_si128(written), kept & 0xFFFFu, out);
+        out = write_kept(_mm256_extracti128_si256(written, 1), kept >> 16, out);
+        p += taken;
+        if (others != 0) break;
+    }
+    out_at = out;
+    return p;
+}
+#endif
+
+}  // namespace
+
+single_byte_blocks::single_byte_blocks(byte_classes& bytes)
+    : bytes_(&bytes), usable_(have_avx2() && writes_ascii_as_itself(bytes)) {}
+
+const single_byte_blocks::pair_table& single_byte_blocks::table_of(unsigned char lead) {
+    const unsigned pair = char_index::row_of(lead) >> 1;
+    pair_table& table = pairs_[pair];
+    if (pairs_made_ >> pair & 1) return table;
+    for (unsigned in_pair = 0; in_pair < 2; ++in_pair) {
+        const unsigned char row_lead = static_cast<unsigned char>((lead & 0xFEu) | in_pair);
+        bytes_->make_text_row(&row_lead);
+        const byte_classes::text_piece* const row = bytes_->text() + char_index::row_start(char_index::row_of(row_lead));
+        for (unsigned second = 0; second < 64; ++second) {
+            const byte_classes::text_piece& piece = row[second];
+            table[in_pair << 6 | second] = piece.size == 1 ? static_cast<std::uint8_t>(piece.bytes[0]) : 0;
+        }
+    }
+    pairs_made_ = static_cast<std::uint16_t>(pairs_made_ | 1u << pair);
+    return table;
+}
+
+const unsigned char* single_byte_blocks::convert(const unsigned char* p, const unsigned char* limit,
+                                                 const unsigned char* end, char*& out) {
+#ifdef XLATSRC_X86_VECTORS
+    if (!usable_) return p;
+    // The pair of the first two-byte character in view, or of the last call.
+    if (const unsigned char lead = first_lead(p, end); lead != 0) {
+        if (lead >= 0xE0) return p;  // a longer character comes first
+        last_lead_ = lead;
+    }
+    return convert_avx2(p, limit, end, out, table_of(last_lead_), last_lead_);
+#else
+    (void)limit;
+    (void)end;
+    (void)out;
+    return p;
+#endif
+}
+
+}  // namespace xlatsrc
