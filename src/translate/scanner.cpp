@@ -58,7 +58,7 @@ public:
             const char_classes& classes, const narrow_encoder& encoder)
         : input_(&input),
           bytes_(input, classes, encoder),
-          text_blocks_(bytes_),
+          text_blocks_(bytes_, input.kind == encoding_kind::utf8),
           pieces_(input, rules, classes, encoder),
           byte_words_(rules, input),
           out_(sink, encoder),
@@ -552,7 +552,8 @@ private:
 
     // Writes a run of text, which holds whole characters only, in the output
     // encoding: a character that the tables hold from its own table entry,
-    // any other through its units.
+    // any other through its units; UTF-8 that a code page writes a byte a
+    // character, 32 bytes at a time where it can (single_byte_blocks).
     void convert_text(const unsigned char* p, const unsigned char* const end) {
         if (utf8_) return convert_text<true>(p, end);
         convert_text<false>(p, end);
@@ -757,7 +758,7 @@ private:
 
     const encoding* input_;
     byte_classes bytes_;
-    single_byte_blocks text_blocks_;  // for UTF-8 input
+    single_byte_blocks text_blocks_;
     word_pieces pieces_;
     const byte_word_index byte_words_;
     scan_output out_;

@@ -145,8 +145,8 @@ __attribute__((target("avx2,popcnt"))) const unsigned char* convert_avx2(
 
 }  // namespace
 
-single_byte_blocks::single_byte_blocks(byte_classes& bytes)
-    : bytes_(&bytes), usable_(have_avx2() && writes_ascii_as_itself(bytes)) {}
+single_byte_blocks::single_byte_blocks(byte_classes& bytes, bool utf8_input)
+    : bytes_(&bytes), usable_(utf8_input && have_avx2() && writes_ascii_as_itself(bytes)) {}
 
 const single_byte_blocks::pair_table& single_byte_blocks::table_of(unsigned char lead) {
     const unsigned pair = char_index::row_of(lead) >> 1;

@@ -16,11 +16,12 @@ namespace xlatsrc {
 
 class single_byte_blocks {
 public:
-    // For UTF-8 input, writing the classes' text pieces.
-    explicit single_byte_blocks(byte_classes& bytes);
+    // Writing the classes' text pieces.
+    single_byte_blocks(byte_classes& bytes, bool utf8_input);
 
-    // Whether the processor has AVX2 and the pieces write each ASCII
-    // character but the zero as that byte, so that convert can be used.
+    // Whether the input is UTF-8, the processor has AVX2 and the pieces
+    // write each ASCII character but the zero as that byte, so that convert
+    // can be used.
     bool usable() const { return usable_; }
 
     // Converts the text from `p` on, a block of up to 32 bytes at a time,
