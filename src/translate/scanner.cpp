@@ -69,7 +69,6 @@ public:
           utf8_pair_kind_(encoder.target().kind == encoding_kind::utf8 ? byte_classes::copied
                                                                        : byte_classes::converted),
           copied_(copied_sets(bytes_)),
-          block_map_(max_character_bytes + scan_read_size),
           word_(256),
           spelling_(1024) {}
 
@@ -104,6 +103,7 @@ public:
         if (cache_) return;
         cache_.emplace(word_byte_set(pieces_));
         code_looks_.emplace(copied_[static_cast<std::size_t>(scan_state::in_code)], cache_->word_bytes());
+        block_map_.emplace(max_character_bytes + scan_read_size);
         code_look_kind_ = code_looks_->best_look();
     }
 
@@ -314,8 +314,8 @@ private:
         const unsigned char* p = p_at;
         for (;;) {
             // A run of the whole window is counted to its last bit, and goes on.
-            const std::uint64_t plain = block_map_.plain_at(p);
-            std::uint64_t word_bits = block_map_.word_at(p);
+            const std::uint64_t plain = block_map_->plain_at(p);
+            std::uint64_t word_bits = block_map_->word_at(p);
             const auto run = static_cast<std::size_t>(__builtin_ctzll(~plain | last));
             std::memcpy(out, p, 32);  // the rest is overwritten next
             if (run > 32) std::memcpy(out + 32, p + 32, 32);
@@ -330,7 +330,7 @@ private:
             // where it holds them.
             if (run < last_bit - byte_key::max_bytes) word_bits >>= run;
             else if (run == last_bit) continue;
-            else word_bits = block_map_.word_at(p);
+            else word_bits = block_map_->word_at(p);
             const auto size = static_cast<std::size_t>(__builtin_ctzll(~word_bits | last));
             // A key, and the byte after it in the chunk.
             const bool may_be_kept = size - 1 < byte_key::max_bytes && p + size < chunk_end;
@@ -357,7 +357,7 @@ private:
             return map_block_ssse3(p, end);
 #endif
         default:
-            return block_map_.fill(p, end, looks_by_bytes{&*code_looks_});
+            return block_map_->fill(p, end, looks_by_bytes{&*code_looks_});
         }
     }
 
@@ -381,10 +381,10 @@ private:
         }
     };
     __attribute__((target("ssse3"), flatten)) void map_block_ssse3(const unsigned char* p, const unsigned char* end) {
-        block_map_.fill(p, end, looks_by_ssse3{&*code_looks_});
+        block_map_->fill(p, end, looks_by_ssse3{&*code_looks_});
     }
     __attribute__((target("avx2"), flatten)) void map_block_avx2(const unsigned char* p, const unsigned char* end) {
-        block_map_.fill(p, end, looks_by_avx2{&*code_looks_});
+        block_map_->fill(p, end, looks_by_avx2{&*code_looks_});
     }
 #endif
 
@@ -773,7 +773,7 @@ private:
     // The bytes that are plain source text and those that can be part of a
     // word, looked at together once words are kept, and the block's map of them.
     std::optional<byte_set_pair> code_looks_;
-    code_map block_map_;
+    std::optional<code_map> block_map_;
     byte_set_pair::look_kind code_look_kind_ = byte_set_pair::look_kind::bytes;
     scan_state state_ = scan_state::in_code;
     bool cut_short_ = false;  // the last step stopped at a character that goes on past the block
