@@ -1,7 +1,7 @@
-// Two byte sets looked up together, 32 bytes at a time: for a loop that
-// measures runs of either set from masks of its bits. Each kind of look is
-// an inline function built for its vector instructions, to be inlined into
-// a loop built for the same, so that the loop keeps the tables and the
+// Two byte sets looked up together, 32 bytes at a time: for a map of a
+// block's bytes, in masks of their bits (code_map). Each kind of look is an
+// inline function built for its vector instructions, to be inlined into a
+// loop built for the same, so that the loop keeps the tables and the
 // constants of the look in registers; the loop is chosen once, by which
 // kind the processor has (best_look).
 #pragma once

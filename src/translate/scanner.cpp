@@ -51,7 +51,8 @@ struct character {
 // rules as it is read, and the spelling replaced by the value of its word
 // rule when it has one; its units are collected only where that may be so.
 // From the second block on, words are kept with their outputs (word_cache),
-// and a word met again is written from there.
+// and a word met again is written from there; source text is then measured
+// from a map of the block (code_map).
 class scanner {
 public:
     scanner(const encoding& input, byte_sink& sink, const rule_index& rules,

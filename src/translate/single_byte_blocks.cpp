@@ -65,18 +65,23 @@ __attribute__((target("avx2"))) inline __m256i table_part(const single_byte_bloc
     return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(table.data() + 16 * index)));
 }
 
-// The entries at `places` of two parts of 16, chosen by the top bit of `second`'s bytes.
-__attribute__((target("avx2"))) inline __m256i look_up_in_two_parts(__m256i first, __m256i second_part,
-                                                                    __m256i places, __m256i second) {
-    return _mm256_blendv_epi8(_mm256_shuffle_epi8(first, places), _mm256_shuffle_epi8(second_part, places),
-                              second);
+// The entries at `places` of two parts of 16: of the high part where the
+// top bit of `take_high`'s byte is set.
+__attribute__((target("avx2"))) inline __m256i look_up_in_two_parts(__m256i low_part, __m256i high_part,
+                                                                    __m256i places, __m256i take_high) {
+    return _mm256_blendv_epi8(_mm256_shuffle_epi8(low_part, places), _mm256_shuffle_epi8(high_part, places),
+                              take_high);
+}
+
+// The lanes of a block of `size` bytes, of 32 at most.
+inline std::uint32_t lanes_of(std::size_t size) {
+    return size < 32 ? (std::uint32_t{1} << size) - 1 : ~std::uint32_t{0};
 }
 
 // The first byte of C0 or more among the 32 from `p` on that lie before
 // `end`, or 0.
 __attribute__((target("avx2"))) unsigned char first_lead(const unsigned char* p, const unsigned char* end) {
-    const auto size = static_cast<std::size_t>(end - p);
-    const std::uint32_t in_block = size < 32 ? (std::uint32_t{1} << size) - 1 : ~std::uint32_t{0};
+    const std::uint32_t in_block = lanes_of(static_cast<std::size_t>(end - p));
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const std::uint32_t leads =
         mask_of(bytes, in_block) & mask_of(_mm256_cmpgt_epi8(bytes, bytes_of(0xBF)), in_block);
@@ -94,7 +99,7 @@ __attribute__((target("avx2,popcnt"))) const unsigned char* convert_avx2(
     char* out = out_at;
     while (p < limit) {
         const auto size = static_cast<std::size_t>(end - p);
-        const std::uint32_t in_block = size < 32 ? (std::uint32_t{1} << size) - 1 : ~std::uint32_t{0};
+        const std::uint32_t in_block = lanes_of(size);
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
         const std::uint32_t high = mask_of(bytes, in_block);
         // Signed, the first bytes C0 to FF are above BF, and so is ASCII.
@@ -132,7 +137,7 @@ __attribute__((target("avx2,popcnt"))) const unsigned char* convert_avx2(
         }
         // ASCII as it stands, the second bytes looked up, the first dropped.
         const __m256i written = _mm256_blendv_epi8(bytes, looked_up, bytes);
-        const std::uint32_t kept = ~leads & (taken < 32 ? (std::uint32_t{1} << taken) - 1 : ~std::uint32_t{0});
+        const std::uint32_t kept = ~leads & lanes_of(taken);
         out = write_kept(_mm256_castsi256_si128(written), kept & 0xFFFFu, out);
         out = write_kept(_mm256_extracti128_si256(written, 1), kept >> 16, out);
         p += taken;

@@ -3,8 +3,8 @@
 // as itself) and two-byte characters of one pair of rows (such as the
 // Cyrillic rows D0 and D1) is converted with AVX2 and no branch per
 // character: each second byte is looked up in the pair's table, and the
-// first bytes are dropped. Any other block is left to the caller, to be
-// converted a character at a time.
+// first bytes are dropped. A block is converted up to its first other
+// character, which is left to the caller, to be converted on its own.
 #pragma once
 
 #include <array>
@@ -25,10 +25,11 @@ public:
     bool usable() const { return usable_; }
 
     // Converts the text from `p` on, a block of up to 32 bytes at a time,
-    // while the block begins before `limit` and is one that this converts;
-    // [p, end) holds whole characters, and 32 bytes from each block on are
-    // read. Writes from `out` on, which it moves past what is written, and
-    // up to 8 bytes past that. Returns where it stopped: a character's start.
+    // while the block begins before `limit`, up to the first character that
+    // this does not convert; [p, end) holds whole characters, and 32 bytes
+    // from each block on are read. Writes from `out` on, which it moves past
+    // what is written, and up to 8 bytes past that. Returns where it
+    // stopped: a character's start.
     const unsigned char* convert(const unsigned char* p, const unsigned char* limit, const unsigned char* end,
                                  char*& out);
 
