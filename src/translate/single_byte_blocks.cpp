@@ -46,7 +46,7 @@ __attribute__((target("avx2,popcnt"))) char* write_kept(__m128i bytes, unsigned 
     const __m128i packed = _mm_shuffle_epi8(bytes, shuffle);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out), packed);
     out += __builtin_popcount(low);
-    _mm_storeh_pd(reinterpret_cast<double*>(out), _mm_castsi128_pd(packed));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_unpackhi_epi64(packed, packed));
     return out + __builtin_popcount(high);
 }
 
