@@ -2,32 +2,12 @@
 
 namespace xlatsrc {
 
-namespace {
-
-bool have_vectors() {
-#ifdef XLATSRC_X86_VECTORS
-    return __builtin_cpu_supports("ssse3");
-#else
-    return false;
-#endif
-}
-
-bool have_wide_vectors() {
-#ifdef XLATSRC_X86_VECTORS
-    return __builtin_cpu_supports("avx2");
-#else
-    return false;
-#endif
-}
-
-}  // namespace
-
 byte_set::byte_set(const std::array<bool, 256>& members, lookup how)
     : members_(members),
       low_first_{},
       low_second_{},
-      vectors_(how == lookup::vectors_if_any && have_vectors()),
-      wide_looks_(vectors_ && have_wide_vectors()) {
+      vectors_(how == lookup::vectors_if_any && processor_has_ssse3()),
+      wide_looks_(vectors_ && processor_has_avx2()) {
     for (unsigned byte = 0; byte < 256; ++byte) {
         if (!members[byte]) continue;
         auto& row = byte < 0x80 ? low_first_ : low_second_;

@@ -102,10 +102,10 @@ public:
     // From now on, words are kept in a word_cache with their outputs.
     void use_word_cache() {
         if (cache_) return;
-        cache_.emplace(word_byte_set(pieces_));
-        code_looks_.emplace(copied_[static_cast<std::size_t>(scan_state::in_code)], cache_->word_bytes());
+        cache_.emplace();
+        word_bytes_.emplace(word_byte_set(pieces_));
+        code_looks_.emplace(copied_[static_cast<std::size_t>(scan_state::in_code)], *word_bytes_);
         block_map_.emplace(max_character_bytes + scan_read_size);
-        code_look_kind_ = code_looks_->best_look();
     }
 
     // The end of the input: the supplied space, which ends a word and is
@@ -350,7 +350,7 @@ private:
     // Maps the block [p, end] that scan() is given, once words are kept, for
     // copy_plain_text_and_known_words.
     void map_block(const unsigned char* p, const unsigned char* end) {
-        switch (code_look_kind_) {
+        switch (code_looks_->best_look()) {
 #ifdef XLATSRC_X86_VECTORS
         case byte_set_pair::look_kind::avx2:
             return map_block_avx2(p, end);
@@ -771,11 +771,13 @@ private:
     // Per state, the bytes that go on its runs of text and are copied.
     const std::vector<byte_set> copied_;
     std::optional<word_cache> cache_;  // none until use_word_cache
-    // The bytes that are plain source text and those that can be part of a
-    // word, looked at together once words are kept, and the block's map of them.
+    // Once words are kept: the bytes that can be part of a word (a word is
+    // kept under the run of them where it begins, when that run is the whole
+    // word), looked at together with those that are plain source text, and
+    // the block's map of both.
+    std::optional<byte_set> word_bytes_;
     std::optional<byte_set_pair> code_looks_;
     std::optional<code_map> block_map_;
-    byte_set_pair::look_kind code_look_kind_ = byte_set_pair::look_kind::bytes;
     scan_state state_ = scan_state::in_code;
     bool cut_short_ = false;  // the last step stopped at a character that goes on past the block
     // The word being collected: its units, their hash, and its spelling

@@ -7,14 +7,6 @@ namespace xlatsrc {
 
 namespace {
 
-bool have_avx2() {
-#ifdef XLATSRC_X86_VECTORS
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
-#else
-    return false;
-#endif
-}
-
 bool writes_ascii_as_itself(const byte_classes& bytes) {
     for (unsigned byte = 1; byte < 0x80; ++byte) {
         const byte_classes::text_piece& piece = bytes.text()[byte];
@@ -65,6 +57,12 @@ __attribute__((target("avx2"))) inline __m256i table_part(const single_byte_bloc
     return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(table.data() + 16 * index)));
 }
 
+// The first bytes of characters of two bytes or more (C0 to FF) among the
+// lanes of the block: signed, they are above BF, and so is ASCII.
+__attribute__((target("avx2"))) inline std::uint32_t leads_of(__m256i bytes, std::uint32_t in_block) {
+    return mask_of(bytes, in_block) & mask_of(_mm256_cmpgt_epi8(bytes, bytes_of(0xBF)), in_block);
+}
+
 // The entries at `places` of two parts of 16: of the high part where the
 // top bit of `take_high`'s byte is set.
 __attribute__((target("avx2"))) inline __m256i look_up_in_two_parts(__m256i low_part, __m256i high_part,
@@ -83,8 +81,7 @@ inline std::uint32_t lanes_of(std::size_t size) {
 __attribute__((target("avx2"))) unsigned char first_lead(const unsigned char* p, const unsigned char* end) {
     const std::uint32_t in_block = lanes_of(static_cast<std::size_t>(end - p));
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const std::uint32_t leads =
-        mask_of(bytes, in_block) & mask_of(_mm256_cmpgt_epi8(bytes, bytes_of(0xBF)), in_block);
+    const std::uint32_t leads = leads_of(bytes, in_block);
     return leads != 0 ? p[__builtin_ctz(leads)] : 0;
 }
 
@@ -101,10 +98,8 @@ __attribute__((target("avx2,popcnt"))) const unsigned char* convert_avx2(
         const auto size = static_cast<std::size_t>(end - p);
         const std::uint32_t in_block = lanes_of(size);
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        const std::uint32_t high = mask_of(bytes, in_block);
-        // Signed, the first bytes C0 to FF are above BF, and so is ASCII.
-        const std::uint32_t leads = high & mask_of(_mm256_cmpgt_epi8(bytes, bytes_of(0xBF)), in_block);
-        const std::uint32_t seconds = high & ~leads;
+        const std::uint32_t leads = leads_of(bytes, in_block);
+        const std::uint32_t seconds = mask_of(bytes, in_block) & ~leads;
         const std::uint32_t in_pair =
             mask_of(_mm256_cmpeq_epi8(_mm256_and_si256(bytes, bytes_of(0xFE)), pair_lead), in_block);
         const std::uint32_t zeros = mask_of(_mm256_cmpeq_epi8(bytes, _mm256_setzero_si256()), in_block);
@@ -151,7 +146,7 @@ __attribute__((target("avx2,popcnt"))) const unsigned char* convert_avx2(
 }  // namespace
 
 single_byte_blocks::single_byte_blocks(byte_classes& bytes, bool utf8_input)
-    : bytes_(&bytes), usable_(utf8_input && have_avx2() && writes_ascii_as_itself(bytes)) {}
+    : bytes_(&bytes), usable_(utf8_input && processor_has_avx2() && writes_ascii_as_itself(bytes)) {}
 
 const single_byte_blocks::pair_table& single_byte_blocks::table_of(unsigned char lead) {
     const unsigned pair = char_index::row_of(lead) >> 1;

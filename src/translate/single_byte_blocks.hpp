@@ -38,11 +38,11 @@ public:
     // not write the character as one byte.
     using pair_table = std::array<std::uint8_t, 128>;
 
+private:
     // The table of the pair of rows that `lead` (C0 to DF) begins, made
     // when first asked for.
     const pair_table& table_of(unsigned char lead);
 
-private:
     byte_classes* bytes_;
     bool usable_;
     std::array<pair_table, 16> pairs_{};

@@ -11,7 +11,6 @@
 #include <cstring>
 
 #include "translate/byte_key.hpp"
-#include "translate/byte_set.hpp"
 #include "translate/vector_support.hpp"
 #include "translate/zeroed_array.hpp"
 
@@ -35,15 +34,9 @@ public:
     };
     static_assert(sizeof(entry) == 64 && offsetof(entry, output) + output_copy_size == sizeof(entry));
 
-    // Every slot empty. `word_bytes` holds each byte that can be part of a
-    // word, and no other: a byte that is not in it ends any word. The slots
-    // come from zeroed memory, so only those that are used are ever touched.
-    explicit word_cache(const byte_set& word_bytes)
-        : word_bytes_(word_bytes), slots_(std::size_t{1} << slot_bits) {}
-
-    // The bytes that can be part of a word: a word is kept under the run
-    // of them where it begins, when that run is the whole word.
-    const byte_set& word_bytes() const { return word_bytes_; }
+    // Every slot empty. The slots come from zeroed memory, so only those
+    // that are used are ever touched.
+    word_cache() : slots_(std::size_t{1} << slot_bits) {}
 
     // The entry of the word of `size` bytes at `p` (1 to byte_key::max_bytes:
     // an empty slot holds the key of size 0), or null. Reads
@@ -83,7 +76,6 @@ private:
         return byte_key_maker::hash(first_part, size) >> (64 - slot_bits);
     }
 
-    const byte_set word_bytes_;
     const byte_key_maker keys_;
     zeroed_array<entry> slots_;
 };

@@ -7,14 +7,6 @@
 namespace xlatsrc {
 namespace {
 
-// Letters and digits, and every byte of 0x80 or more, as for UTF-8 input.
-byte_set word_bytes() {
-    std::array<bool, 256> members{};
-    for (unsigned byte = 0; byte < 256; ++byte)
-        members[byte] = (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') || byte >= 0x80;
-    return byte_set(members);
-}
-
 // Text padded so that a whole key can be read.
 std::string padded(const std::string& text) {
     std::string bytes = text;
@@ -25,7 +17,7 @@ std::string padded(const std::string& text) {
 const unsigned char* bytes(const std::string& text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 
 TEST(word_cache, keeps_each_word_with_its_output) {
-    word_cache cache(word_bytes());
+    word_cache cache;
     // Lengths around the eight-byte parts of a key, prefixes of one another,
     // and outputs of one byte and of the most that is kept.
     const struct {
@@ -56,7 +48,7 @@ TEST(word_cache, keeps_each_word_with_its_output) {
 }
 
 TEST(word_cache, a_word_takes_the_slot_of_another_and_is_never_taken_for_it) {
-    word_cache cache(word_bytes());
+    word_cache cache;
     const byte_key_maker keys;
     const auto slot_of = [&](const std::string& word) {
         const std::string text = padded(word);
