@@ -36,11 +36,9 @@ bool maps_ascii_to_itself(const encoding& enc) {
     return true;
 }
 
-std::vector<std::uint16_t> build_bytes_of_unit(const encoding& enc) {
-    std::vector<std::uint16_t> table;
-    if (enc.kind != encoding_kind::single_byte && enc.kind != encoding_kind::double_byte)
-        return table;
-    table.assign(0x10000, 0);
+std::optional<zeroed_array<std::uint16_t>> build_bytes_of_unit(const encoding& enc) {
+    if (enc.kind != encoding_kind::single_byte && enc.kind != encoding_kind::double_byte) return std::nullopt;
+    zeroed_array<std::uint16_t> table(0x10000);
     // The first byte sequence in byte order that decodes to a unit encodes it,
     // unless the code page prefers another.
     for (unsigned first = 1; first < 0x100; ++first) {
@@ -92,7 +90,7 @@ char* narrow_encoder::encode_non_ascii(char16_t unit, char* out) const {
     case encoding_kind::double_byte:
         break;
     }
-    const std::uint16_t bytes = bytes_of_unit_[unit];
+    const std::uint16_t bytes = (*bytes_of_unit_)[unit];
     if (bytes == 0) return write_universal_name(unit, out);
     if (bytes < 0x100) {
         *out = static_cast<char>(bytes);
@@ -118,7 +116,7 @@ char* narrow_encoder::encode_run(std::u16string_view units, char* out) const {
     const char16_t* p = units.data();
     const char16_t* const end = p + units.size();
     const bool utf8 = enc_->kind == encoding_kind::utf8;
-    const std::uint16_t* const bytes_of_unit = bytes_of_unit_.empty() ? nullptr : bytes_of_unit_.data();
+    const std::uint16_t* const bytes_of_unit = bytes_of_unit_ ? bytes_of_unit_->data() : nullptr;
     while (p != end) {
         const char16_t unit = *p++;
         if (unit < 0x80 && ascii_identity_) {
@@ -162,7 +160,7 @@ bool narrow_encoder::represents(char16_t unit) const {
         return unit < 0x100;
     case encoding_kind::single_byte:
     case encoding_kind::double_byte:
-        return bytes_of_unit_[unit] != 0;
+        return (*bytes_of_unit_)[unit] != 0;
     }
     return false;
 }

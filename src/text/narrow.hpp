@@ -15,11 +15,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "text/encoding.hpp"
+#include "text/zeroed_array.hpp"
 
 namespace xlatsrc {
 
@@ -76,9 +77,10 @@ private:
 
     const encoding* enc_;
     bool ascii_identity_;
-    // Code pages only: the bytes of each unit, a single byte or lead << 8 | trail;
-    // 0 where the code page lacks the unit.
-    std::vector<std::uint16_t> bytes_of_unit_;
+    // Code pages only (else null): the bytes of each unit, a single byte or
+    // lead << 8 | trail; 0 where the code page lacks the unit. In zeroed
+    // memory, so that only the pages of the units a code page has are touched.
+    std::optional<zeroed_array<std::uint16_t>> bytes_of_unit_;
 };
 
 // The narrow text of `text` up to its first zero unit, composed where the

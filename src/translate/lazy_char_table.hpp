@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "translate/char_index.hpp"
-#include "translate/zeroed_array.hpp"
+#include "text/zeroed_array.hpp"
 
 namespace xlatsrc {
 

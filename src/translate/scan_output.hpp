@@ -19,7 +19,7 @@ namespace xlatsrc {
 
 class scan_output {
 public:
-    static constexpr std::size_t block_size = 1 << 16;
+    static constexpr std::size_t block_size = 1 << 17;
 
     scan_output(byte_sink& sink, const narrow_encoder& encoder);
 

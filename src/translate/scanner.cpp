@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "translate/byte_set_pair.hpp"
 #include "translate/char_index.hpp"
 #include "translate/code_map.hpp"
+#include "translate/code_window.hpp"
 #include "translate/byte_word_index.hpp"
 #include "translate/scan_output.hpp"
 #include "translate/scan_state.hpp"
@@ -297,54 +299,105 @@ private:
     }
 
     // Source text from `p` on, once words are kept: plain bytes, and words
-    // met before, whose outputs are copied whole. The runs of either are
-    // measured from the block's map (map_block), which tells which bytes are
-    // plain and which can be part of a word. Stops at `chunk_end`, or at the
-    // first character that is neither plain nor the start of a kept word;
-    // returns the size of the run of word bytes there when that run can be
-    // a key, else 0. A run can be a key when it is at most
+    // met before, whose outputs are copied whole. Stops at `chunk_end`, or at
+    // the first character that is neither plain nor the start of a kept
+    // word; returns the size of the run of word bytes there when that run
+    // can be a key, else 0. A run can be a key when it is at most
     // byte_key::max_bytes long and the byte after it, which ends the word,
     // lies before `chunk_end`.
+    //
+    // The block's map (map_block) tells which bytes are plain and which can
+    // be part of a word. From the bits of a window of the map, every word in
+    // it is found at once (code_window), so that finding the next word does
+    // not wait on the one before.
     std::size_t copy_plain_text_and_known_words(const unsigned char*& p_at, const unsigned char* const chunk_end,
                                                 char*& out_at) {
-        constexpr unsigned last_bit = code_map::window_bits - 1;
-        constexpr std::uint64_t last = std::uint64_t{1} << last_bit;
-        static_assert(byte_key::max_bytes < last_bit, "a key's run and the byte after it are always in a window");
+#ifdef XLATSRC_X86_VECTORS
+        if (code_looks_->best_look() == byte_set_pair::look_kind::avx2)
+            return copy_plain_text_and_known_words_avx2(p_at, chunk_end, out_at);
+#endif
+        return copy_known_words(p_at, chunk_end, out_at, finds_by_sse2{&*cache_});
+    }
+
+    // The cache's finds of each kind, for the loop built for its vector
+    // instructions with the find inlined (flatten).
+    struct finds_by_sse2 {
+        const word_cache* cache;
+        const word_cache::entry* operator()(const unsigned char* p, std::size_t size) const {
+            return cache->find(p, size);
+        }
+    };
+#ifdef XLATSRC_X86_VECTORS
+    struct finds_by_avx2 {
+        const word_cache* cache;
+        __attribute__((target("avx2"))) const word_cache::entry* operator()(const unsigned char* p,
+                                                                             std::size_t size) const {
+            return cache->find_avx2(p, size);
+        }
+    };
+    __attribute__((target("avx2"), flatten)) std::size_t copy_plain_text_and_known_words_avx2(
+        const unsigned char*& p_at, const unsigned char* const chunk_end, char*& out_at) {
+        return copy_known_words(p_at, chunk_end, out_at, finds_by_avx2{&*cache_});
+    }
+#endif
+
+    template <class Find>
+    std::size_t copy_known_words(const unsigned char*& p_at, const unsigned char* const chunk_end, char*& out_at,
+                                 Find find) {
         // Kept here, not through the references: a byte written to the output could be them.
         char* out = out_at;
         const unsigned char* p = p_at;
+        const auto hand_back = [&](const unsigned char* at, std::size_t key_size) {
+            out_at = out;
+            p_at = at;
+            return key_size;
+        };
         for (;;) {
-            // A run of the whole window is counted to its last bit, and goes on.
-            const std::uint64_t plain = block_map_->plain_at(p);
-            std::uint64_t word_bits = block_map_->word_at(p);
-            const auto run = static_cast<std::size_t>(__builtin_ctzll(~plain | last));
-            std::memcpy(out, p, 32);  // the rest is overwritten next
-            if (run > 32) std::memcpy(out + 32, p + 32, 32);
-            out += run;
-            p += run;
-            if (p >= chunk_end) {
-                out_at = out - (p - chunk_end);
-                p_at = chunk_end;
-                return 0;
+            const std::size_t left = static_cast<std::size_t>(chunk_end - p);
+            const code_window window(block_map_->plain_at(p), block_map_->word_at(p),
+                                     left < code_map::window_bits ? static_cast<unsigned>(left)
+                                                                  : code_map::window_bits);
+            std::uint64_t starts = window.starts;
+            std::uint64_t ends = window.ends;
+            std::size_t done = 0;  // the bytes of the window taken so far
+            for (;;) {
+                if (starts == 0) {
+                    // Plain text up to the stop, which is the window's limit or a character to hand back.
+                    out = copy_plain(out, p + done, window.stop - done);
+                    p += window.stop;
+                    if (window.stop != window.limit || p == chunk_end) return hand_back(p, 0);
+                    break;
+                }
+                const auto start = static_cast<std::size_t>(__builtin_ctzll(starts));
+                const auto end = static_cast<std::size_t>(__builtin_ctzll(ends));
+                out = copy_plain(out, p + done, start - done);
+                if (end >= window.limit) {
+                    // The word goes on past the window: the next window
+                    // begins with it, unless it goes on past the chunk or is
+                    // longer than a key, where it cannot be kept.
+                    p += start;
+                    if (window.limit == left || window.limit - start > byte_key::max_bytes) return hand_back(p, 0);
+                    break;
+                }
+                const std::size_t size = end - start;
+                const word_cache::entry* const found =
+                    size <= byte_key::max_bytes ? find(p + start, size) : nullptr;
+                if (found == nullptr) return hand_back(p + start, size <= byte_key::max_bytes ? size : 0);
+                std::memcpy(out, found->output, word_cache::output_copy_size);
+                out += found->output_size;
+                done = end;
+                starts &= starts - 1;
+                ends &= ends - 1;
             }
-            // The word's bits and the one after it, from the same window
-            // where it holds them.
-            if (run < last_bit - byte_key::max_bytes) word_bits >>= run;
-            else if (run == last_bit) continue;
-            else word_bits = block_map_->word_at(p);
-            const auto size = static_cast<std::size_t>(__builtin_ctzll(~word_bits | last));
-            // A key, and the byte after it in the chunk.
-            const bool may_be_kept = size - 1 < byte_key::max_bytes && p + size < chunk_end;
-            const word_cache::entry* const found = may_be_kept ? cache_->find(p, size) : nullptr;
-            if (found == nullptr) {
-                out_at = out;
-                p_at = p;
-                return may_be_kept ? size : 0;
-            }
-            std::memcpy(out, found->output, word_cache::output_copy_size);
-            out += found->output_size;
-            p += size;
         }
+    }
+
+    // Copies `size` plain bytes (less than a window) from `p` to `out`, as 32
+    // or 64 bytes; returns the end of the copy.
+    static char* copy_plain(char* out, const unsigned char* p, std::size_t size) {
+        std::memcpy(out, p, 32);  // the rest is overwritten next
+        if (size > 32) std::memcpy(out + 32, p + 32, 32);
+        return out + size;
     }
 
     // Maps the block [p, end] that scan() is given, once words are kept, for
@@ -796,23 +849,28 @@ void scan_source(byte_source& input, const encoding& input_encoding, byte_sink& 
                  const narrow_encoder& encoder) {
     scanner scan(input_encoding, output, rules, classes, encoder);
     // Each read goes behind the bytes of a character that the previous block
-    // cut short; the zero byte after it and the padding follow.
-    std::vector<unsigned char> buffer(max_character_bytes + scan_read_size + scan_padding);
+    // cut short; the zero byte after it and the padding follow. Left as the
+    // system gives it, so that a small input touches only the pages it is read
+    // into; the padding after each block is cleared.
+    const auto buffer_memory =
+        std::make_unique_for_overwrite<unsigned char[]>(max_character_bytes + scan_read_size + scan_padding);
+    unsigned char* const buffer = buffer_memory.get();
     std::size_t held = 0;
     std::size_t blocks_read = 0;
     for (;;) {
-        const auto count = input.read({buffer.data() + held, scan_read_size});
+        const auto count = input.read({buffer + held, scan_read_size});
         if (!count) fail_to_read();
         if (*count == 0) break;
         // Words are cached from the second block on: an input of one block,
         // the common small file, would touch more pages of the cache than
         // it saves.
         if (blocks_read++ != 0) scan.use_word_cache();
-        unsigned char* const end = buffer.data() + held + *count;
-        *end = 0;  // ends every run of text, and is no continuation byte
-        const unsigned char* const rest = scan.scan(buffer.data(), end);
+        unsigned char* const end = buffer + held + *count;
+        // The zero byte ends every run of text, and is no continuation byte.
+        std::memset(end, 0, scan_padding);
+        const unsigned char* const rest = scan.scan(buffer, end);
         held = static_cast<std::size_t>(end - rest);
-        std::memmove(buffer.data(), rest, held);
+        std::memmove(buffer, rest, held);
         if (scan.write_failed()) throw std::runtime_error("Cannot write to output file");
     }
     if (held != 0) fail_to_read();  // the input ends inside a character

@@ -12,7 +12,7 @@
 
 #include "translate/byte_key.hpp"
 #include "translate/vector_support.hpp"
-#include "translate/zeroed_array.hpp"
+#include "text/zeroed_array.hpp"
 
 namespace xlatsrc {
 
@@ -58,6 +58,19 @@ public:
         return slot.key_parts == key.parts ? &slot : nullptr;
 #endif
     }
+
+#ifdef XLATSRC_X86_VECTORS
+    // As find, with the key in one AVX2 vector: to be inlined into a loop built for AVX2.
+    __attribute__((target("avx2"))) const entry* find_avx2(const unsigned char* p, std::size_t size) const {
+        const __m256i key = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
+                                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(keys_.mask(size))));
+        const auto first_part = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm256_castsi256_si128(key)));
+        const entry& slot = slots_[slot_of(first_part, size)];
+        const __m256i same =
+            _mm256_cmpeq_epi8(key, _mm256_load_si256(reinterpret_cast<const __m256i*>(slot.key_parts.data())));
+        return _mm256_movemask_epi8(same) == -1 ? &slot : nullptr;
+    }
+#endif
 
     // Keeps the word of `size` bytes (1 to byte_key::max_bytes) at `word`,
     // from which byte_key::max_bytes are read, with its output: `size` bytes

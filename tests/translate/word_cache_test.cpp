@@ -16,6 +16,19 @@ std::string padded(const std::string& text) {
 
 const unsigned char* bytes(const std::string& text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 
+// The entry that the cache finds for `word`, found alike by its AVX2 form
+// where the processor has it.
+const word_cache::entry* find_in(const word_cache& cache, const std::string& word) {
+    const std::string text = padded(word);
+    const word_cache::entry* const found = cache.find(bytes(text), word.size());
+#ifdef XLATSRC_X86_VECTORS
+    if (processor_has_avx2()) {
+        EXPECT_EQ(cache.find_avx2(bytes(text), word.size()), found) << word;
+    }
+#endif
+    return found;
+}
+
 TEST(word_cache, keeps_each_word_with_its_output) {
     word_cache cache;
     // Lengths around the eight-byte parts of a key, prefixes of one another,
@@ -29,10 +42,7 @@ TEST(word_cache, keeps_each_word_with_its_output) {
                  {"\xD1\x86\xD0\xB5\xD0\xBB", "int"},
                  {std::string(31, 'q'), std::string(word_cache::max_output, 'o')},
                  {std::string(32, 'q'), "32"}};
-    const auto find = [&](const std::string& word) {
-        const std::string text = padded(word);
-        return cache.find(bytes(text), word.size());
-    };
+    const auto find = [&](const std::string& word) { return find_in(cache, word); };
     for (const auto& word : words) {
         EXPECT_EQ(find(word.word), nullptr) << word.word;
         const std::string text = padded(word.word), output = padded(word.output);
@@ -54,10 +64,7 @@ TEST(word_cache, a_word_takes_the_slot_of_another_and_is_never_taken_for_it) {
         const std::string text = padded(word);
         return keys.hash_of(bytes(text), word.size()) >> (64 - word_cache::slot_bits);
     };
-    const auto find = [&](const std::string& word) {
-        const std::string text = padded(word);
-        return cache.find(bytes(text), word.size());
-    };
+    const auto find = [&](const std::string& word) { return find_in(cache, word); };
     // A second word whose hash chooses the slot of the first (built without
     // a concatenation, of which GCC 12 at -O3 warns falsely).
     std::string other;
