@@ -30,12 +30,12 @@ else()
     set(CPACK_DEBIAN_PACKAGE_SECTION devel)
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
     # The dependencies come from the shared libraries the program uses, when
-    # the tool that finds them is here (with the C++ runtime linked in, the
-    # C library alone).
+    # the tool that finds them is here: the C library alone where the C++
+    # runtime is linked in, none where the whole program is static.
     find_program(XLATSRC_DPKG_SHLIBDEPS dpkg-shlibdeps)
     if(XLATSRC_DPKG_SHLIBDEPS)
         set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-    else()
+    elseif(NOT XLATSRC_STATIC_PROGRAM)
         set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6")
     endif()
     # What Debian expects and CPack does not do: compressed manual pages

@@ -6,6 +6,7 @@
 # SOURCE_DIR  xlatsrc's source tree
 # WORK_DIR    a scratch directory, emptied first
 # CPACK, DPKG_DEB, CONFIG
+# STATIC_PROGRAM  true where the program is linked without shared libraries
 include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -31,7 +32,12 @@ expect_equal("Package" "${field_Package}" "xlatsrc\n")
 expect_equal("Section" "${field_Section}" "devel\n")
 expect_equal("Priority" "${field_Priority}" "optional\n")
 expect_match("Maintainer" "${field_Maintainer}" "^[^<\n]+ <[^@>]+@[^>]+>\n$")
-expect_match("Depends" "${field_Depends}" "libc6")
+# The shared libraries the program is linked to, and none where it is static.
+if(STATIC_PROGRAM)
+    expect_equal("Depends" "${field_Depends}" "\n")
+else()
+    expect_match("Depends" "${field_Depends}" "libc6")
+endif()
 # A summary line, then a long description of indented lines.
 expect_match("Description" "${field_Description}" "^[^\n]+\n( [^\n]+\n)+$")
 

@@ -48,7 +48,8 @@ if(XLATSRC_DPKG_DEB)
     add_test(NAME install.deb
         COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
                 -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/deb -DCPACK=${CMAKE_CPACK_COMMAND}
-                -DDPKG_DEB=${XLATSRC_DPKG_DEB} -DCONFIG=$<CONFIG> -P ${install_scripts}/deb_test.cmake)
+                -DDPKG_DEB=${XLATSRC_DPKG_DEB} -DCONFIG=$<CONFIG> -DSTATIC_PROGRAM=${XLATSRC_STATIC_PROGRAM}
+                -P ${install_scripts}/deb_test.cmake)
     set_tests_properties(install.deb PROPERTIES TIMEOUT 120)
 else()
     message(STATUS "dpkg-deb not found: the test of the Debian package is left out")
