@@ -26,6 +26,8 @@ public:
         return platform::read_some(file_, buffer);
     }
 
+    std::optional<std::uint64_t> size() const { return platform::file_size(file_); }
+
 private:
     platform::native_file file_ = platform::no_file;
 };

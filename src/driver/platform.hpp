@@ -33,6 +33,13 @@ std::optional<std::size_t> read_some(native_file file, std::span<unsigned char> 
 bool write_all(native_file file, std::string_view bytes);
 // False when the file's data could not be completed.
 bool close_file(native_file file);
+// The size of an open file, where the system tells it.
+std::optional<std::uint64_t> file_size(native_file file);
+
+// Has the memory that the program allocates from then on come in large
+// pages where the system offers them: for a run that builds large tables,
+// whose pages would otherwise each cost a fault when first written.
+void prefer_large_pages();
 
 // The final target of a chain of symbolic links (the path itself if it is none).
 std::string resolve_links(const std::string& path);

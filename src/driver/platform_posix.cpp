@@ -1,8 +1,13 @@
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -78,6 +83,30 @@ bool write_all(native_file file, std::string_view bytes) {
 }
 
 bool close_file(native_file file) { return ::close(fd_of(file)) == 0; }
+
+std::optional<std::uint64_t> file_size(native_file file) {
+    struct stat status;
+    if (::fstat(fd_of(file), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    return static_cast<std::uint64_t>(status.st_size);
+}
+
+void prefer_large_pages() {
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
+    // Large blocks come from the heap rather than from mappings of their
+    // own, and freed memory stays there for the next; a block of the heap
+    // is then marked for large pages, and freed again for what follows.
+    constexpr std::size_t reserved = std::size_t{16} << 20;
+    constexpr std::uintptr_t large_page = std::uintptr_t{2} << 20;
+    if (mallopt(M_MMAP_THRESHOLD, 2 * reserved) == 0 || mallopt(M_TRIM_THRESHOLD, 4 * reserved) == 0) return;
+    void* const block = std::malloc(reserved);
+    if (block == nullptr) return;
+    const auto start = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t from = (start + large_page - 1) & ~(large_page - 1);
+    const std::uintptr_t to = (start + reserved) & ~(large_page - 1);
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    std::free(block);
+#endif
+}
 
 std::string resolve_links(const std::string& path) {
     std::string current = path;

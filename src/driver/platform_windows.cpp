@@ -92,6 +92,15 @@ bool write_all(native_file file, std::string_view bytes) {
 
 bool close_file(native_file file) { return CloseHandle(handle_of(file)) != 0; }
 
+std::optional<std::uint64_t> file_size(native_file file) {
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(handle_of(file), &size)) return std::nullopt;
+    return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+// Large pages need a privilege that programs are not given by default.
+void prefer_large_pages() {}
+
 std::string resolve_links(const std::string& path) {
     if (is_device_name(path)) return path;
     // Opening follows every link, and the handle then knows the final file.

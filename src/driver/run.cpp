@@ -1,5 +1,6 @@
 #include "driver/run.hpp"
 
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -19,6 +20,10 @@
 namespace xlatsrc {
 
 namespace {
+
+// A definition file of this size holds several thousand rules; the language
+// packs hold a few hundred, in a few kilobytes.
+constexpr std::uint64_t large_definition_bytes = 128 * 1024;
 
 void print_line(std::FILE* console, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), console);
@@ -49,6 +54,9 @@ void translate_file(const std::vector<std::string>& args, const locale_info& sta
 
     input_file definition;
     if (!open_definition(definition, args)) fail("Cannot open definition file");
+    // Thousands of rules fill megabytes of tables, whose pages are cheaper
+    // to come by in large pages.
+    if (definition.size().value_or(0) >= large_definition_bytes) platform::prefer_large_pages();
     definition_stream definition_text(definition);
     const narrow_encoder startup_encoder(*startup.enc);
     const locale_info definition_locale =

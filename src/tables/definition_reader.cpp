@@ -14,6 +14,12 @@ locale_info read_definition_header(definition_stream& stream, const narrow_encod
 
 void read_definition_rules(definition_stream& stream, const narrow_encoder& definition,
                            char_table& chars, word_table& words) {
+    // A rule takes two lines that are not empty. Room for the most rules
+    // there can be, so that a large file is not copied as the tables grow;
+    // room that is not used is never touched.
+    const std::size_t most_rules = stream.filled_lines_left() / 2;
+    chars.reserve(chars.size() + most_rules);
+    words.reserve(words.size() + most_rules);
     while (!stream.at_end()) {
         const std::u16string_view key = stream.read_line();
         if (key.empty()) continue;

@@ -53,6 +53,17 @@ definition_stream::definition_stream(byte_source& file) {
     valid_ = result.valid && decoder.at_boundary();
 }
 
+std::size_t definition_stream::filled_lines_left() const {
+    std::size_t count = 0;
+    bool in_line = false;
+    for (std::size_t i = position_; i < units_.size(); ++i) {
+        const bool line_break = units_[i] == u'\r' || units_[i] == u'\n';
+        if (!line_break && !in_line) ++count;
+        in_line = !line_break;
+    }
+    return count;
+}
+
 std::u16string_view definition_stream::read_line() {
     const std::size_t size = units_.size();
     const std::size_t start = position_;

@@ -25,6 +25,9 @@ public:
     // file stopped being valid UTF-8.
     std::u16string_view read_line();
 
+    // How many of the lines left to read are not empty.
+    std::size_t filled_lines_left() const;
+
 private:
     definition_encoding format_;
     std::u16string units_;

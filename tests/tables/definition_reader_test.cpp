@@ -189,6 +189,24 @@ TEST(definition_reader, invalid_utf8_after_the_header_fails_only_in_the_rules) {
                  std::runtime_error);
 }
 
+// The lines that can hold a rule's key or value, from where the stream is on:
+// blank lines and every kind of line end between them do not count.
+TEST(definition_stream, counts_the_filled_lines_left) {
+    const struct {
+        const char* text;
+        std::size_t lines_after_the_first;
+    } cases[] = {
+        {"t", 0},           {"t\n", 0},         {"t\nab\nc", 2},      {"t\r\nab\r\nc\r\n", 2},
+        {"t\rab\rc\r", 2}, {"t\n\n\r\n\r", 0}, {"t\nab\n\n\r\nc\n\n", 2},
+    };
+    for (const auto& c : cases) {
+        memory_source file(c.text);
+        definition_stream stream(file);
+        stream.read_line();
+        EXPECT_EQ(stream.filled_lines_left(), c.lines_after_the_first) << c.text;
+    }
+}
+
 TEST(definition_reader, failed_read_is_cannot_read_file) {
     class failing_source final : public byte_source {
     public:
