@@ -323,14 +323,14 @@ private:
     // instructions with the find inlined (flatten).
     struct finds_by_sse2 {
         const word_cache* cache;
-        const word_cache::entry* operator()(const unsigned char* p, std::size_t size) const {
+        word_cache::hit operator()(const unsigned char* p, std::size_t size) const {
             return cache->find(p, size);
         }
     };
 #ifdef XLATSRC_X86_VECTORS
     struct finds_by_avx2 {
         const word_cache* cache;
-        __attribute__((target("avx2"))) const word_cache::entry* operator()(const unsigned char* p,
+        __attribute__((target("avx2"))) word_cache::hit operator()(const unsigned char* p,
                                                                              std::size_t size) const {
             return cache->find_avx2(p, size);
         }
@@ -380,11 +380,10 @@ private:
                     break;
                 }
                 const std::size_t size = end - start;
-                const word_cache::entry* const found =
-                    size <= byte_key::max_bytes ? find(p + start, size) : nullptr;
-                if (found == nullptr) return hand_back(p + start, size <= byte_key::max_bytes ? size : 0);
-                std::memcpy(out, found->output, word_cache::output_copy_size);
-                out += found->output_size;
+                const word_cache::hit found = size <= byte_key::max_bytes ? find(p + start, size) : word_cache::hit{};
+                if (found.output == nullptr) return hand_back(p + start, size <= byte_key::max_bytes ? size : 0);
+                std::memcpy(out, found.output, word_cache::output_copy_size);
+                out += found.size;
                 done = end;
                 starts &= starts - 1;
                 ends &= ends - 1;

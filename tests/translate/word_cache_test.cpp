@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace xlatsrc {
@@ -16,17 +17,20 @@ std::string padded(const std::string& text) {
 
 const unsigned char* bytes(const std::string& text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 
-// The entry that the cache finds for `word`, found alike by its AVX2 form
-// where the processor has it.
-const word_cache::entry* find_in(const word_cache& cache, const std::string& word) {
+// The output that the cache finds for `word`, or none; found alike by its
+// AVX2 form where the processor has it.
+std::optional<std::string> find_in(const word_cache& cache, const std::string& word) {
     const std::string text = padded(word);
-    const word_cache::entry* const found = cache.find(bytes(text), word.size());
+    const word_cache::hit found = cache.find(bytes(text), word.size());
 #ifdef XLATSRC_X86_VECTORS
     if (processor_has_avx2()) {
-        EXPECT_EQ(cache.find_avx2(bytes(text), word.size()), found) << word;
+        const word_cache::hit wide = cache.find_avx2(bytes(text), word.size());
+        EXPECT_EQ(wide.output, found.output) << word;
+        EXPECT_EQ(wide.size, found.size) << word;
     }
 #endif
-    return found;
+    if (found.output == nullptr) return std::nullopt;
+    return std::string(found.output, found.size);
 }
 
 TEST(word_cache, keeps_each_word_with_its_output) {
@@ -44,27 +48,24 @@ TEST(word_cache, keeps_each_word_with_its_output) {
                  {std::string(32, 'q'), "32"}};
     const auto find = [&](const std::string& word) { return find_in(cache, word); };
     for (const auto& word : words) {
-        EXPECT_EQ(find(word.word), nullptr) << word.word;
+        EXPECT_EQ(find(word.word), std::nullopt) << word.word;
         const std::string text = padded(word.word), output = padded(word.output);
         cache.add(bytes(text), word.word.size(), output.data(), word.output.size());
     }
     for (const auto& word : words) {
-        const word_cache::entry* found = find(word.word);
-        ASSERT_NE(found, nullptr) << word.word;  // no two of these words share a slot
-        EXPECT_EQ(std::string(found->output, found->output_size), word.output) << word.word;
+        // No two of these words share a slot.
+        EXPECT_EQ(find(word.word), word.output) << word.word;
     }
     // An empty slot is never taken for a word.
-    EXPECT_EQ(find("zz"), nullptr);
+    EXPECT_EQ(find("zz"), std::nullopt);
 }
 
 TEST(word_cache, a_word_takes_the_slot_of_another_and_is_never_taken_for_it) {
-    word_cache cache;
     const byte_key_maker keys;
     const auto slot_of = [&](const std::string& word) {
         const std::string text = padded(word);
         return keys.hash_of(bytes(text), word.size()) >> (64 - word_cache::slot_bits);
     };
-    const auto find = [&](const std::string& word) { return find_in(cache, word); };
     // A second word whose hash chooses the slot of the first (built without
     // a concatenation, of which GCC 12 at -O3 warns falsely).
     std::string other;
@@ -73,15 +74,24 @@ TEST(word_cache, a_word_takes_the_slot_of_another_and_is_never_taken_for_it) {
         word.append(std::to_string(i));
         if (slot_of(word) == slot_of("w0")) other = word;
     }
-    const std::string first = padded("w0"), second = padded(other);
-    const std::string first_output = padded("first"), second_output = padded("second");
-    cache.add(bytes(first), 2, first_output.data(), 5);
-    EXPECT_EQ(find(other), nullptr);
-    cache.add(bytes(second), other.size(), second_output.data(), 6);
-    EXPECT_EQ(find("w0"), nullptr);
-    const word_cache::entry* found = find(other);
-    ASSERT_NE(found, nullptr);
-    EXPECT_EQ(std::string(found->output, found->output_size), "second");
+    // Words of one slot: by chance, and by sharing their first eight bytes
+    // and their length, and so their whole hash, told apart by the rest.
+    const struct {
+        std::string first, second;
+    } pairs[] = {{"w0", other},
+                 {"abcdefgh1", "abcdefgh2"},
+                 {"\xD1\x86\xD0\xB5\xD0\xBB\xD0\xBE\xD0\xB5", "\xD1\x86\xD0\xB5\xD0\xBB\xD0\xBE\xD0\xB9"}};
+    for (const auto& pair : pairs) {
+        word_cache cache;
+        const auto find = [&](const std::string& word) { return find_in(cache, word); };
+        const std::string first = padded(pair.first), second = padded(pair.second);
+        const std::string first_output = padded("first"), second_output = padded("second");
+        cache.add(bytes(first), pair.first.size(), first_output.data(), 5);
+        EXPECT_EQ(find(pair.second), std::nullopt) << pair.second;
+        cache.add(bytes(second), pair.second.size(), second_output.data(), 6);
+        EXPECT_EQ(find(pair.first), std::nullopt) << pair.first;
+        EXPECT_EQ(find(pair.second), "second") << pair.second;
+    }
 }
 
 }  // namespace
