@@ -316,34 +316,36 @@ private:
         if (code_looks_->best_look() == byte_set_pair::look_kind::avx2)
             return copy_plain_text_and_known_words_avx2(p_at, chunk_end, out_at);
 #endif
-        return copy_known_words(p_at, chunk_end, out_at, finds_by_sse2{&*cache_});
+        return copy_known_words(p_at, chunk_end, out_at, kept_words_by_sse2{&*cache_});
     }
 
-    // The cache's finds of each kind, for the loop built for its vector
-    // instructions with the find inlined (flatten).
-    struct finds_by_sse2 {
+    // The cache's finds, and copies of 32 bytes, of each kind: for the loop
+    // built for its vector instructions with them inlined (flatten).
+    struct kept_words_by_sse2 {
         const word_cache* cache;
-        word_cache::hit operator()(const unsigned char* p, std::size_t size) const {
-            return cache->find(p, size);
-        }
+        word_cache::hit find(const unsigned char* p, std::size_t size) const { return cache->find(p, size); }
+        static void copy32(char* to, const void* from) { std::memcpy(to, from, 32); }
     };
 #ifdef XLATSRC_X86_VECTORS
-    struct finds_by_avx2 {
+    struct kept_words_by_avx2 {
         const word_cache* cache;
-        __attribute__((target("avx2"))) word_cache::hit operator()(const unsigned char* p,
-                                                                             std::size_t size) const {
+        __attribute__((target("avx2"))) word_cache::hit find(const unsigned char* p, std::size_t size) const {
             return cache->find_avx2(p, size);
+        }
+        // One move each way, where a copy by memcpy takes two of 16 bytes.
+        __attribute__((target("avx2"))) static void copy32(char* to, const void* from) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_loadu_si256(static_cast<const __m256i*>(from)));
         }
     };
     __attribute__((target("avx2"), flatten)) std::size_t copy_plain_text_and_known_words_avx2(
         const unsigned char*& p_at, const unsigned char* const chunk_end, char*& out_at) {
-        return copy_known_words(p_at, chunk_end, out_at, finds_by_avx2{&*cache_});
+        return copy_known_words(p_at, chunk_end, out_at, kept_words_by_avx2{&*cache_});
     }
 #endif
 
-    template <class Find>
+    template <class KeptWords>
     std::size_t copy_known_words(const unsigned char*& p_at, const unsigned char* const chunk_end, char*& out_at,
-                                 Find find) {
+                                 KeptWords kept) {
         // Kept here, not through the references: a byte written to the output could be them.
         char* out = out_at;
         const unsigned char* p = p_at;
@@ -363,14 +365,14 @@ private:
             for (;;) {
                 if (starts == 0) {
                     // Plain text up to the stop, which is the window's limit or a character to hand back.
-                    out = copy_plain(out, p + done, window.stop - done);
+                    out = copy_plain<KeptWords>(out, p + done, window.stop - done);
                     p += window.stop;
                     if (window.stop != window.limit || p == chunk_end) return hand_back(p, 0);
                     break;
                 }
                 const auto start = static_cast<std::size_t>(__builtin_ctzll(starts));
                 const auto end = static_cast<std::size_t>(__builtin_ctzll(ends));
-                out = copy_plain(out, p + done, start - done);
+                out = copy_plain<KeptWords>(out, p + done, start - done);
                 if (end >= window.limit) {
                     // The word goes on past the window: the next window
                     // begins with it, unless it goes on past the chunk or is
@@ -380,9 +382,10 @@ private:
                     break;
                 }
                 const std::size_t size = end - start;
-                const word_cache::hit found = size <= byte_key::max_bytes ? find(p + start, size) : word_cache::hit{};
+                const word_cache::hit found = size <= byte_key::max_bytes ? kept.find(p + start, size) : word_cache::hit{};
                 if (found.output == nullptr) return hand_back(p + start, size <= byte_key::max_bytes ? size : 0);
-                std::memcpy(out, found.output, word_cache::output_copy_size);
+                static_assert(word_cache::output_copy_size == 32);
+                KeptWords::copy32(out, found.output);
                 out += found.size;
                 done = end;
                 starts &= starts - 1;
@@ -393,9 +396,10 @@ private:
 
     // Copies `size` plain bytes (less than a window) from `p` to `out`, as 32
     // or 64 bytes; returns the end of the copy.
+    template <class KeptWords>
     static char* copy_plain(char* out, const unsigned char* p, std::size_t size) {
-        std::memcpy(out, p, 32);  // the rest is overwritten next
-        if (size > 32) std::memcpy(out + 32, p + 32, 32);
+        KeptWords::copy32(out, p);  // the rest is overwritten next
+        if (size > 32) KeptWords::copy32(out + 32, p + 32);
         return out + size;
     }
 
