@@ -6,10 +6,11 @@
 //
 // Beside the slots, a table of two bytes per slot, small enough to stay in
 // the first-level cache, holds eight bits of the hash of the slot's word and
-// the size of its output. A word that is not kept (a third of the words of a
-// long source) is then told at once, without waiting for its slot to come
-// from further out; a word that is kept passes the test, so that the test of
-// its whole key is one that the processor guesses right and goes on past.
+// the size of its output. A word that is not kept (each word the first time
+// it is met, or after another took its slot) is then told at once, without
+// waiting for its slot to come from further out; a word that is kept passes
+// the test, so that the test of its whole key is one that the processor
+// guesses right and goes on past.
 #pragma once
 
 #include <array>
