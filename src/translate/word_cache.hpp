@@ -61,19 +61,17 @@ public:
         const __m128i low = _mm_and_si128(load(p), load(mask));
         const __m128i high = _mm_and_si128(load(p + 16), load(mask + 2));
         const std::uint64_t hash = byte_key_maker::hash(static_cast<std::uint64_t>(_mm_cvtsi128_si64(low)), size);
-        const std::uint16_t brief = briefs_[index_of(hash)];
-        if (!may_hold(brief, hash)) return {};
+        if (!may_hold(hash)) return {};
         const entry& slot = slots_[index_of(hash)];
         const __m128i same = _mm_and_si128(_mm_cmpeq_epi8(low, load(slot.key_parts.data())),
                                            _mm_cmpeq_epi8(high, load(slot.key_parts.data() + 2)));
-        return _mm_movemask_epi8(same) == 0xFFFF ? hit{slot.output, output_size_of(brief)} : hit{};
+        return _mm_movemask_epi8(same) == 0xFFFF ? output_at(hash) : hit{};
 #else
         const byte_key key = keys_.of(p, size);
         const std::uint64_t hash = byte_key_maker::hash(key.parts[0], size);
-        const std::uint16_t brief = briefs_[index_of(hash)];
-        if (!may_hold(brief, hash)) return {};
+        if (!may_hold(hash)) return {};
         const entry& slot = slots_[index_of(hash)];
-        return slot.key_parts == key.parts ? hit{slot.output, output_size_of(brief)} : hit{};
+        return slot.key_parts == key.parts ? output_at(hash) : hit{};
 #endif
     }
 
@@ -84,12 +82,11 @@ public:
                                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(keys_.mask(size))));
         const auto first_part = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm256_castsi256_si128(key)));
         const std::uint64_t hash = byte_key_maker::hash(first_part, size);
-        const std::uint16_t brief = briefs_[index_of(hash)];
-        if (!may_hold(brief, hash)) return {};
+        if (!may_hold(hash)) return {};
         const entry& slot = slots_[index_of(hash)];
         const __m256i same =
             _mm256_cmpeq_epi8(key, _mm256_load_si256(reinterpret_cast<const __m256i*>(slot.key_parts.data())));
-        return _mm256_movemask_epi8(same) == -1 ? hit{slot.output, output_size_of(brief)} : hit{};
+        return _mm256_movemask_epi8(same) == -1 ? output_at(hash) : hit{};
     }
 #endif
 
@@ -110,9 +107,14 @@ private:
     // tag is never 0, which is the brief of an empty slot.
     static std::size_t index_of(std::uint64_t hash) { return hash >> (64 - slot_bits); }
     static std::uint8_t tag_of(std::uint64_t hash) { return static_cast<std::uint8_t>(hash >> (56 - slot_bits)) | 1; }
-    // A brief: the tag in its low byte, the output's size in its high byte.
-    static bool may_hold(std::uint16_t brief, std::uint64_t hash) { return (brief & 0xFF) == tag_of(hash); }
-    static std::size_t output_size_of(std::uint16_t brief) { return brief >> 8; }
+    // A brief holds the tag in its low byte, the output's size in its high
+    // byte. False where the brief of the slot of `hash` tells that it holds
+    // another word, or none.
+    bool may_hold(std::uint64_t hash) const { return (briefs_[index_of(hash)] & 0xFF) == tag_of(hash); }
+    // The output kept in the slot of `hash`.
+    hit output_at(std::uint64_t hash) const {
+        return {slots_[index_of(hash)].output, std::size_t{briefs_[index_of(hash)]} >> 8};
+    }
 
     const byte_key_maker keys_;
     zeroed_array<entry> slots_;
