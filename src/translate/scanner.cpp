@@ -382,16 +382,60 @@ private:
                     break;
                 }
                 const std::size_t size = end - start;
-                const word_cache::hit found = size <= byte_key::max_bytes ? kept.find(p + start, size) : word_cache::hit{};
-                if (found.output == nullptr) return hand_back(p + start, size <= byte_key::max_bytes ? size : 0);
-                static_assert(word_cache::output_copy_size == 32);
-                KeptWords::copy32(out, found.output);
-                out += found.size;
+                if (size > byte_key::max_bytes) return hand_back(p + start, 0);
+                if (const word_cache::hit found = kept.find(p + start, size); found.output != nullptr) {
+                    static_assert(word_cache::output_copy_size == 32);
+                    KeptWords::copy32(out, found.output);
+                    out += found.size;
+                } else {
+                    char* const spelled = spell_new_word(p + start, size, out);
+                    if (spelled == nullptr) return hand_back(p + start, size);
+                    out = spelled;
+                }
                 done = end;
                 starts &= starts - 1;
                 ends &= ends - 1;
             }
         }
+    }
+
+    // A word met for the first time by copy_known_words, the `size` bytes
+    // at `word` (at most byte_key::max_bytes, ended by a byte that is no part
+    // of a word): spelled into `out` through the tables, or replaced by its
+    // word rule's value, and kept. Returns the end of its output; null,
+    // with nothing kept, where the word is left to code_run: a character
+    // that is not spelled inline, or a value longer than the spelling.
+    // Not inlined into the loop, which stays small.
+    __attribute__((noinline)) char* spell_new_word(const unsigned char* word, std::size_t size, char* out) {
+        return utf8_ ? spell_new_word<true>(word, size, out) : spell_new_word<false>(word, size, out);
+    }
+
+    template <bool utf8_input>
+    char* spell_new_word(const unsigned char* const word, std::size_t size, char* const out) {
+        const word_piece* const table = pieces_.table();
+        const unsigned char* const end = word + size;
+        const unsigned char* p = word;
+        std::size_t bytes = 0;
+        if (!(table[char_index::of<utf8_input>(p, bytes)].flags & word_piece::begins_word)) return nullptr;
+        char* spelled = out;
+        do {
+            const word_piece& piece = table[char_index::of<utf8_input>(p, bytes)];
+            if (!(piece.flags & word_piece::spelled_inline)) return nullptr;
+            // Sixteen bytes from `bytes` on, one vector move: the rest is overwritten next.
+            std::memcpy(spelled, piece.bytes, word_pieces::readable_from_bytes);
+            spelled += piece.size;
+            p += bytes;
+        } while (p < end);
+        if (const spelled_word_value found = find_spelled_word(word, end); found.value.data()) {
+            if (!found.padded || found.value.size() > byte_word_index::padded_value_size ||
+                found.value.size() > static_cast<std::size_t>(spelled - out))
+                return nullptr;
+            std::memcpy(out, found.value.data(), byte_word_index::padded_value_size);
+            spelled = out + found.value.size();
+        }
+        const auto output_size = static_cast<std::size_t>(spelled - out);
+        if (output_size <= word_cache::max_output) cache_->add(word, size, out, output_size);
+        return spelled;
     }
 
     // Copies `size` plain bytes (less than a window) from `p` to `out`, as 32
