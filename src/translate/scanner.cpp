@@ -337,7 +337,7 @@ private:
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_loadu_si256(static_cast<const __m256i*>(from)));
         }
     };
-    __attribute__((target("avx2"), flatten)) std::size_t copy_plain_text_and_known_words_avx2(
+    __attribute__((target("avx2,bmi,bmi2"), flatten)) std::size_t copy_plain_text_and_known_words_avx2(
         const unsigned char*& p_at, const unsigned char* const chunk_end, char*& out_at) {
         return copy_known_words(p_at, chunk_end, out_at, kept_words_by_avx2{&*cache_});
     }
@@ -370,8 +370,8 @@ private:
                     if (window.stop != window.limit || p == chunk_end) return hand_back(p, 0);
                     break;
                 }
-                const auto start = static_cast<std::size_t>(__builtin_ctzll(starts));
-                const auto end = static_cast<std::size_t>(__builtin_ctzll(ends));
+                const std::size_t start = static_cast<unsigned>(__builtin_ctzll(starts));
+                const std::size_t end = static_cast<unsigned>(__builtin_ctzll(ends));
                 out = copy_plain<KeptWords>(out, p + done, start - done);
                 if (end >= window.limit) {
                     // The word goes on past the window: the next window

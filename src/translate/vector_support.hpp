@@ -24,10 +24,12 @@ inline bool processor_has_ssse3() {
 #endif
 }
 
-// AVX2, and POPCNT, which every processor with AVX2 has.
+// AVX2, with POPCNT, BMI1 and BMI2, which every processor with AVX2 has
+// (a virtual machine may still hide them: the code then takes SSSE3).
 inline bool processor_has_avx2() {
 #ifdef XLATSRC_X86_VECTORS
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") &&
+           __builtin_cpu_supports("bmi2");
 #else
     return false;
 #endif
