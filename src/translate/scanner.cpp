@@ -298,11 +298,12 @@ private:
         return p;
     }
 
-    // Source text from `p` on, once words are kept: plain bytes, and words
-    // met before, whose outputs are copied whole. Stops at `chunk_end`, or at
-    // the first character that is neither plain nor the start of a kept
-    // word; returns the size of the run of word bytes there when that run
-    // can be a key, else 0. A run can be a key when it is at most
+    // Source text from `p` on, once words are kept: plain bytes, words met
+    // before, whose outputs are copied whole, and words met for the first
+    // time that spell_new_word takes. Stops at `chunk_end`, or at the first
+    // character that is neither plain nor the start of a word taken so;
+    // returns the size of the run of word bytes there when that run can be
+    // a key, else 0. A run can be a key when it is at most
     // byte_key::max_bytes long and the byte after it, which ends the word,
     // lies before `chunk_end`.
     //
@@ -320,7 +321,8 @@ private:
     }
 
     // The cache's finds, and copies of 32 bytes, of each kind: for the loop
-    // built for its vector instructions with them inlined (flatten).
+    // built for its vector instructions with them inlined (flatten). The
+    // AVX2 loop may use BMI1 and BMI2 too, which processor_has_avx2 asks for.
     struct kept_words_by_sse2 {
         const word_cache* cache;
         word_cache::hit find(const unsigned char* p, std::size_t size) const { return cache->find(p, size); }
