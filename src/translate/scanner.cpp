@@ -200,7 +200,7 @@ private:
             std::size_t bytes = 0;
             while (p < chunk_end) {
                 // Plain source text, copied as it stands, up to the chunk's
-                // end; once words are kept, words met before too. `key_size`:
+                // end; once words are kept, most words too. `key_size`:
                 // the size of the key under which the word that begins here
                 // is to be kept once it is spelled, or 0.
                 std::size_t key_size = 0;
