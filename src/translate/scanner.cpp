@@ -257,11 +257,8 @@ private:
                 // was the word itself.
                 const bool kept = key_size == static_cast<std::size_t>(p - word_start);
                 if (const spelled_word_value found = find_spelled_word(word_start, p); found.value.data()) {
-                    if (found.padded && found.value.size() <= byte_word_index::padded_value_size &&
-                        found.value.size() <= static_cast<std::size_t>(out - word_begin)) {
-                        // Short, and not longer than the spelling it replaces: copied whole, within the room.
-                        std::memcpy(word_begin, found.value.data(), byte_word_index::padded_value_size);
-                        out = word_begin + found.value.size();
+                    if (char* const value_end = replace_spelling(found, word_begin, out)) {
+                        out = value_end;
                     } else {
                         // Longer than the spelling (such as a keyword that
                         // replaces a short native one): written on its own,
@@ -274,8 +271,7 @@ private:
                         continue;
                     }
                 }
-                if (kept && static_cast<std::size_t>(out - word_begin) <= word_cache::max_output)
-                    cache_->add(word_start, key_size, word_begin, static_cast<std::size_t>(out - word_begin));
+                if (kept) keep_output(word_start, key_size, word_begin, out);
                 word_begin = nullptr;
             }
             if (word_begin != nullptr) {
@@ -429,14 +425,10 @@ private:
             p += bytes;
         } while (p < end);
         if (const spelled_word_value found = find_spelled_word(word, end); found.value.data()) {
-            if (!found.padded || found.value.size() > byte_word_index::padded_value_size ||
-                found.value.size() > static_cast<std::size_t>(spelled - out))
-                return nullptr;
-            std::memcpy(out, found.value.data(), byte_word_index::padded_value_size);
-            spelled = out + found.value.size();
+            spelled = replace_spelling(found, out, spelled);
+            if (spelled == nullptr) return nullptr;
         }
-        const auto output_size = static_cast<std::size_t>(spelled - out);
-        if (output_size <= word_cache::max_output) cache_->add(word, size, out, output_size);
+        keep_output(word, size, out, spelled);
         return spelled;
     }
 
@@ -491,13 +483,20 @@ private:
     }
 #endif
 
-    // Keeps the word of `size` bytes at `word` with an output that is not in
-    // the output's room, where it is short enough.
+    // Keeps the word of `size` bytes at `word` with the output [begin, end),
+    // from which word_cache::max_output bytes can be read, where it is short
+    // enough.
+    void keep_output(const unsigned char* word, std::size_t size, const char* begin, const char* end) {
+        const auto output_size = static_cast<std::size_t>(end - begin);
+        if (output_size <= word_cache::max_output) cache_->add(word, size, begin, output_size);
+    }
+
+    // The same for an output that is not in the output's room.
     void keep_word(const unsigned char* word, std::size_t size, std::string_view output) {
         if (output.size() > word_cache::max_output) return;
         char copy[word_cache::max_output] = {};
         std::memcpy(copy, output.data(), output.size());
-        cache_->add(word, size, copy, output.size());
+        keep_output(word, size, copy, copy + output.size());
     }
 
     // The value of the word rule for a word that code_run spelled, [p, end)
@@ -513,6 +512,18 @@ private:
         collect_word(p, end);
         const std::string* value = rules_->find_word({word_.data(), word_size_}, word_hash_);
         return {value ? std::string_view(*value) : std::string_view(), false};
+    }
+
+    // Puts a word rule's value in place of the word's spelling [begin, end)
+    // in the output's room where the value is short and not longer than the
+    // spelling: copied whole, within the room. Returns the end of the value,
+    // or null, with nothing written, where it is not so.
+    static char* replace_spelling(const spelled_word_value& found, char* begin, const char* end) {
+        if (!found.padded || found.value.size() > byte_word_index::padded_value_size ||
+            found.value.size() > static_cast<std::size_t>(end - begin))
+            return nullptr;
+        std::memcpy(begin, found.value.data(), byte_word_index::padded_value_size);
+        return begin + found.value.size();
     }
 
     // Takes the units of a word that code_run spelled, [p, end) of the
