@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tables/rules.hpp"
+#include "translate/scan_output.hpp"
 #include "support/reference_translation.hpp"
 
 namespace xlatsrc {
@@ -256,13 +257,17 @@ TEST(scanning, input_that_is_no_text_cannot_be_read) {
 
 TEST(scanning, a_failed_write_is_reported_after_the_block_is_read) {
     // Input that is no text in the block where writing fails still wins,
-    // as it would were the block checked before any of it is written.
-    std::string valid(2 * scan_read_size, 'x');
+    // as it would were the block checked before any of it is written. The
+    // output is as long as the input, so the first write, made before the
+    // output's block is full, fails while the block of input that ends
+    // there is read.
+    static_assert(scan_output::block_size % scan_read_size == 0);
+    std::string valid(scan_output::block_size + 2 * scan_read_size, 'x');
     for (std::size_t i = 1; i < valid.size(); i += 2) valid[i] = ' ';
     failing_sink sink;
     memory_source good(valid);
     EXPECT_EQ(failure_of(good, sink), "Cannot write to output file");
-    const std::string invalid = valid.substr(0, scan_read_size - 1) + "\xFF";
+    const std::string invalid = valid.substr(0, scan_output::block_size - 1) + "\xFF";
     memory_source bad(invalid);
     EXPECT_EQ(failure_of(bad, sink), "Cannot read from input file");
     memory_source tiny("x");
