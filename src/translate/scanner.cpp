@@ -71,6 +71,7 @@ public:
           utf8_(input.kind == encoding_kind::utf8),
           utf8_pair_kind_(encoder.target().kind == encoding_kind::utf8 ? byte_classes::copied
                                                                        : byte_classes::converted),
+          copies_text_(&encoder.target() == &input),
           copied_(copied_sets(bytes_)),
           word_(256),
           spelling_(1024) {}
@@ -365,7 +366,15 @@ private:
                     // Plain text up to the stop, which is the window's limit or a character to hand back.
                     out = copy_plain<KeptWords>(out, p + done, window.stop - done);
                     p += window.stop;
-                    if (window.stop != window.limit || p == chunk_end) return hand_back(p, 0);
+                    if (window.stop == window.limit) {
+                        if (p == chunk_end) return hand_back(p, 0);
+                        break;
+                    }
+                    // A comment or literal copied whole, and the source text after it.
+                    const unsigned char* const text_end = copies_text_ ? end_of_copied_text(p, chunk_end) : nullptr;
+                    if (text_end == nullptr) return hand_back(p, 0);
+                    out = copy_text<KeptWords>(out, p, text_end);
+                    p = text_end;
                     break;
                 }
                 const std::size_t start = static_cast<unsigned>(__builtin_ctzll(starts));
@@ -430,6 +439,78 @@ private:
         }
         keep_output(word, size, out, spelled);
         return spelled;
+    }
+
+    // The end of the comment or literal that opens at the stop `p`, where
+    // copy_known_words may copy it whole: it ends before `chunk_end`, and
+    // each of its bytes goes on it as the transition table says and is
+    // copied as it stands. Null where that is not so, or where `p` opens
+    // none: text_run and single_step then take it one run and one character
+    // at a time, to the same output.
+    __attribute__((noinline)) const unsigned char* end_of_copied_text(const unsigned char* p,
+                                                                       const unsigned char* chunk_end) const {
+        using enum scan_state;
+        if (*p == '"' || *p == '\'') return end_of_copied_literal(*p == '"' ? in_string : in_char, p, chunk_end);
+        if (*p != '/') return nullptr;
+        if (p[1] == '/') {
+            // To the end of the line, which is source text again.
+            const unsigned char* const end = skip_copied_text(in_line_comment, p + 2);
+            return end < chunk_end && (*end == '\n' || *end == '\r') ? end : nullptr;
+        }
+        if (p[1] != '*') return nullptr;
+        for (const unsigned char* q = p + 2;;) {
+            q = skip_copied_text(in_block_comment, q);
+            if (q >= chunk_end || *q != '*') return nullptr;
+            while (*q == '*') ++q;
+            if (*q == '/') return q + 1 <= chunk_end ? q + 1 : nullptr;
+        }
+    }
+
+    // The same for a string literal (`state` in_string) or a character
+    // literal (in_char) that opens at `p`. After a backslash, the next
+    // character goes on the literal whatever it is: here a byte that is
+    // copied in the literal, a quote or a backslash.
+    const unsigned char* end_of_copied_literal(scan_state state, const unsigned char* p,
+                                               const unsigned char* chunk_end) const {
+        const byte_set& copied = copied_[static_cast<std::size_t>(state)];
+        const unsigned char quote = *p;
+        for (const unsigned char* q = p + 1;;) {
+            q = skip_copied_text(state, q);
+            if (q >= chunk_end) return nullptr;
+            if (*q == quote) return q + 1;
+            const unsigned char escaped = q[1];
+            if (*q != '\\' || !(copied.contains(escaped) || escaped == '"' || escaped == '\'' || escaped == '\\'))
+                return nullptr;
+            q += 2;
+        }
+    }
+
+    // The end of the run from `p` on of bytes that go on the text in
+    // `state` and are copied as they stand, and in UTF-8 of two-byte
+    // characters, which are copied too where copies_text_ is set.
+    const unsigned char* skip_copied_text(scan_state state, const unsigned char* p) const {
+        const byte_set& copied = copied_[static_cast<std::size_t>(state)];
+#ifdef XLATSRC_X86_VECTORS
+        if (copied.wide_looks()) {
+            if (!utf8_) return skip_copied_avx2(copied, p);
+            bool has_pairs = false;
+            return skip_copied_and_utf8_pairs_avx2(copied, p, has_pairs);
+        }
+#endif
+        if (utf8_) return skip_copied_and_utf8_pairs(copied, p);
+        for (unsigned length = 16; length == 16;) {
+            length = copied.leading(p);
+            p += length;
+        }
+        return p;
+    }
+
+    // Copies the bytes [p, end) to `out`, 32 at a time; returns the end of the copy.
+    template <class KeptWords>
+    static char* copy_text(char* out, const unsigned char* p, const unsigned char* end) {
+        const auto size = static_cast<std::size_t>(end - p);
+        for (std::size_t copied = 0; copied < size; copied += 32) KeptWords::copy32(out + copied, p + copied);
+        return out + size;
     }
 
     // Copies `size` plain bytes (less than a window) from `p` to `out`, as 32
@@ -881,6 +962,10 @@ private:
     const narrow_encoder* encoder_;
     const bool utf8_;
     const std::uint8_t utf8_pair_kind_;
+    // Whether the output encoding is the input's, so that most comments and
+    // literals are copied as they stand: copy_known_words then copies them
+    // whole where it can.
+    const bool copies_text_;
     // Per state, the bytes that go on its runs of text and are copied.
     const std::vector<byte_set> copied_;
     std::optional<word_cache> cache_;  // none until use_word_cache

@@ -196,6 +196,49 @@ TEST(scanning, words_met_again_after_the_first_block_translate_as_when_met_alone
     }
 }
 
+TEST(scanning, comments_and_literals_after_the_first_block_translate_as_the_plain_walk_has_them) {
+    // From the second block on, a comment or literal that is copied as it
+    // stands is copied whole along with the source text around it; each
+    // line, at shifting places and over block ends, must come out as the
+    // plain walk of the transition table has it.
+    const char_table chars = {{u'ц', "c"}, {u'е', "e"}, {u'л', "l"}};
+    const word_table words = {{u"цел", "int"}};
+    const std::u16string lines[] = {
+        u"/* a *//цел x\n",           // a slash just after a comment is source text
+        u"/* a **/цел /***/цел /**/цел\n",
+        u"/*/цел*/цел /* * / */цел\n",  // "/*/" opens a comment and does not close it
+        u"// до конца\r\nцел //\nцел // a\\\nцел\n",
+        u"\"a\\\"b\" цел \"\\\\\"цел \"'\"цел\n",  // escaped quotes and backslashes
+        u"'\\''цел '\"'цел 'ц'цел '\\ц'цел\n",
+        u"\"через\nстроку\" цел \"a\\\nb\"цел\n",  // a literal goes on over a line's end
+        u"x / цел /цел x/ 2\n",
+        u"\"текст \u20AC\" цел // \u20AC цел\n",  // a character of three bytes in UTF-8
+        u"/* \0 */цел \"\0\"цел \"\\\0\"цел // \0\nцел\n"s,  // zero bytes, written as nothing
+        u"/* Комментарий, что длиннее, чем один взгляд в тридцать два байта */цел\n",
+    };
+    const locale_info locales[] = {utf8_locale, {".1251", find_code_page(1251)}};
+    for (const locale_info& locale : locales) {
+        const narrow_encoder encoder(*locale.enc);
+        const char_classes classes(locale);
+        std::string input(scan_read_size, ' ');
+        for (std::size_t round = 0; input.size() < 3 * scan_read_size; ++round) {
+            for (const std::u16string& line : lines) {
+                input += std::string(round % 37, ' ');
+                encoder.append(line, input);
+            }
+        }
+        memory_source source(input);
+        memory_sink sink;
+        scan_source(source, *locale.enc, sink, rule_index(chars, words), classes, encoder);
+        const auto walk_tables = [&](std::u16string_view word, std::string& out) {
+            test::reference_word(word, chars, words, encoder, out);
+        };
+        const auto expected = test::reference_translation(*locale.enc, input, walk_tables, encoder, classes);
+        ASSERT_TRUE(expected.has_value());
+        EXPECT_EQ(first_difference(sink.bytes(), *expected), "") << locale.name;
+    }
+}
+
 TEST(scanning, a_word_met_before_is_not_taken_for_the_start_of_a_longer_one_cut_by_a_block_end) {
     // "цел" is kept from the second block on; a longer word that begins
     // with it is cut by the block's end at each place.
