@@ -71,7 +71,8 @@ public:
           utf8_(input.kind == encoding_kind::utf8),
           utf8_pair_kind_(encoder.target().kind == encoding_kind::utf8 ? byte_classes::copied
                                                                        : byte_classes::converted),
-          copies_text_(&encoder.target() == &input),
+          takes_text_whole_(&encoder.target() == &input ||
+                            (utf8_ && utf8_pair_kind_ == byte_classes::converted && text_blocks_.usable())),
           copied_(copied_sets(bytes_)),
           word_(256),
           spelling_(1024) {}
@@ -370,10 +371,18 @@ private:
                         if (p == chunk_end) return hand_back(p, 0);
                         break;
                     }
-                    // A comment or literal copied whole, and the source text after it.
-                    const unsigned char* const text_end = copies_text_ ? end_of_copied_text(p, chunk_end) : nullptr;
+                    // A comment or literal taken whole, and the source text after it.
+                    bool has_pairs = false;
+                    const unsigned char* const text_end =
+                        takes_text_whole_ ? end_of_whole_text(p, chunk_end, has_pairs) : nullptr;
                     if (text_end == nullptr) return hand_back(p, 0);
-                    out = copy_text<KeptWords>(out, p, text_end);
+                    if (has_pairs && utf8_pair_kind_ == byte_classes::converted) {
+                        char* const converted = convert_whole_text(p, text_end, out);
+                        if (converted == nullptr) return hand_back(p, 0);
+                        out = converted;
+                    } else {
+                        out = copy_text<KeptWords>(out, p, text_end);
+                    }
                     p = text_end;
                     break;
                 }
@@ -442,24 +451,27 @@ private:
     }
 
     // The end of the comment or literal that opens at the stop `p`, where
-    // copy_known_words may copy it whole: it ends before `chunk_end`, and
+    // copy_known_words may take it whole: it ends before `chunk_end`, and
     // each of its bytes goes on it as the transition table says and is
-    // copied as it stands. Null where that is not so, or where `p` opens
-    // none: text_run and single_step then take it one run and one character
-    // at a time, to the same output.
-    __attribute__((noinline)) const unsigned char* end_of_copied_text(const unsigned char* p,
-                                                                       const unsigned char* chunk_end) const {
+    // copied as it stands, or is part of a two-byte UTF-8 character
+    // (`has_pairs` tells whether there are any). Null where that is not so,
+    // or where `p` opens none: text_run and single_step then take it one run
+    // and one character at a time, to the same output.
+    __attribute__((noinline)) const unsigned char* end_of_whole_text(const unsigned char* p,
+                                                                      const unsigned char* chunk_end,
+                                                                      bool& has_pairs) const {
         using enum scan_state;
-        if (*p == '"' || *p == '\'') return end_of_copied_literal(*p == '"' ? in_string : in_char, p, chunk_end);
+        if (*p == '"' || *p == '\'')
+            return end_of_whole_literal(*p == '"' ? in_string : in_char, p, chunk_end, has_pairs);
         if (*p != '/') return nullptr;
         if (p[1] == '/') {
             // To the end of the line, which is source text again.
-            const unsigned char* const end = skip_copied_text(in_line_comment, p + 2);
+            const unsigned char* const end = skip_whole_text(in_line_comment, p + 2, has_pairs);
             return end < chunk_end && (*end == '\n' || *end == '\r') ? end : nullptr;
         }
         if (p[1] != '*') return nullptr;
         for (const unsigned char* q = p + 2;;) {
-            q = skip_copied_text(in_block_comment, q);
+            q = skip_whole_text(in_block_comment, q, has_pairs);
             if (q >= chunk_end || *q != '*') return nullptr;
             while (*q == '*') ++q;
             if (*q == '/') return q + 1 <= chunk_end ? q + 1 : nullptr;
@@ -470,12 +482,12 @@ private:
     // literal (in_char) that opens at `p`. After a backslash, the next
     // character goes on the literal whatever it is: here a byte that is
     // copied in the literal, a quote or a backslash.
-    const unsigned char* end_of_copied_literal(scan_state state, const unsigned char* p,
-                                               const unsigned char* chunk_end) const {
+    const unsigned char* end_of_whole_literal(scan_state state, const unsigned char* p,
+                                              const unsigned char* chunk_end, bool& has_pairs) const {
         const byte_set& copied = copied_[static_cast<std::size_t>(state)];
         const unsigned char quote = *p;
         for (const unsigned char* q = p + 1;;) {
-            q = skip_copied_text(state, q);
+            q = skip_whole_text(state, q, has_pairs);
             if (q >= chunk_end) return nullptr;
             if (*q == quote) return q + 1;
             const unsigned char escaped = q[1];
@@ -487,22 +499,39 @@ private:
 
     // The end of the run from `p` on of bytes that go on the text in
     // `state` and are copied as they stand, and in UTF-8 of two-byte
-    // characters, which are copied too where copies_text_ is set.
-    const unsigned char* skip_copied_text(scan_state state, const unsigned char* p) const {
+    // characters; `has_pairs` is set where the run may hold one.
+    const unsigned char* skip_whole_text(scan_state state, const unsigned char* p, bool& has_pairs) const {
         const byte_set& copied = copied_[static_cast<std::size_t>(state)];
 #ifdef XLATSRC_X86_VECTORS
         if (copied.wide_looks()) {
             if (!utf8_) return skip_copied_avx2(copied, p);
-            bool has_pairs = false;
-            return skip_copied_and_utf8_pairs_avx2(copied, p, has_pairs);
+            bool pairs = false;
+            p = skip_copied_and_utf8_pairs_avx2(copied, p, pairs);
+            has_pairs |= pairs;
+            return p;
         }
 #endif
-        if (utf8_) return skip_copied_and_utf8_pairs(copied, p);
+        if (utf8_) {
+            has_pairs = true;
+            return skip_copied_and_utf8_pairs(copied, p);
+        }
         for (unsigned length = 16; length == 16;) {
             length = copied.leading(p);
             p += length;
         }
         return p;
+    }
+
+    // Writes the text [p, end), whole characters, from `out` on, converted
+    // by single_byte_blocks: the end of what is written; null where it meets
+    // a character that is not converted so.
+    char* convert_whole_text(const unsigned char* p, const unsigned char* const end, char* out) {
+        while (p < end) {
+            const unsigned char* const next = text_blocks_.convert(p, end, end, out);
+            if (next == p) return nullptr;
+            p = next;
+        }
+        return out;
     }
 
     // Copies the bytes [p, end) to `out`, 32 at a time; returns the end of the copy.
@@ -962,10 +991,10 @@ private:
     const narrow_encoder* encoder_;
     const bool utf8_;
     const std::uint8_t utf8_pair_kind_;
-    // Whether the output encoding is the input's, so that most comments and
-    // literals are copied as they stand: copy_known_words then copies them
-    // whole where it can.
-    const bool copies_text_;
+    // Whether most comments and literals are copied as they stand (the
+    // output encoding is the input's) or converted by single_byte_blocks:
+    // copy_known_words then takes them whole where it can.
+    const bool takes_text_whole_;
     // Per state, the bytes that go on its runs of text and are copied.
     const std::vector<byte_set> copied_;
     std::optional<word_cache> cache_;  // none until use_word_cache

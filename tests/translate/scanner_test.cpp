@@ -198,9 +198,10 @@ TEST(scanning, words_met_again_after_the_first_block_translate_as_when_met_alone
 
 TEST(scanning, comments_and_literals_after_the_first_block_translate_as_the_plain_walk_has_them) {
     // From the second block on, a comment or literal that is copied as it
-    // stands is copied whole along with the source text around it; each
-    // line, at shifting places and over block ends, must come out as the
-    // plain walk of the transition table has it.
+    // stands, or converted from UTF-8 into a code page a block at a time, is
+    // taken whole along with the source text around it; each line, at
+    // shifting places and over block ends, must come out as the plain walk
+    // of the transition table has it.
     const char_table chars = {{u'ц', "c"}, {u'е', "e"}, {u'л', "l"}};
     const word_table words = {{u"цел", "int"}};
     const std::u16string lines[] = {
@@ -213,29 +214,35 @@ TEST(scanning, comments_and_literals_after_the_first_block_translate_as_the_plai
         u"\"через\nстроку\" цел \"a\\\nb\"цел\n",  // a literal goes on over a line's end
         u"x / цел /цел x/ 2\n",
         u"\"текст \u20AC\" цел // \u20AC цел\n",  // a character of three bytes in UTF-8
+        u"\"café\" цел // é цел\n",               // a letter that the code page lacks
         u"/* \0 */цел \"\0\"цел \"\\\0\"цел // \0\nцел\n"s,  // zero bytes, written as nothing
         u"/* Комментарий, что длиннее, чем один взгляд в тридцать два байта */цел\n",
     };
-    const locale_info locales[] = {utf8_locale, {".1251", find_code_page(1251)}};
-    for (const locale_info& locale : locales) {
-        const narrow_encoder encoder(*locale.enc);
-        const char_classes classes(locale);
+    const locale_info cp1251_locale{".1251", find_code_page(1251)};
+    const struct {
+        locale_info input, output;
+    } cases[] = {{utf8_locale, utf8_locale}, {cp1251_locale, cp1251_locale}, {utf8_locale, cp1251_locale}};
+    for (const auto& [input_locale, output_locale] : cases) {
+        const narrow_encoder input_encoder(*input_locale.enc);
         std::string input(scan_read_size, ' ');
         for (std::size_t round = 0; input.size() < 3 * scan_read_size; ++round) {
             for (const std::u16string& line : lines) {
                 input += std::string(round % 37, ' ');
-                encoder.append(line, input);
+                input_encoder.append(line, input);
             }
         }
+        const narrow_encoder encoder(*output_locale.enc);
+        const char_classes classes(output_locale);
         memory_source source(input);
         memory_sink sink;
-        scan_source(source, *locale.enc, sink, rule_index(chars, words), classes, encoder);
+        scan_source(source, *input_locale.enc, sink, rule_index(chars, words), classes, encoder);
         const auto walk_tables = [&](std::u16string_view word, std::string& out) {
             test::reference_word(word, chars, words, encoder, out);
         };
-        const auto expected = test::reference_translation(*locale.enc, input, walk_tables, encoder, classes);
+        const auto expected =
+            test::reference_translation(*input_locale.enc, input, walk_tables, encoder, classes);
         ASSERT_TRUE(expected.has_value());
-        EXPECT_EQ(first_difference(sink.bytes(), *expected), "") << locale.name;
+        EXPECT_EQ(first_difference(sink.bytes(), *expected), "") << input_locale.name << " to " << output_locale.name;
     }
 }
 
