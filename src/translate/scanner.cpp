@@ -970,7 +970,10 @@ private:
 
     static constexpr std::size_t convert_chunk = 1024;  // bytes of a run converted between checks for room
     static constexpr std::size_t word_chunk = 256;  // bytes of a word between checks for room
-    static constexpr std::size_t code_chunk = 1024;  // bytes of source text between checks for room
+    // Bytes of source text between checks for room. A word that goes on
+    // past a chunk's end leaves the loop of kept words, so chunks are not
+    // short: 4 KB ones took 2 to 4 % less time in all than 1 KB ones.
+    static constexpr std::size_t code_chunk = 4096;
     // Each byte of source text gives at most an inline piece, copied as
     // sixteen bytes; plain text is copied as 32 or 64 bytes at a time, and a
     // word rule's value that replaces a spelling, and a kept word's output

@@ -124,7 +124,7 @@ TEST(scanning, words_of_any_length_in_any_place_translate_as_a_whole) {
     const word_table words = {{u"цел", "int"}};
     const rule_index rules(chars, words);
     const narrow_encoder encoder(utf8_encoding());
-    for (const std::size_t length : {255u, 256u, 257u, 1023u, 1024u, 1025u, 3000u}) {
+    for (const std::size_t length : {255u, 256u, 257u, 1023u, 1024u, 1025u, 3000u, 4095u, 4096u, 4097u}) {
         for (const std::size_t lead : {0u, 1u, 7u, 1000u}) {
             for (const char16_t odd : {u'ч', u'д', u'x', u'1'}) {
                 std::u16string word(length, u'ч');
