@@ -454,9 +454,10 @@ private:
     // copy_known_words may take it whole: it ends before `chunk_end`, and
     // each of its bytes goes on it as the transition table says and is
     // copied as it stands, or is part of a two-byte UTF-8 character
-    // (`has_pairs` tells whether there are any). Null where that is not so,
-    // or where `p` opens none: text_run and single_step then take it one run
-    // and one character at a time, to the same output.
+    // (`has_pairs` tells whether there are any); or, for a slash that opens
+    // none, the end of the slash. Null where that is not so, or where `p`
+    // opens none: text_run and single_step then take it one run and one
+    // character at a time, to the same output.
     __attribute__((noinline)) const unsigned char* end_of_whole_text(const unsigned char* p,
                                                                       const unsigned char* chunk_end,
                                                                       bool& has_pairs) const {
@@ -469,7 +470,12 @@ private:
             const unsigned char* const end = skip_whole_text(in_line_comment, p + 2, has_pairs);
             return end < chunk_end && (*end == '\n' || *end == '\r') ? end : nullptr;
         }
-        if (p[1] != '*') return nullptr;
+        if (p[1] != '*') {
+            // A slash that opens no comment is source text, as is the
+            // character after it; at the chunk's end, that character is
+            // not known yet.
+            return p + 1 < chunk_end ? p + 1 : nullptr;
+        }
         for (const unsigned char* q = p + 2;;) {
             q = skip_whole_text(in_block_comment, q, has_pairs);
             if (q >= chunk_end || *q != '*') return nullptr;
