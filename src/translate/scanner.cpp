@@ -297,9 +297,10 @@ private:
     }
 
     // Source text from `p` on, once words are kept: plain bytes, words met
-    // before, whose outputs are copied whole, and words met for the first
-    // time that spell_new_word takes. Stops at `chunk_end`, or at the first
-    // character that is neither plain nor the start of a word taken so;
+    // before, whose outputs are copied whole, words met for the first time
+    // that spell_new_word takes, and comments and literals that
+    // end_of_whole_text takes. Stops at `chunk_end`, or at the first
+    // character that is neither plain nor the start of something taken so;
     // returns the size of the run of word bytes there when that run can be
     // a key, else 0. A run can be a key when it is at most
     // byte_key::max_bytes long and the byte after it, which ends the word,
