@@ -202,9 +202,10 @@ private:
             std::size_t bytes = 0;
             while (p < chunk_end) {
                 // Plain source text, copied as it stands, up to the chunk's
-                // end; once words are kept, most words too. `key_size`:
-                // the size of the key under which the word that begins here
-                // is to be kept once it is spelled, or 0.
+                // end; once words are kept, most words, comments and
+                // literals too. `key_size`: the size of the key under which
+                // the word that begins here is to be kept once it is
+                // spelled, or 0.
                 std::size_t key_size = 0;
                 if (cache_) {
                     key_size = copy_plain_text_and_known_words(p, chunk_end, out);
