@@ -383,7 +383,7 @@ private:
                         if (converted == nullptr) return hand_back(p, 0);
                         out = converted;
                     } else {
-                        out = copy_text<KeptWords>(out, p, text_end);
+                        out = copy_plain<KeptWords>(out, p, static_cast<std::size_t>(text_end - p));
                     }
                     p = text_end;
                     break;
@@ -542,20 +542,12 @@ private:
         return out;
     }
 
-    // Copies the bytes [p, end) to `out`, 32 at a time; returns the end of the copy.
-    template <class KeptWords>
-    static char* copy_text(char* out, const unsigned char* p, const unsigned char* end) {
-        const auto size = static_cast<std::size_t>(end - p);
-        for (std::size_t copied = 0; copied < size; copied += 32) KeptWords::copy32(out + copied, p + copied);
-        return out + size;
-    }
-
-    // Copies `size` plain bytes (less than a window) from `p` to `out`, as 32
-    // or 64 bytes; returns the end of the copy.
+    // Copies `size` bytes from `p` to `out`, 32 at a time (plain text, less
+    // than a window, takes one or two); returns the end of the copy.
     template <class KeptWords>
     static char* copy_plain(char* out, const unsigned char* p, std::size_t size) {
         KeptWords::copy32(out, p);  // the rest is overwritten next
-        if (size > 32) KeptWords::copy32(out + 32, p + 32);
+        for (std::size_t copied = 32; copied < size; copied += 32) KeptWords::copy32(out + copied, p + copied);
         return out + size;
     }
 
