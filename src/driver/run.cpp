@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "driver/definition_path.hpp"
+#include "tables/definition_path.hpp"
 #include "driver/input_file.hpp"
 #include "driver/output_file.hpp"
 #include "driver/platform.hpp"
