@@ -1,0 +1,69 @@
+// The compiler's diagnostics mapped from the mirror back to the user's
+// files: paths, line-and-column locations, the words of the translation
+// inside the compiler's quotes, and quoted source lines with their carets.
+// GCC's and Clang's plain-text forms, with colour or without.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "launcher/columns.hpp"
+#include "launcher/compile_command.hpp"
+#include "launcher/definition.hpp"
+#include "launcher/line_map.hpp"
+#include "launcher/mirror_tree.hpp"
+
+namespace xlatsrc {
+
+struct diagnostic_style {
+    compiler_family family = compiler_family::gcc;
+    column_rules columns;  // how locations count columns
+    unsigned column_origin = 1;
+};
+
+class diagnostic_mapper {
+public:
+    diagnostic_mapper(const mirror_tree& mirror, const definition& definition, const diagnostic_style& style);
+
+    // `text`, the compiler's standard error, in the user's terms.
+    std::string map(std::string_view text);
+
+private:
+    struct spelling {
+        const translated_file* file;
+        std::size_t line;
+        std::string native;
+    };
+    struct location {
+        const translated_file* file = nullptr;
+        std::size_t line = 0;
+    };
+    struct edit {
+        std::size_t begin, end;
+        std::string text;
+    };
+    class styled_line;
+
+    std::string map_line(std::string_view line, std::string_view next_line);
+    std::string map_prose(styled_line& line);
+    std::string map_quote(styled_line& line, std::size_t content, std::size_t number);
+    std::string map_markers(styled_line& line, std::size_t content);
+    void map_locations(const std::string& plain, std::vector<edit>& edits, location& first);
+    void map_quoted_words(const std::string& plain, std::vector<edit>& edits) const;
+    std::string native_spelling(std::string_view word) const;
+    const line_map& map_of(const translated_file& file, std::size_t line, bool display);
+
+    const mirror_tree& mirror_;
+    const definition& definition_;
+    diagnostic_style style_;
+    std::map<std::string, std::vector<spelling>, std::less<>> spellings_;  // by the translated word
+    std::map<std::tuple<const translated_file*, std::size_t, bool>, line_map> maps_;
+    location current_;             // of the diagnostic being printed
+    std::size_t quote_line_ = 0;   // the line of the last quoted source line
+    enum class expect { prose, clang_quote, clang_markers, clang_fixits } expect_ = expect::prose;
+};
+
+}  // namespace xlatsrc

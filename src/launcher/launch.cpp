@@ -1,0 +1,217 @@
+#include "launcher/launch.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "launcher/compile_command.hpp"
+#include "launcher/definition.hpp"
+#include "launcher/dependency_file.hpp"
+#include "launcher/diagnostic_mapper.hpp"
+#include "launcher/files.hpp"
+#include "launcher/launcher_options.hpp"
+#include "launcher/line_map.hpp"
+#include "launcher/mirror_tree.hpp"
+#include "launcher/process.hpp"
+
+namespace xlatsrc {
+
+namespace {
+
+constexpr const char* usage =
+    "Usage: xlatsrc-cc [--def FILE] [--locale NAME] [--keep DIR] COMPILER [ARG...]\n"
+    "Translates the C and C++ sources on the compiler's command line, and the headers they\n"
+    "include from the user's directories, runs the compiler on the translation, and reports\n"
+    "its diagnostics at the user's files, lines and columns in the user's own words.\n";
+
+void print(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+void print_error(std::string_view message) {
+    print("xlatsrc-cc: error: " + std::string(message) + "\n");
+}
+
+// Removes the mirror tree when the run ends, unless it is to be kept.
+class mirror_cleanup {
+public:
+    mirror_cleanup(std::string root, bool keep) : root_(std::move(root)), keep_(keep) {}
+    mirror_cleanup(const mirror_cleanup&) = delete;
+    mirror_cleanup& operator=(const mirror_cleanup&) = delete;
+    ~mirror_cleanup() {
+        std::error_code error;
+        if (!keep_) std::filesystem::remove_all(root_, error);
+    }
+
+private:
+    std::string root_;
+    bool keep_;
+};
+
+std::vector<std::string> paths_of(const compile_command& command, const std::vector<path_argument>& dirs) {
+    std::vector<std::string> paths;
+    for (const path_argument& dir : dirs) paths.push_back(command.args[dir.index].substr(dir.offset));
+    return paths;
+}
+
+// The dependency files this compile writes, where the compiler names them.
+std::vector<std::string> dependency_files(const compile_command& command) {
+    if (command.dependency_file) return {*command.dependency_file};
+    if (!command.writes_dependencies) return {};
+    const auto with_d = [](std::filesystem::path path) { return path.replace_extension(".d").string(); };
+    if (command.output && command.compile_only) return {with_d(*command.output)};
+    std::vector<std::string> files;
+    for (const std::size_t source : command.sources) {
+        const std::filesystem::path name = std::filesystem::path(command.args[source]).filename();
+        files.push_back(with_d(name));
+        if (command.output) files.push_back(*command.output + "-" + with_d(name));
+    }
+    return files;
+}
+
+// A translation failure, as the compiler reports an error in a source.
+void report(const translation_error& failure, const definition& definition, const compile_command& command) {
+    if (failure.line == 0) {
+        print(failure.file + ": error: " + failure.what() + "\n");
+        return;
+    }
+    const column_rules rules{command.byte_columns, command.tab_stop};
+    const std::size_t column =
+        advance_columns(failure.line_units, 0, rules, definition.user_encoder()) + command.column_origin;
+    print(failure.file + ":" + std::to_string(failure.line) + ":" + std::to_string(column) + ": error: " +
+          failure.what() + "\n");
+    print(failure.file + ":" + std::to_string(failure.line) + ":" + std::to_string(column) +
+          ": note: the file is read as " + std::string(definition.input_encoding().name) +
+          ", the encoding of the locale (--locale names another)\n");
+}
+
+int run_unchanged(const std::vector<std::string>& command) {
+    std::string failure;
+    const auto run = run_compiler(command, failure);
+    if (!run) {
+        print_error("cannot run " + command.front() + ": " + failure);
+        return 127;
+    }
+    print(run->errors);
+    return run->status;
+}
+
+int launch_compile(const launcher_options& options, const std::string& program) {
+    compile_command command = read_compile_command(options.command);
+    if (command.sources.empty()) return run_unchanged(command.args);
+
+    const locale_environment environment = environment_locale();
+    const locale_info startup = select_locale(options.locale.value_or(""), environment);
+    const char* from_environment = std::getenv("XLATSRC_DEF");
+    const std::string name = options.definition ? *options.definition
+                             : from_environment != nullptr && *from_environment != '\0' ? from_environment
+                                                                                         : "default.def";
+    const auto definition_path = find_definition(program, name, options.definition || from_environment);
+    if (!definition_path) throw std::runtime_error("Cannot open definition file " + name);
+    std::error_code error;
+    const std::string definition_file = std::filesystem::absolute(*definition_path, error).string();
+    const definition rules(*definition_path, startup, environment);
+
+    std::string root;
+    if (options.keep) {
+        std::filesystem::create_directories(*options.keep, error);
+        root = std::filesystem::absolute(*options.keep, error).lexically_normal().string();
+        while (root.size() > 1 && root.ends_with('/')) root.pop_back();
+    } else if (auto made = make_temporary_directory()) {
+        root = *made;
+    } else {
+        throw std::runtime_error("cannot create a directory for the translated files");
+    }
+    const mirror_cleanup cleanup(root, options.keep.has_value());
+    mirror_tree mirror(root, std::filesystem::current_path().string(), rules);
+
+    const std::vector<std::string> quote_dirs = paths_of(command, command.quote_dirs);
+    const std::vector<std::string> include_dirs = paths_of(command, command.include_dirs);
+    std::vector<std::string> args = command.args;
+    try {
+        for (const std::size_t source : command.sources) {
+            std::error_code missing;
+            if (!std::filesystem::is_regular_file(args[source], missing)) continue;  // the compiler says so
+            mirror.translate(command.args[source], quote_dirs, include_dirs);
+            args[source] = mirror.mirror_of(command.args[source]);
+        }
+    } catch (const translation_error& failure) {
+        report(failure, rules, command);
+        return 1;
+    }
+    // Each include directory is searched in the mirror, then as it stands,
+    // for what the launcher did not translate (a name made by a macro).
+    std::vector<std::string> final_args;
+    std::vector<std::pair<std::size_t, std::size_t>> dirs;  // index, offset
+    for (const path_argument& dir : command.include_dirs) dirs.emplace_back(dir.index, dir.offset);
+    for (const path_argument& dir : command.quote_dirs) dirs.emplace_back(dir.index, dir.offset);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const auto dir = std::find_if(dirs.begin(), dirs.end(), [&](const auto& d) { return d.first == i; });
+        if (dir == dirs.end()) {
+            final_args.push_back(args[i]);
+            if (i == command.compiler && !command.colour_chosen && errors_go_to_colour_terminal())
+                final_args.push_back("-fdiagnostics-color=always");
+            continue;
+        }
+        const std::string path = args[i].substr(dir->second);
+        const std::string mirrored = mirror.mirror_of(path);
+        std::filesystem::create_directories(mirrored, error);
+        const std::string option = dir->second > 0 ? args[i].substr(0, dir->second) : final_args.back();
+        final_args.push_back(args[i].substr(0, dir->second) + mirrored);
+        if (dir->second > 0) {
+            final_args.push_back(args[i]);
+        } else {
+            final_args.push_back(option);
+            final_args.push_back(args[i]);
+        }
+    }
+
+    std::string failure;
+    const auto run = run_compiler(final_args, failure);
+    if (!run) {
+        print_error("cannot run " + command.args.front() + ": " + failure);
+        return 127;
+    }
+    diagnostic_style style{command.family, {command.byte_columns, command.tab_stop}, command.column_origin};
+    diagnostic_mapper mapper(mirror, rules, style);
+    print(mapper.map(run->errors));
+    for (const std::string& path : dependency_files(command)) {
+        const auto text = read_file(path);
+        if (!text || text->find(root) == std::string::npos) continue;
+        if (!write_file(path, map_dependencies(*text, mirror, definition_file, command.phony_targets)))
+            print_error("cannot rewrite the dependency file " + path);
+    }
+    return run->status;
+}
+
+}  // namespace
+
+int launch(const std::vector<std::string>& args) {
+    try {
+        const launcher_options options =
+            parse_launcher_options(std::vector<std::string>(args.begin() + 1, args.end()));
+        if (options.help) {
+            std::fputs(usage, stdout);
+            return 0;
+        }
+        if (options.version) {
+            std::puts("xlatsrc-cc 1.0");
+            return 0;
+        }
+        if (options.command.empty()) {
+            print(usage);
+            return 1;
+        }
+        return launch_compile(options, args.front());
+    } catch (const std::exception& failure) {
+        print_error(failure.what());
+        return 1;
+    }
+}
+
+}  // namespace xlatsrc

@@ -1,0 +1,123 @@
+#include "launcher/mirror_tree.hpp"
+
+#include <filesystem>
+#include <system_error>
+
+#include "launcher/files.hpp"
+#include "launcher/include_directives.hpp"
+#include "text/decoder.hpp"
+
+namespace xlatsrc {
+
+namespace {
+
+bool is_file(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+std::string joined(std::string_view dir, std::string_view name) {
+    if (dir.empty()) return std::string(name);
+    std::string path(dir);
+    if (!path.ends_with('/')) path += '/';
+    path += name;
+    return path;
+}
+
+// The directory part of `spelling`, with its slash; empty for a bare name.
+std::string_view directory_of(std::string_view spelling) {
+    const auto slash = spelling.find_last_of('/');
+    return slash == std::string_view::npos ? std::string_view() : spelling.substr(0, slash + 1);
+}
+
+// The failure for `bytes` that are no text in `enc`: the line, and the units
+// of that line before the first byte that is no character.
+translation_error unreadable(const std::string& spelling, std::string_view bytes, const encoding& enc) {
+    std::u16string line;
+    std::size_t number = 1;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    char16_t units[2];
+    while (p < end) {
+        const decode_step step = decode_character(enc, p, end, units);
+        if (step.kind != decode_step::done) break;
+        if (step.units == 1 && units[0] == u'\n') {
+            ++number;
+            line.clear();
+        } else {
+            line.append(units, step.units);
+        }
+        p += step.bytes;
+    }
+    return translation_error(spelling, number, line, "Cannot read from input file");
+}
+
+}  // namespace
+
+std::string mirror_tree::mirror_of(std::string_view spelling) const {
+    if (spelling.starts_with('/')) return root_ + "/abs" + std::string(spelling);
+    return root_ + "/rel" + cwd_ + "/" + std::string(spelling);
+}
+
+std::optional<std::string> mirror_tree::user_path(std::string_view printed) const {
+    const std::string relative = root_ + "/rel" + cwd_ + "/";
+    if (printed.starts_with(relative)) return std::string(printed.substr(relative.size()));
+    for (const std::string_view tree : {"/rel", "/abs"}) {
+        const std::string prefix = root_ + std::string(tree);
+        if (printed.starts_with(prefix + "/")) return std::string(printed.substr(prefix.size()));
+    }
+    return std::nullopt;
+}
+
+std::string mirror_tree::key_of(std::string_view mirror_path) const {
+    return std::filesystem::path(mirror_path).lexically_normal().string();
+}
+
+const translated_file* mirror_tree::find(std::string_view printed) const {
+    const auto found = files_.find(key_of(printed));
+    return found == files_.end() ? nullptr : found->second.get();
+}
+
+const translated_file& mirror_tree::translate_one(const std::string& spelling, const std::string& key) {
+    auto bytes = read_file(spelling);
+    if (!bytes) throw translation_error(spelling, 0, {}, "Cannot open input file");
+    auto file = std::make_unique<translated_file>();
+    file->spelling = spelling;
+    auto output = plain_translation(definition_.input_encoding(), *bytes, definition_.rules(),
+                                    definition_.output_encoder(), definition_.classes(), &file->trace);
+    if (!output) throw unreadable(spelling, *bytes, definition_.input_encoding());
+    file->input = std::move(*bytes);
+    file->output = std::move(*output);
+    file->input_lines = line_starts(file->trace.input);
+    file->output_lines = line_starts(file->output);
+    if (!write_file(key, file->output))
+        throw translation_error(spelling, 0, {}, "Cannot write to output file");
+    return *files_.emplace(key, std::move(file)).first->second;
+}
+
+const translated_file& mirror_tree::translate(const std::string& spelling,
+                                              const std::vector<std::string>& quote_dirs,
+                                              const std::vector<std::string>& include_dirs) {
+    const std::string key = key_of(mirror_of(spelling));
+    if (const auto done = files_.find(key); done != files_.end()) return *done->second;
+    const translated_file& file = translate_one(spelling, key);
+    // Found as the compiler finds it: a quoted name beside the including
+    // file first, then in the -iquote directories; both kinds then in the
+    // -I directories. What none of them holds is the system's.
+    for (const include_directive& include : find_includes(file.output)) {
+        std::vector<std::string> candidates;
+        if (include.quoted) {
+            candidates.push_back(joined(directory_of(file.spelling), include.name));
+            for (const std::string& dir : quote_dirs) candidates.push_back(joined(dir, include.name));
+        }
+        for (const std::string& dir : include_dirs) candidates.push_back(joined(dir, include.name));
+        for (const std::string& candidate : candidates)
+            if (is_file(candidate)) {
+                translate(candidate, quote_dirs, include_dirs);
+                break;
+            }
+    }
+    return file;
+}
+
+}  // namespace xlatsrc

@@ -1,0 +1,38 @@
+// The operating-system calls of the launcher: running the compiler with its
+// standard error read back, and what the process knows of itself.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "text/locale.hpp"
+
+namespace xlatsrc {
+
+struct compiler_run {
+    int status;            // the exit status, or 128 + the signal that ended it
+    std::string errors;    // what it wrote on standard error
+};
+
+// Runs `args` (args[0] looked up on PATH) with the launcher's environment,
+// standard input and output; nothing, with `failure` set to the system's
+// reason, when it cannot be started.
+std::optional<compiler_run> run_compiler(const std::vector<std::string>& args, std::string& failure);
+
+// The absolute path of the running program's own file; nothing when the
+// system cannot tell.
+std::optional<std::string> executable_path();
+
+// The user's locale as the environment gives it (LC_ALL, LC_CTYPE, LANG).
+locale_environment environment_locale();
+
+// Whether standard error is a terminal that shows colour.
+bool errors_go_to_colour_terminal();
+
+// A new private directory for the mirror tree, or nothing.
+std::optional<std::string> make_temporary_directory();
+
+unsigned long process_id();
+
+}  // namespace xlatsrc
