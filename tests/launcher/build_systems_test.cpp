@@ -1,0 +1,116 @@
+// xlatsrc-cc under the build tools: a CMake project built by Ninja with the
+// launcher rebuilds exactly what depends on a touched native header or the
+// definition file, and nothing when nothing changed; a Makefile with
+// CC="xlatsrc-cc gcc" builds; a chain through ccache compiles; GCC's Russian
+// messages keep their prose and get the user's words.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "launcher/launcher_test_support.hpp"
+
+namespace xlatsrc::test {
+namespace {
+
+const char* const header = "цел удвоить(цел число);\n";
+const char* const util_c = "#включить \"помощь.h\"\ncел удвоить(цел число) { вернуть число * 2; }\n";
+const char* const util_fixed = "#включить \"помощь.h\"\nцел удвоить(цел число) { вернуть число * 2; }\n";
+const char* const main_c =
+    "#включить <stdio.h>\n#включить \"помощь.h\"\nцел главная(пусто) { печатьф(\"%d\\n\", удвоить(21)); вернуть 0; }\n";
+const char* const other_c = "цел другая(пусто) { вернуть 1; }\n";
+
+// Makes `path` newer than anything built before it.
+void touch(const std::filesystem::path& path) {
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now());
+}
+
+std::size_t count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+process_result shell(const temp_dir& dir, const std::string& command) {
+    process_options options;
+    options.environment = {{"LC_ALL", "C.UTF-8"}, {"TMPDIR", dir.path().string()}};
+    options.working_directory = dir.path().string();
+    return run_process({"/bin/sh", "-c", command + " 2>&1"}, options);
+}
+
+TEST(launcher_build, cmake_with_ninja_rebuilds_what_depends_on_a_change) {
+    temp_dir dir;
+    const std::string def = dir / "ru.def";
+    std::filesystem::copy_file(pack_path("ru"), def);
+    write_file(dir / "помощь.h", header);
+    write_file(dir / "util.c", util_fixed);
+    write_file(dir / "main.c", main_c);
+    write_file(dir / "other.c", other_c);
+    write_file(dir / "CMakeLists.txt",
+               "cmake_minimum_required(VERSION 3.20)\nproject(native C)\n"
+               "add_executable(app main.c util.c other.c)\n");
+    const std::string launcher = std::string(XLATSRC_CC_BINARY) + ";--def;" + def;
+    const auto configure = shell(dir, "cmake -G Ninja -S . -B build -DCMAKE_C_COMPILER=gcc "
+                                      "\"-DCMAKE_C_COMPILER_LAUNCHER=" + launcher + "\"");
+    ASSERT_EQ(configure.status, 0) << configure.output;
+    const auto first = shell(dir, "cmake --build build -v");
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_EQ(run_process({dir / "build/app"}).output, "42\n");
+
+    EXPECT_EQ(count(shell(dir, "cmake --build build -v").output, "xlatsrc-cc"), 0u) << "a rebuild of nothing";
+    touch(dir.path() / "помощь.h");
+    const auto after_header = shell(dir, "cmake --build build -v").output;
+    EXPECT_EQ(count(after_header, "xlatsrc-cc"), 2u) << after_header;
+    EXPECT_EQ(count(after_header, "other.c.o -c"), 0u) << after_header;
+    touch(def);
+    EXPECT_EQ(count(shell(dir, "cmake --build build -v").output, "xlatsrc-cc"), 3u);
+    EXPECT_EQ(count(shell(dir, "cmake --build build -v").output, "xlatsrc-cc"), 0u);
+    // The dependency files name the user's files, never the mirror.
+    const std::string dependencies = shell(dir, "ninja -C build -t deps CMakeFiles/app.dir/main.c.o").output;
+    EXPECT_NE(dependencies.find(dir / "помощь.h"), std::string::npos) << dependencies;
+    EXPECT_EQ(dependencies.find("xlatsrc-cc."), std::string::npos) << dependencies;
+}
+
+TEST(launcher_build, make_with_the_launcher_as_cc) {
+    temp_dir dir;
+    write_file(dir / "помощь.h", header);
+    write_file(dir / "util.c", util_c);
+    write_file(dir / "main.c", main_c);
+    write_file(dir / "Makefile", "app: main.o util.o\n\t$(CC) -o $@ main.o util.o\n");
+    const std::string cc = std::string("CC=\"") + XLATSRC_CC_BINARY + " --def " + pack_path("ru") + " gcc\"";
+    // A Latin letter in a native word is a mistake the compiler reports in the user's file.
+    const auto broken = shell(dir, "make " + cc);
+    EXPECT_NE(broken.status, 0);
+    EXPECT_NE(broken.output.find("util.c:2:1: error: unknown type name ‘cел’"), std::string::npos) << broken.output;
+    write_file(dir / "util.c", util_fixed);
+    const auto built = shell(dir, "make " + cc);
+    ASSERT_EQ(built.status, 0) << built.output;
+    EXPECT_EQ(run_process({dir / "app"}).output, "42\n");
+}
+
+TEST(launcher_build, a_chain_of_launchers_through_ccache) {
+    temp_dir dir;
+    if (shell(dir, "command -v ccache").status != 0) GTEST_SKIP() << "ccache is not installed";
+    write_file(dir / "main.c", "#включить <stdio.h>\nцел главная(пусто) { печатьф(\"1\\n\"); вернутъ 0; }\n");
+    const std::string command = std::string(XLATSRC_CC_BINARY) + " --def " + pack_path("ru") +
+                                " ccache gcc -c main.c";
+    const auto run = shell(dir, "CCACHE_DIR=" + (dir / "cache") + " " + command);
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.output.find("main.c:2:38: error: ‘вернутъ’ undeclared"), std::string::npos) << run.output;
+}
+
+TEST(launcher_build, russian_compiler_messages_keep_their_prose) {
+    temp_dir dir;
+    write_file(dir / "main.c", "цел главная(пусто) { вернутъ 0; }\n");
+    if (shell(dir, "test -f /usr/share/locale/ru/LC_MESSAGES/gcc-12.mo").status != 0)
+        GTEST_SKIP() << "gcc-12-locales is not installed";
+    const auto run = run_launcher(dir, {"--def", pack_path("ru"), "gcc", "-c", "main.c"}, "C.UTF-8",
+                                  {{"LANGUAGE", "ru"}});
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.output.find("main.c:1:22: ошибка: «вернутъ» не описан"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("В функции «главная»"), std::string::npos) << run.output;
+}
+
+}  // namespace
+}  // namespace xlatsrc::test
