@@ -8,6 +8,11 @@ set(XLATSRC_DATA_DIR share/xlatsrc)
 set(config_dir lib/cmake/xlatsrc)
 
 install(TARGETS xlatsrc EXPORT xlatsrc_targets RUNTIME DESTINATION bin)
+# The compiler launcher, where it is built (POSIX systems).
+if(TARGET xlatsrc-cc)
+    install(TARGETS xlatsrc-cc EXPORT xlatsrc_targets RUNTIME DESTINATION bin)
+    install(FILES ${PROJECT_SOURCE_DIR}/doc/xlatsrc-cc.1 DESTINATION share/man/man1)
+endif()
 
 # default.def and every language pack.
 file(GLOB definition_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/definitions/*.def)
