@@ -114,3 +114,35 @@ TEST(launcher_build, russian_compiler_messages_keep_their_prose) {
 
 }  // namespace
 }  // namespace xlatsrc::test
+
+namespace xlatsrc::test {
+namespace {
+
+TEST(launcher_failures, are_reported_clearly_and_fail) {
+    temp_dir dir;
+    // A byte that is no UTF-8: reported at its place, and the compiler is not run.
+    write_file(dir / "main.c", "цел главная(пусто) {\n\tцел \xFF = 0;\n}\n");
+    const auto unreadable = run_launcher(dir, {"--def", pack_path("ru"), "gcc", "-c", "main.c"});
+    EXPECT_EQ(unreadable.status, 1);
+    EXPECT_TRUE(unreadable.output.starts_with("main.c:2:13: error: Cannot read from input file\n"))
+        << unreadable.output;
+    EXPECT_FALSE(std::filesystem::exists(dir / "main.o"));
+
+    write_file(dir / "main.c", "цел главная(пусто) { вернуть 0; }\n");
+    const auto no_compiler = run_launcher(dir, {"--def", pack_path("ru"), "no-such-compiler", "-c", "main.c"});
+    EXPECT_EQ(no_compiler.status, 127);
+    EXPECT_NE(no_compiler.output.find("xlatsrc-cc: error: cannot run no-such-compiler"), std::string::npos)
+        << no_compiler.output;
+
+    const auto no_definition = run_launcher(dir, {"--def", dir / "missing.def", "gcc", "-c", "main.c"});
+    EXPECT_EQ(no_definition.status, 1);
+    EXPECT_NE(no_definition.output.find("xlatsrc-cc: error: Cannot open definition file"), std::string::npos)
+        << no_definition.output;
+
+    const auto no_command = run_launcher(dir, {"--def", pack_path("ru")});
+    EXPECT_EQ(no_command.status, 1);
+    EXPECT_TRUE(no_command.output.starts_with("Usage: xlatsrc-cc")) << no_command.output;
+}
+
+}  // namespace
+}  // namespace xlatsrc::test
