@@ -4,6 +4,8 @@
 // line quoted and the caret under the user's word.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -195,6 +197,73 @@ TEST(launcher_e2e, mistakes_are_reported_in_the_users_terms) {
                 EXPECT_TRUE(lines[at + 1].ends_with(shown)) << lines[at + 1] << "\n" << shown;
             }
         }
+    }
+}
+
+}  // namespace
+}  // namespace xlatsrc::test
+
+namespace xlatsrc::test {
+namespace {
+
+std::string without_colour(const std::string& text) {
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\x1b' && i + 1 < text.size() && text[i + 1] == '[') {
+            while (i < text.size() && !(text[i] >= 0x40 && text[i] <= 0x7E && text[i] != '[')) ++i;
+            continue;
+        }
+        plain += text[i];
+    }
+    return plain;
+}
+
+TEST(launcher_e2e, colour_changes_nothing_but_the_colour) {
+    const language_case& russian = languages[0];
+    for (const compiler_case& compiler : compilers) {
+        for (const mistake_case& mistake : mistakes) {
+            SCOPED_TRACE(std::string(compiler.program) + " " + mistake.name);
+            temp_dir dir;
+            write_program(dir, russian, compiler, &mistake);
+            const std::string main_name = std::string("main") + compiler.extension;
+            const std::vector<std::string> args = {"--def", pack_path("ru"), compiler.program, "-Wall", "-c", main_name};
+            std::vector<std::string> coloured_args = args;
+            coloured_args.insert(coloured_args.begin() + 4, "-fdiagnostics-color=always");
+            const auto plain = run_launcher(dir, args);
+            const auto coloured = run_launcher(dir, coloured_args);
+            EXPECT_NE(coloured.output.find('\x1b'), std::string::npos);
+            EXPECT_EQ(without_colour(coloured.output), plain.output);
+        }
+    }
+}
+
+// Headers found through -I and -iquote directories, attached or apart,
+// and through a quoted path that climbs out of the source's directory.
+TEST(launcher_e2e, headers_from_the_users_directories_are_translated) {
+    const language_case& russian = languages[0];
+    const char* const forms[][2] = {{"-I", "inc"}, {"-Iinc", nullptr}, {"-iquote", "inc"}, {"-iquoteinc", nullptr}};
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form[0]);
+        temp_dir dir;
+        std::filesystem::create_directories(dir.path() / "src");
+        std::filesystem::create_directories(dir.path() / "inc");
+        write_file(dir / "src/main.c", filled("INCLUDE <stdio.h>\nINCLUDE \"HEADER.h\"\nINCLUDE \"../inc/x.h\"\n"
+                                              "INT MAIN(VOID) { PRINTF(\"%d\\n\", TWICE(двадцать_один)); RETURN 0; }\n",
+                                              russian.words));
+        write_file(dir / "inc/помощь.h", filled("INT TWICE(INT X) { RETURN X * 2; }\n", russian.words));
+        write_file(dir / "inc/x.h", "#определить двадцать_один 21\n");
+        std::vector<std::string> args = {"--def", pack_path("ru"), "gcc", "-Wall", "-o", "app", "src/main.c", form[0]};
+        if (form[1] != nullptr) args.push_back(form[1]);
+        const auto built = run_launcher(dir, args);
+        ASSERT_EQ(built.status, 0) << built.output;
+        EXPECT_EQ(run_process({dir / "app"}).output, "42\n");
+
+        write_file(dir / "inc/помощь.h", filled("INT TWICE(INT X) { TYPO X * 2; }\n", russian.words));
+        const auto failed = run_launcher(dir, args);
+        EXPECT_NE(failed.status, 0);
+        EXPECT_TRUE(failed.output.starts_with("In file included from src/main.c:2:\n")) << failed.output;
+        EXPECT_NE(failed.output.find("\ninc/помощь.h:1:26: error: unknown type name ‘вернутъ’\n"), std::string::npos)
+            << failed.output;
     }
 }
 
