@@ -22,8 +22,9 @@ void replace_all(std::string& text, const std::string& from, std::string_view to
 
 }  // namespace
 
-std::string map_dependencies(std::string_view text, const mirror_tree& mirror, const std::string& definition_path,
-                             bool phony_targets) {
+std::optional<std::string> map_dependencies(std::string_view text, const mirror_tree& mirror,
+                                            const std::string& definition_path, bool phony_targets) {
+    if (text.find(escaped(mirror.root())) == std::string_view::npos) return std::nullopt;
     std::string out(text);
     // The compiler escapes the mirror's prefix as it escapes any path; the
     // rest of each path is the user's, escaped the same way.

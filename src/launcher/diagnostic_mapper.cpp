@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 #include <tuple>
 
 #include "text/decoder.hpp"
@@ -214,7 +216,14 @@ void diagnostic_mapper::map_locations(const std::string& plain, std::vector<edit
     const std::string& root = mirror_.root();
     for (std::size_t at = plain.find(root); at != std::string::npos; at = plain.find(root, at + 1)) {
         if (!edits.empty() && at < edits.back().end) continue;
-        const std::size_t end = path_end(plain, at + root.size());
+        // A path goes on past a space where the longer path is in the mirror.
+        std::size_t end = path_end(plain, at + root.size());
+        while (end < plain.size() && plain[end] == ' ') {
+            const std::size_t longer = path_end(plain, end + 1);
+            std::error_code error;
+            if (!std::filesystem::exists(plain.substr(at, longer - at), error)) break;
+            end = longer;
+        }
         const std::string_view printed = std::string_view(plain).substr(at, end - at);
         const auto user = mirror_.user_path(printed);
         if (!user) continue;

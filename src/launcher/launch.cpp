@@ -59,17 +59,22 @@ std::vector<std::string> paths_of(const compile_command& command, const std::vec
     return paths;
 }
 
-// The dependency files this compile writes, where the compiler names them.
+// The dependency files this compile may write, where the compiler names
+// them: -MF's; with -c, the object's name or each source's with ".d"; when
+// it links, GCC names them after the program ("app.d", "a-main.d").
 std::vector<std::string> dependency_files(const compile_command& command) {
     if (command.dependency_file) return {*command.dependency_file};
     if (!command.writes_dependencies) return {};
     const auto with_d = [](std::filesystem::path path) { return path.replace_extension(".d").string(); };
     if (command.output && command.compile_only) return {with_d(*command.output)};
     std::vector<std::string> files;
+    if (command.output) files.push_back(with_d(*command.output));
     for (const std::size_t source : command.sources) {
-        const std::filesystem::path name = std::filesystem::path(command.args[source]).filename();
-        files.push_back(with_d(name));
-        if (command.output) files.push_back(*command.output + "-" + with_d(name));
+        const std::string name = with_d(std::filesystem::path(command.args[source]).filename());
+        files.push_back(name);
+        if (command.compile_only) continue;
+        files.push_back(
+            (command.output ? std::filesystem::path(*command.output).replace_extension().string() : "a") + "-" + name);
     }
     return files;
 }
@@ -182,9 +187,9 @@ int launch_compile(const launcher_options& options, const std::string& program) 
     print(mapper.map(run->errors));
     for (const std::string& path : dependency_files(command)) {
         const auto text = read_file(path);
-        if (!text || text->find(root) == std::string::npos) continue;
-        if (!write_file(path, map_dependencies(*text, mirror, definition_file, command.phony_targets)))
-            print_error("cannot rewrite the dependency file " + path);
+        if (!text) continue;
+        const auto mapped = map_dependencies(*text, mirror, definition_file, command.phony_targets);
+        if (mapped && !write_file(path, *mapped)) print_error("cannot rewrite the dependency file " + path);
     }
     return run->status;
 }

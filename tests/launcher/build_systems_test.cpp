@@ -32,7 +32,8 @@ std::size_t count(const std::string& text, const std::string& what) {
     return n;
 }
 
-process_result shell(const temp_dir& dir, const std::string& command) {
+template <class Directory>
+process_result shell(const Directory& dir, const std::string& command) {
     process_options options;
     options.environment = {{"LC_ALL", "C.UTF-8"}, {"TMPDIR", dir.path().string()}};
     options.working_directory = dir.path().string();
@@ -40,11 +41,18 @@ process_result shell(const temp_dir& dir, const std::string& command) {
 }
 
 TEST(launcher_build, cmake_with_ninja_rebuilds_what_depends_on_a_change) {
-    temp_dir dir;
+    temp_dir top;
+    // CMake names sources by absolute paths, here with a space in them.
+    std::filesystem::create_directories(top.path() / "my project");
+    struct {
+        std::filesystem::path path_;
+        const std::filesystem::path& path() const { return path_; }
+        std::string operator/(std::string_view name) const { return (path_ / name).string(); }
+    } dir{top.path() / "my project"};
     const std::string def = dir / "ru.def";
     std::filesystem::copy_file(pack_path("ru"), def);
     write_file(dir / "помощь.h", header);
-    write_file(dir / "util.c", util_fixed);
+    write_file(dir / "util.c", util_c);
     write_file(dir / "main.c", main_c);
     write_file(dir / "other.c", other_c);
     write_file(dir / "CMakeLists.txt",
@@ -54,6 +62,11 @@ TEST(launcher_build, cmake_with_ninja_rebuilds_what_depends_on_a_change) {
     const auto configure = shell(dir, "cmake -G Ninja -S . -B build -DCMAKE_C_COMPILER=gcc "
                                       "\"-DCMAKE_C_COMPILER_LAUNCHER=" + launcher + "\"");
     ASSERT_EQ(configure.status, 0) << configure.output;
+    const auto broken = shell(dir, "cmake --build build");
+    EXPECT_NE(broken.status, 0);
+    EXPECT_NE(broken.output.find(dir / "util.c" + ":2:1: error: unknown type name ‘cел’"), std::string::npos)
+        << broken.output;
+    write_file(dir / "util.c", util_fixed);
     const auto first = shell(dir, "cmake --build build -v");
     ASSERT_EQ(first.status, 0) << first.output;
     EXPECT_EQ(run_process({dir / "build/app"}).output, "42\n");
@@ -74,19 +87,41 @@ TEST(launcher_build, cmake_with_ninja_rebuilds_what_depends_on_a_change) {
 
 TEST(launcher_build, make_with_the_launcher_as_cc) {
     temp_dir dir;
+    const std::string def = dir / "ru.def";
+    std::filesystem::copy_file(pack_path("ru"), def);
     write_file(dir / "помощь.h", header);
     write_file(dir / "util.c", util_c);
     write_file(dir / "main.c", main_c);
-    write_file(dir / "Makefile", "app: main.o util.o\n\t$(CC) -o $@ main.o util.o\n");
-    const std::string cc = std::string("CC=\"") + XLATSRC_CC_BINARY + " --def " + pack_path("ru") + " gcc\"";
+    write_file(dir / "other.c", other_c);
+    // GCC's dependency files, -MMD's with -MP's empty rules, included by make.
+    write_file(dir / "Makefile",
+               "CFLAGS = -MMD -MP\napp: main.o util.o other.o\n\t$(CC) -o $@ $^\n-include main.d util.d other.d\n");
+    const std::string make = std::string("make CC=\"") + XLATSRC_CC_BINARY + " --def " + def + " gcc\"";
     // A Latin letter in a native word is a mistake the compiler reports in the user's file.
-    const auto broken = shell(dir, "make " + cc);
+    const auto broken = shell(dir, make);
     EXPECT_NE(broken.status, 0);
     EXPECT_NE(broken.output.find("util.c:2:1: error: unknown type name ‘cел’"), std::string::npos) << broken.output;
     write_file(dir / "util.c", util_fixed);
-    const auto built = shell(dir, "make " + cc);
+    const auto built = shell(dir, make);
     ASSERT_EQ(built.status, 0) << built.output;
     EXPECT_EQ(run_process({dir / "app"}).output, "42\n");
+
+    EXPECT_EQ(count(shell(dir, make).output, " -c "), 0u);
+    touch(dir.path() / "помощь.h");
+    const auto after_header = shell(dir, make).output;
+    EXPECT_EQ(count(after_header, " -c "), 2u) << after_header;
+    EXPECT_EQ(count(after_header, "-o other.o"), 0u) << after_header;
+    touch(def);
+    EXPECT_EQ(count(shell(dir, make).output, " -c "), 3u);
+    // A header that is gone is no error, thanks to -MP's rules.
+    write_file(dir / "main.c", "#включить <stdio.h>\nцел главная(пусто) { печатьф(\"1\\n\"); вернуть 0; }\n");
+    write_file(dir / "util.c", "цел удвоить(цел число) { вернуть число * 2; }\n");
+    std::filesystem::remove(dir.path() / "помощь.h");
+    const auto without_header = shell(dir, make);
+    EXPECT_EQ(without_header.status, 0) << without_header.output;
+    const std::string dependencies = read_file(dir.path() / "other.d");
+    EXPECT_NE(dependencies.find(def), std::string::npos) << dependencies;
+    EXPECT_EQ(dependencies.find("xlatsrc-cc."), std::string::npos) << dependencies;
 }
 
 TEST(launcher_build, a_chain_of_launchers_through_ccache) {
