@@ -1,6 +1,7 @@
 #include "launcher/launch.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -95,6 +96,22 @@ void report(const translation_error& failure, const definition& definition, cons
           ", the encoding of the locale (--locale names another)\n");
 }
 
+// A name for the mirror of this compile, the same each time it runs: a
+// hash of the directory, the command and the definition file.
+std::string mirror_name(const std::vector<std::string>& args, const std::string& definition_file) {
+    std::uint64_t hash = 14695981039346656037u;  // FNV-1a
+    const auto add = [&](std::string_view text) {
+        for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+        hash = (hash ^ 0xFF) * 1099511628211u;  // ends each part
+    };
+    add(std::filesystem::current_path().string());
+    add(definition_file);
+    for (const std::string& arg : args) add(arg);
+    char name[17];
+    std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(hash));
+    return name;
+}
+
 int run_unchanged(const std::vector<std::string>& command) {
     std::string failure;
     const auto run = run_compiler(command, failure);
@@ -127,7 +144,7 @@ int launch_compile(const launcher_options& options, const std::string& program) 
         std::filesystem::create_directories(*options.keep, error);
         root = std::filesystem::absolute(*options.keep, error).lexically_normal().string();
         while (root.size() > 1 && root.ends_with('/')) root.pop_back();
-    } else if (auto made = make_temporary_directory()) {
+    } else if (auto made = make_mirror_directory(mirror_name(command.args, definition_file))) {
         root = *made;
     } else {
         throw std::runtime_error("cannot create a directory for the translated files");

@@ -17,7 +17,8 @@ struct compiler_run {
 
 // Runs `args` (args[0] looked up on PATH) with the launcher's environment,
 // standard input and output; nothing, with `failure` set to the system's
-// reason, when it cannot be started.
+// reason, when it cannot be started. An interrupt or termination meant for
+// the compile ends the compiler; the launcher lives on to clean up.
 std::optional<compiler_run> run_compiler(const std::vector<std::string>& args, std::string& failure);
 
 // The absolute path of the running program's own file; nothing when the
@@ -30,8 +31,13 @@ locale_environment environment_locale();
 // Whether standard error is a terminal that shows colour.
 bool errors_go_to_colour_terminal();
 
-// A new private directory for the mirror tree, or nothing.
-std::optional<std::string> make_temporary_directory();
+// A new private directory for the mirror tree: `name` in the user's own
+// directory of the system's temporary directory, the same for the same
+// compile each time, so that a compiler cache behind the launcher sees the
+// same paths (ccache hashes them); a directory of a unique name where that
+// one is taken (by the same compile running at once, or left by one that
+// was killed). Nothing when none can be made.
+std::optional<std::string> make_mirror_directory(const std::string& name);
 
 unsigned long process_id();
 

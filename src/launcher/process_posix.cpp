@@ -1,7 +1,9 @@
 #include "launcher/process.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,11 +28,29 @@ std::optional<compiler_run> run_compiler(const std::vector<std::string>& args, s
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
+    // The signals of a terminal's interrupt or a build tool's stop reach
+    // the compiler, which ends; the launcher waits for it and cleans up.
+    struct sigaction ignore {}, saved[3];
+    ignore.sa_handler = SIG_IGN;
+    const int stops[3] = {SIGINT, SIGTERM, SIGHUP};
+    for (int i = 0; i < 3; ++i) ::sigaction(stops[i], &ignore, &saved[i]);
+    posix_spawnattr_t attributes;
+    ::posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (const int stop : stops) sigaddset(&defaults, stop);
+    ::posix_spawnattr_setsigdefault(&attributes, &defaults);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t child = 0;
-    const int spawned = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = ::posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ);
+    ::posix_spawnattr_destroy(&attributes);
     ::posix_spawn_file_actions_destroy(&actions);
+    const auto restore = [&] {
+        for (int i = 0; i < 3; ++i) ::sigaction(stops[i], &saved[i], nullptr);
+    };
     ::close(pipe_ends[1]);
     if (spawned != 0) {
+        restore();
         ::close(pipe_ends[0]);
         failure = std::strerror(spawned);
         return std::nullopt;
@@ -49,6 +69,7 @@ std::optional<compiler_run> run_compiler(const std::vector<std::string>& args, s
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+    restore();
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;
 }
@@ -79,12 +100,22 @@ bool errors_go_to_colour_terminal() {
     return ::isatty(STDERR_FILENO) == 1 && term != nullptr && std::string_view(term) != "dumb";
 }
 
-std::optional<std::string> make_temporary_directory() {
+std::optional<std::string> make_mirror_directory(const std::string& name) {
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = (base != nullptr && *base == '/' ? std::string(base) : std::string("/tmp")) +
-                          "/xlatsrc-cc.XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) return std::nullopt;
-    return pattern;
+    const std::string temporary = base != nullptr && *base == '/' ? std::string(base) : std::string("/tmp");
+    std::string unique = temporary + "/xlatsrc-cc.XXXXXX";
+    // The user's own directory: made private, or found private and theirs
+    // (never followed through a link), as anyone may make names in /tmp.
+    const std::string own = temporary + "/xlatsrc-cc-" + std::to_string(::geteuid());
+    struct stat status {};
+    if ((::mkdir(own.c_str(), 0700) == 0 || errno == EEXIST) && ::lstat(own.c_str(), &status) == 0 &&
+        S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & 077) == 0) {
+        std::string stable = own + "/" + name;
+        if (::mkdir(stable.c_str(), 0700) == 0) return stable;
+        unique = stable + ".XXXXXX";
+    }
+    if (::mkdtemp(unique.data()) == nullptr) return std::nullopt;
+    return unique;
 }
 
 unsigned long process_id() { return static_cast<unsigned long>(::getpid()); }

@@ -82,7 +82,7 @@ TEST(launcher_build, cmake_with_ninja_rebuilds_what_depends_on_a_change) {
     // The dependency files name the user's files, never the mirror.
     const std::string dependencies = shell(dir, "ninja -C build -t deps CMakeFiles/app.dir/main.c.o").output;
     EXPECT_NE(dependencies.find(dir / "помощь.h"), std::string::npos) << dependencies;
-    EXPECT_EQ(dependencies.find("xlatsrc-cc."), std::string::npos) << dependencies;
+    EXPECT_EQ(dependencies.find("/xlatsrc-cc"), std::string::npos) << dependencies;
 }
 
 TEST(launcher_build, make_with_the_launcher_as_cc) {
@@ -121,7 +121,7 @@ TEST(launcher_build, make_with_the_launcher_as_cc) {
     EXPECT_EQ(without_header.status, 0) << without_header.output;
     const std::string dependencies = read_file(dir.path() / "other.d");
     EXPECT_NE(dependencies.find(def), std::string::npos) << dependencies;
-    EXPECT_EQ(dependencies.find("xlatsrc-cc."), std::string::npos) << dependencies;
+    EXPECT_EQ(dependencies.find("/xlatsrc-cc"), std::string::npos) << dependencies;
 }
 
 TEST(launcher_build, a_chain_of_launchers_through_ccache) {
@@ -130,9 +130,15 @@ TEST(launcher_build, a_chain_of_launchers_through_ccache) {
     write_file(dir / "main.c", "#включить <stdio.h>\nцел главная(пусто) { печатьф(\"1\\n\"); вернутъ 0; }\n");
     const std::string command = std::string(XLATSRC_CC_BINARY) + " --def " + pack_path("ru") +
                                 " ccache gcc -c main.c";
-    const auto run = shell(dir, "CCACHE_DIR=" + (dir / "cache") + " " + command);
+    const std::string cache = "CCACHE_DIR=" + (dir / "cache") + " ";
+    const auto run = shell(dir, cache + command);
     EXPECT_NE(run.status, 0);
     EXPECT_NE(run.output.find("main.c:2:38: error: ‘вернутъ’ undeclared"), std::string::npos) << run.output;
+    // The same compile again is a hit: the mirror has the same paths each time.
+    write_file(dir / "main.c", "#включить <stdio.h>\nцел главная(пусто) { печатьф(\"1\\n\"); вернуть 0; }\n");
+    for (int round = 0; round < 2; ++round) ASSERT_EQ(shell(dir, cache + command).status, 0);
+    const auto stats = shell(dir, cache + "ccache --print-stats").output;
+    EXPECT_NE(stats.find("direct_cache_hit\t1\n"), std::string::npos) << stats;
 }
 
 TEST(launcher_build, russian_compiler_messages_keep_their_prose) {

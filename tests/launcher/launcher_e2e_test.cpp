@@ -137,8 +137,12 @@ TEST(launcher_e2e, native_programs_compile_link_and_run) {
             ASSERT_EQ(run.status, 0) << language.pack << " " << compiler.program << "\n" << run.output;
             const auto program = run_process({dir / "program"});
             EXPECT_EQ(program.output, "4\n") << language.pack << " " << compiler.program;
-            // The mirror is gone; only the user's files and the program are left.
-            EXPECT_EQ(list_directory(dir.path()).find("xlatsrc"), std::string::npos);
+            // The mirror is gone; the user's private directory for mirrors is empty.
+            for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+                if (entry.path().filename().string().starts_with("xlatsrc-cc")) {
+                    EXPECT_TRUE(std::filesystem::is_empty(entry.path())) << entry.path();
+                }
+            }
         }
     }
 }
@@ -158,7 +162,7 @@ TEST(launcher_e2e, mistakes_are_reported_in_the_users_terms) {
                 const std::string user_line = lines_of(in_main ? files.main : files.header)[mistake.line - 1];
                 EXPECT_EQ(run.status != 0, mistake.is_error || compiler.extension == std::string(".cpp"))
                     << run.output;
-                EXPECT_EQ(run.output.find("xlatsrc-cc."), std::string::npos) << "a mirror path is left\n" << run.output;
+                EXPECT_EQ(run.output.find("/xlatsrc-cc"), std::string::npos) << "a mirror path is left\n" << run.output;
 
                 // The first diagnostic at the mistake's line, with its quoted line and markers.
                 const std::vector<std::string> lines = lines_of(run.output);
