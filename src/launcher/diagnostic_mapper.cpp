@@ -297,11 +297,26 @@ void diagnostic_mapper::map_quoted_words(const std::string& plain, std::vector<e
     std::sort(edits.begin(), edits.end(), [](const edit& a, const edit& b) { return a.begin < b.begin; });
 }
 
+// Whether `plain` begins with a location, "path:line:", perhaps after the
+// words that introduce an including file.
+static bool starts_with_location(std::string_view plain) {
+    for (const std::string_view lead : {"In file included from ", "                 from "})
+        if (plain.starts_with(lead)) plain.remove_prefix(lead.size());
+    const std::size_t colon = plain.find(':');
+    if (colon == 0 || colon == std::string_view::npos || plain.substr(0, colon).find(' ') != std::string_view::npos)
+        return false;
+    std::size_t digits = colon + 1;
+    while (digits < plain.size() && is_digit(plain[digits])) ++digits;
+    return digits > colon + 1 && digits < plain.size() && plain[digits] == ':';
+}
+
 std::string diagnostic_mapper::map_prose(styled_line& line) {
     std::vector<edit> edits;
     location first;
     map_locations(line.plain, edits, first);
-    if (first.file != nullptr) current_ = first;
+    // The source lines quoted after a diagnostic in a file of the system's
+    // are that file's, and stay as they are.
+    if (first.file != nullptr || starts_with_location(line.plain)) current_ = first;
     map_quoted_words(line.plain, edits);
     if (first.file != nullptr && style_.family == compiler_family::clang) expect_ = expect::clang_quote;
     return line.edited(edits);

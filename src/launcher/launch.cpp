@@ -176,8 +176,13 @@ int launch_compile(const launcher_options& options, const std::string& program) 
         const auto dir = std::find_if(dirs.begin(), dirs.end(), [&](const auto& d) { return d.first == i; });
         if (dir == dirs.end()) {
             final_args.push_back(args[i]);
-            if (i == command.compiler && !command.colour_chosen && errors_go_to_colour_terminal())
+            if (i != command.compiler) continue;
+            if (!command.colour_chosen && errors_go_to_colour_terminal())
                 final_args.push_back("-fdiagnostics-color=always");
+            // __FILE__ and the debugging information name the user's files,
+            // which outlive the mirror.
+            final_args.push_back("-ffile-prefix-map=" + mirror.mirror_of("") + "=");
+            final_args.push_back("-ffile-prefix-map=" + root + "/abs=");
             continue;
         }
         const std::string path = args[i].substr(dir->second);

@@ -273,3 +273,26 @@ TEST(launcher_e2e, headers_from_the_users_directories_are_translated) {
 
 }  // namespace
 }  // namespace xlatsrc::test
+
+namespace xlatsrc::test {
+namespace {
+
+// __FILE__ (as in an assertion's message) names the user's file as the
+// command line does, not the mirror that is gone when the program runs.
+TEST(launcher_e2e, file_names_in_the_program_are_the_users) {
+    for (const compiler_case& compiler : compilers) {
+        temp_dir dir;
+        std::filesystem::create_directories(dir.path() / "src");
+        write_file(dir / (std::string("src/main") + compiler.extension),
+                   "#включить <stdio.h>\nцел главная(пусто) { печатьф(\"%s\\n\", __FILE__); вернуть 0; }\n");
+        for (const std::string& source :
+             {std::string("src/main") + compiler.extension, dir / (std::string("src/main") + compiler.extension)}) {
+            const auto built = run_launcher(dir, {"--def", pack_path("ru"), compiler.program, "-o", "app", source});
+            ASSERT_EQ(built.status, 0) << built.output;
+            EXPECT_EQ(run_process({dir / "app"}).output, source + "\n") << compiler.program;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace xlatsrc::test
