@@ -93,6 +93,19 @@ std::size_t byte_of_column(std::string_view bytes, std::size_t column, const enc
     return at < column ? byte + (column - at) : byte;
 }
 
+// Whether `plain` begins with a location, "path:line:", perhaps after the
+// words that introduce an including file.
+bool starts_with_location(std::string_view plain) {
+    for (const std::string_view lead : {"In file included from ", "                 from "})
+        if (plain.starts_with(lead)) plain.remove_prefix(lead.size());
+    const std::size_t colon = plain.find(':');
+    if (colon == 0 || colon == std::string_view::npos || plain.substr(0, colon).find(' ') != std::string_view::npos)
+        return false;
+    std::size_t digits = colon + 1;
+    while (digits < plain.size() && is_digit(plain[digits])) ++digits;
+    return digits > colon + 1 && digits < plain.size() && plain[digits] == ':';
+}
+
 bool is_reset(std::string_view escape) { return escape == "\x1b[m" || escape == "\x1b[0m"; }
 
 }  // namespace
@@ -295,19 +308,6 @@ void diagnostic_mapper::map_quoted_words(const std::string& plain, std::vector<e
     }
     edits.insert(edits.end(), words.begin(), words.end());
     std::sort(edits.begin(), edits.end(), [](const edit& a, const edit& b) { return a.begin < b.begin; });
-}
-
-// Whether `plain` begins with a location, "path:line:", perhaps after the
-// words that introduce an including file.
-static bool starts_with_location(std::string_view plain) {
-    for (const std::string_view lead : {"In file included from ", "                 from "})
-        if (plain.starts_with(lead)) plain.remove_prefix(lead.size());
-    const std::size_t colon = plain.find(':');
-    if (colon == 0 || colon == std::string_view::npos || plain.substr(0, colon).find(' ') != std::string_view::npos)
-        return false;
-    std::size_t digits = colon + 1;
-    while (digits < plain.size() && is_digit(plain[digits])) ++digits;
-    return digits > colon + 1 && digits < plain.size() && plain[digits] == ':';
 }
 
 std::string diagnostic_mapper::map_prose(styled_line& line) {

@@ -296,3 +296,39 @@ TEST(launcher_e2e, file_names_in_the_program_are_the_users) {
 
 }  // namespace
 }  // namespace xlatsrc::test
+
+namespace xlatsrc::test {
+namespace {
+
+// A note in a system header quotes that header's line untouched, with its
+// caret where the compiler put it.
+TEST(launcher_e2e, system_headers_are_quoted_as_they_are) {
+    for (const char* compiler : {"gcc", "clang-14"}) {
+        temp_dir dir;
+        // Longer than the header's line, which must not be taken for one of its own.
+        write_file(dir / "main.c", "#включить <stdio.h>\nцел главная(пусто) { печатьф(1); вернуть 0; }\n" +
+                                       std::string(1000, '\n'));
+        write_file(dir / "plain.c", "#include <stdio.h>\nint main(void) { printf(1); return 0; }\n");
+        const auto launched = run_launcher(dir, {"--def", pack_path("ru"), compiler, "-c", "main.c"});
+        const auto plain = run_launcher(dir, {"--def", pack_path("ru"), compiler, "-c", "-x", "none", "plain.c"});
+        // The note's line, the header's line and the caret under it.
+        const auto header_part = [](const std::string& text) {
+            const std::size_t begin = text.find("stdio.h:");
+            std::size_t end = begin;
+            for (int line = 0; line < 3 && end != std::string::npos; ++line) end = text.find('\n', end + 1);
+            return text.substr(begin, end - begin);
+        };
+        ASSERT_NE(plain.output.find("stdio.h:"), std::string::npos) << plain.output;
+        ASSERT_NE(launched.output.find("stdio.h:"), std::string::npos) << launched.output;
+        std::string expected = header_part(plain.output);
+        // The one difference: the types in the compiler's quotes are the user's.
+        for (auto at = expected.find("int'"); at != std::string::npos; at = expected.find("int'", at + 1))
+            expected.replace(at, 3, "цел");
+        for (auto at = expected.find("int’"); at != std::string::npos; at = expected.find("int’", at + 1))
+            expected.replace(at, 3, "цел");
+        EXPECT_EQ(header_part(launched.output), expected) << compiler;
+    }
+}
+
+}  // namespace
+}  // namespace xlatsrc::test
