@@ -8,6 +8,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "tables/definition_path.hpp"
+
 namespace xlatsrc {
 
 namespace {
@@ -28,14 +30,16 @@ constexpr std::array options_with_value = {
 
 constexpr std::array source_extensions = {".c", ".cc", ".cp", ".cxx", ".cpp", ".CPP", ".c++", ".C"};
 
+constexpr bool windows_paths = native_path_style == path_style::windows;
+
 std::string_view base_name(std::string_view path) {
-    const auto slash = path.find_last_of('/');
+    const auto slash = path.find_last_of(windows_paths ? "/\\" : "/");
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 bool is_source_name(std::string_view path) {
     const auto dot = path.find_last_of('.');
-    if (dot == std::string_view::npos || dot < path.find_last_of('/') + 1) return false;
+    if (dot == std::string_view::npos || path.substr(dot).find_first_of("/\\") != std::string_view::npos) return false;
     return std::find(source_extensions.begin(), source_extensions.end(), path.substr(dot)) !=
            source_extensions.end();
 }
@@ -63,12 +67,12 @@ compiler_family family_of(const std::string& program) {
     if (base_name(program).find("clang") != std::string_view::npos) return compiler_family::clang;
     // "cc" and "c++" are links to one compiler or the other.
     std::filesystem::path found = program;
-    if (program.find('/') == std::string::npos) {
+    if (base_name(program) == program) {
         const char* path = std::getenv("PATH");
         std::string_view dirs = path != nullptr ? path : "/usr/bin:/bin";
         found.clear();
         while (!dirs.empty() && found.empty()) {
-            const auto colon = dirs.find(':');
+            const auto colon = dirs.find(windows_paths ? ';' : ':');
             const std::filesystem::path candidate =
                 std::filesystem::path(dirs.substr(0, colon)) / program;
             std::error_code error;

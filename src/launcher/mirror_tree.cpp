@@ -5,11 +5,30 @@
 
 #include "launcher/files.hpp"
 #include "launcher/include_directives.hpp"
+#include "tables/definition_path.hpp"
 #include "text/decoder.hpp"
 
 namespace xlatsrc {
 
 namespace {
+
+constexpr bool windows_paths = native_path_style == path_style::windows;
+
+bool has_drive(std::string_view path) { return windows_paths && path.size() >= 2 && path[1] == ':'; }
+
+bool is_absolute(std::string_view path) {
+    return path.starts_with('/') || (windows_paths && path.starts_with('\\')) || has_drive(path);
+}
+
+// An absolute path as a path inside a tree: "C:\x" is "/C\x".
+std::string inside_tree(std::string_view path) {
+    std::string inside;
+    if (has_drive(path)) {
+        inside.append(1, '/').append(1, path[0]);
+        path.remove_prefix(2);
+    }
+    return inside.append(path);
+}
 
 bool is_file(const std::string& path) {
     std::error_code error;
@@ -26,7 +45,7 @@ std::string joined(std::string_view dir, std::string_view name) {
 
 // The directory part of `spelling`, with its slash; empty for a bare name.
 std::string_view directory_of(std::string_view spelling) {
-    const auto slash = spelling.find_last_of('/');
+    const auto slash = spelling.find_last_of(windows_paths ? "/\\" : "/");
     return slash == std::string_view::npos ? std::string_view() : spelling.substr(0, slash + 1);
 }
 
@@ -55,18 +74,23 @@ translation_error unreadable(const std::string& spelling, std::string_view bytes
 }  // namespace
 
 std::string mirror_tree::mirror_of(std::string_view spelling) const {
-    if (spelling.starts_with('/')) return root_ + "/abs" + std::string(spelling);
-    return root_ + "/rel" + cwd_ + "/" + std::string(spelling);
+    if (is_absolute(spelling)) return root_ + "/abs" + inside_tree(spelling);
+    return root_ + "/rel" + inside_tree(cwd_) + "/" + std::string(spelling);
 }
 
 std::optional<std::string> mirror_tree::user_path(std::string_view printed) const {
-    const std::string relative = root_ + "/rel" + cwd_ + "/";
+    const std::string relative = mirror_of("");
     if (printed.starts_with(relative)) return std::string(printed.substr(relative.size()));
+    std::string path;
     for (const std::string_view tree : {"/rel", "/abs"}) {
         const std::string prefix = root_ + std::string(tree);
-        if (printed.starts_with(prefix + "/")) return std::string(printed.substr(prefix.size()));
+        if (printed.starts_with(prefix + "/")) path = printed.substr(prefix.size());
     }
-    return std::nullopt;
+    if (path.empty()) return std::nullopt;
+    // "/C\x" was "C:\x".
+    if (windows_paths && path.size() >= 3 && (path[2] == '/' || path[2] == '\\'))
+        path = std::string(1, path[1]).append(1, ':').append(path, 2);
+    return path;
 }
 
 std::string mirror_tree::key_of(std::string_view mirror_path) const {
