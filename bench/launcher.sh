@@ -2,7 +2,8 @@
 # The compiler launcher's cost per compile: each example program compiled
 # (-c, -O0) by gcc alone on its hand-translated copy, by xlatsrc followed by
 # gcc (translating by hand, then compiling), and by xlatsrc-cc gcc; hyperfine
-# medians and the ratios to the compile alone. See bench/README.md.
+# medians, the ratios to the compile alone and to translating by hand, and
+# the ratio of processor time to the compile alone. See bench/README.md.
 #
 #   bench/launcher.sh [--runs N] [--smoke]
 #
@@ -31,8 +32,8 @@ work=${BENCH_WORK:-$root/build/bench-launcher}
 rm -rf "$work" && mkdir -p "$work"
 export LC_ALL=C.UTF-8
 
-printf '| example | %s alone | xlatsrc, then %s | xlatsrc-cc %s | launcher / alone | launcher / by hand |\n' "$cc" "$cc" "$cc"
-printf '|---|---|---|---|---|---|\n'
+printf '| example | %s alone | xlatsrc, then %s | xlatsrc-cc %s | launcher / alone | launcher / by hand | CPU: launcher / alone |\n' "$cc" "$cc" "$cc"
+printf '|---|---|---|---|---|---|---|\n'
 for source in "$root"/examples/*/*.c; do
     lang=$(basename "$(dirname "$source")")
     def=$root/definitions/$lang.def
@@ -48,7 +49,9 @@ for source in "$root"/examples/*/*.c; do
 import json, sys
 results = json.load(open(sys.argv[1]))["results"]
 alone, hand, launched = (r["median"] * 1000 for r in results)
+# Processor time (user and system, means) is steadier than wall time on a busy machine.
+cpu_alone, _, cpu_launched = (r["user"] + r["system"] for r in results)
 print(f"| {sys.argv[2]} | {alone:.1f} ms | {hand:.1f} ms | {launched:.1f} ms | "
-      f"{launched / alone:.3f} | {launched / hand:.3f} |")
+      f"{launched / alone:.3f} | {launched / hand:.3f} | {cpu_launched / cpu_alone:.3f} |")
 PY
 done
