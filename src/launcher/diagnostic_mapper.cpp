@@ -188,18 +188,27 @@ public:
 diagnostic_mapper::diagnostic_mapper(const mirror_tree& mirror, const definition& definition,
                                      const diagnostic_style& style)
     : mirror_(mirror), definition_(definition), style_(style) {
+    // Every word the translation changed, and where the user wrote a word
+    // as the translation has it, so that a diagnostic about that word is
+    // not given another's spelling.
     for (const auto& [key, file] : mirror.files()) {
         for (const traced_word& word : file->trace.words) {
             std::string native;
             definition.user_encoder().append(file->trace.spelling(word), native);
             std::string translated = file->output.substr(word.output_offset, word.output_size);
-            if (native == translated) continue;
+            if (native == translated) native.clear();
             const auto line = static_cast<std::size_t>(
                 std::upper_bound(file->input_lines.begin(), file->input_lines.end(), word.input_offset) -
                 file->input_lines.begin());
-            spellings_[std::move(translated)].push_back({file.get(), line, std::move(native)});
+            spellings_[std::move(translated)].push_back(
+                {file.get(), line, word.input_offset - file->input_lines[line - 1], word.input_size, std::move(native)});
         }
     }
+    // Words the user never wrote otherwise are no words of theirs.
+    std::erase_if(spellings_, [](const auto& entry) {
+        return std::all_of(entry.second.begin(), entry.second.end(),
+                           [](const spelling& s) { return s.native.empty(); });
+    });
 }
 
 const line_map& diagnostic_mapper::map_of(const translated_file& file, std::size_t line, bool display) {
@@ -217,12 +226,28 @@ std::string diagnostic_mapper::native_spelling(std::string_view word) const {
     const auto found = spellings_.find(word);
     if (found == spellings_.end()) return {};
     const std::vector<spelling>& choices = found->second;
-    // The user's word on the diagnostic's line, else in its file, else anywhere.
+    // On the diagnostic's line, the user's word nearest its column (the word
+    // it points at): the user's own spelling, which may be the translation's.
+    const spelling* nearest = nullptr;
+    std::size_t distance = 0;
+    for (const spelling& choice : choices) {
+        if (choice.file != current_.file || choice.line != current_.line) continue;
+        const std::size_t end = choice.unit + choice.size;
+        const std::size_t away = current_.unit < choice.unit ? choice.unit - current_.unit
+                                 : current_.unit >= end     ? current_.unit - end + 1
+                                                            : 0;
+        if (nearest == nullptr || away < distance) {
+            nearest = &choice;
+            distance = away;
+        }
+    }
+    if (nearest != nullptr) return nearest->native;
+    // Else the user's word in the diagnostic's file, else anywhere.
     for (const spelling& choice : choices)
-        if (choice.file == current_.file && choice.line == current_.line) return choice.native;
+        if (choice.file == current_.file && !choice.native.empty()) return choice.native;
     for (const spelling& choice : choices)
-        if (choice.file == current_.file) return choice.native;
-    return choices.front().native;
+        if (!choice.native.empty()) return choice.native;
+    return {};
 }
 
 void diagnostic_mapper::map_locations(const std::string& plain, std::vector<edit>& edits, location& first) {
@@ -248,12 +273,14 @@ void diagnostic_mapper::map_locations(const std::string& plain, std::vector<edit
             if (line_digits > 0) {
                 i += 1 + line_digits;
                 change.text += ':' + std::to_string(line);
-                if (first.file == nullptr) first = {file, line};
+                const bool first_location = first.file == nullptr;
+                if (first_location) first = {file, line, 0};
                 if (i < plain.size() && plain[i] == ':') {
                     const auto [column_digits, column] = number_at(plain, i + 1);
                     if (column_digits > 0 && column >= style_.column_origin) {
                         const line_map& map = map_of(*file, line, false);
                         const std::size_t mapped = map.user_column(column - style_.column_origin);
+                        if (first_location) first.unit = map.user_unit(column - style_.column_origin);
                         change.text += ':' + std::to_string(mapped + style_.column_origin);
                         i += 1 + column_digits;
                     }

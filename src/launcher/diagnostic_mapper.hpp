@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <tuple>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,14 +33,18 @@ public:
     std::string map(std::string_view text);
 
 private:
+    // Where the user wrote a word that the translation has as another.
     struct spelling {
         const translated_file* file;
         std::size_t line;
-        std::string native;
+        std::size_t unit;  // on the line, from 0
+        std::size_t size;  // in units
+        std::string native;  // empty where the user wrote the translation's own word
     };
     struct location {
         const translated_file* file = nullptr;
         std::size_t line = 0;
+        std::size_t unit = 0;  // on the line
     };
     struct edit {
         std::size_t begin, end;

@@ -52,7 +52,7 @@ line_map::line_map(const translated_file& file, std::size_t line, const definiti
     const narrow_encoder& output_encoder = definition.output_encoder();
     const encoding& output_encoding = definition.output_encoding();
     std::size_t user_column = 0, translated_column = 0;
-    stops_.push_back({0, 0});
+    stops_.push_back({0, 0, 0});
     std::string piece_bytes;
     for (std::size_t unit = user_begin; unit < user_end;) {
         std::size_t units = 1;
@@ -73,13 +73,20 @@ line_map::line_map(const translated_file& file, std::size_t line, const definiti
                                         : advance_columns(decoded(output_encoding, piece_bytes),
                                                           translated_column, rules, output_encoder);
         unit += units;
-        stops_.push_back({translated_column, user_column});
+        stops_.push_back({translated_column, user_column, unit - user_begin});
     }
     std::u16string_view shown = user_line;
     if (shown.ends_with(u'\r')) shown.remove_suffix(1);  // compilers quote a CR LF line without its CR
     std::string quoted;
     user_encoder.append(expand_tabs(shown, rules.tab_stop), quoted);
     quoted_user_line_ = std::move(quoted);
+}
+
+std::size_t line_map::user_unit(std::size_t column) const {
+    if (stops_.empty()) return 0;
+    const auto after = std::upper_bound(stops_.begin(), stops_.end(), column,
+                                        [](std::size_t c, const stop& s) { return c < s.translated; });
+    return (after - 1)->unit;
 }
 
 std::size_t line_map::user_column(std::size_t column, bool range_end) const {

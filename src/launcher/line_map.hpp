@@ -27,6 +27,9 @@ public:
     // the end of a range to its end; past the line, columns go on one for one.
     std::size_t user_column(std::size_t column, bool range_end = false) const;
 
+    // The unit of the user's line (from its start) at the translation's `column`.
+    std::size_t user_unit(std::size_t column) const;
+
     // The user's line as compilers quote it (tabs expanded), in the user's encoding.
     const std::string& quoted_user_line() const { return quoted_user_line_; }
 
@@ -34,6 +37,7 @@ private:
     struct stop {
         std::size_t translated;  // column of the translation
         std::size_t user;        // column of the user's line
+        std::size_t unit;        // unit of the user's line
     };
     std::vector<stop> stops_;  // at each boundary of a word or character, in order
     std::string quoted_user_line_;

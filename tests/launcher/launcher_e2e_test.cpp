@@ -332,3 +332,21 @@ TEST(launcher_e2e, system_headers_are_quoted_as_they_are) {
 
 }  // namespace
 }  // namespace xlatsrc::test
+
+namespace xlatsrc::test {
+namespace {
+
+// A user who writes one function by its native name and once by its own:
+// each diagnostic names it as the user wrote it where it points.
+TEST(launcher_e2e, a_word_is_named_as_the_user_wrote_it_there) {
+    temp_dir dir;
+    write_file(dir / "main.c", "#включить <stdio.h>\nцел главная(пусто) { печатьф(1); printf(2); вернуть 0; }\n");
+    const auto run = run_launcher(dir, {"--def", pack_path("ru"), "gcc", "-c", "main.c"});
+    EXPECT_NE(run.output.find("main.c:2:30: warning: passing argument 1 of ‘печатьф’"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("main.c:2:41: warning: passing argument 1 of ‘printf’"), std::string::npos)
+        << run.output;
+}
+
+}  // namespace
+}  // namespace xlatsrc::test
