@@ -63,8 +63,14 @@ unsigned number_after(std::string_view arg, std::string_view prefix, unsigned fa
 
 }  // namespace
 
-compiler_family family_of(const std::string& program) {
-    if (base_name(program).find("clang") != std::string_view::npos) return compiler_family::clang;
+std::optional<compiler_family> family_of(const std::string& program) {
+    const auto named = [](std::string_view name) -> std::optional<compiler_family> {
+        if (name.find("clang") != std::string_view::npos) return compiler_family::clang;
+        if (name.find("gcc") != std::string_view::npos || name.find("g++") != std::string_view::npos)
+            return compiler_family::gcc;
+        return std::nullopt;
+    };
+    if (auto family = named(base_name(program))) return family;
     // "cc" and "c++" are links to one compiler or the other.
     std::filesystem::path found = program;
     if (base_name(program) == program) {
@@ -82,8 +88,8 @@ compiler_family family_of(const std::string& program) {
     }
     std::error_code error;
     const auto target = std::filesystem::canonical(found, error);
-    if (!error && target.filename().string().find("clang") != std::string::npos) return compiler_family::clang;
-    return compiler_family::gcc;
+    if (error) return std::nullopt;
+    return named(target.filename().string());
 }
 
 compile_command read_compile_command(std::vector<std::string> args) {
@@ -95,7 +101,9 @@ compile_command read_compile_command(std::vector<std::string> args) {
                launcher_names.end())
         ++command.compiler;
     if (command.compiler >= words.size()) return command;
-    command.family = family_of(words[command.compiler]);
+    const auto family = family_of(words[command.compiler]);
+    command.family = family.value_or(compiler_family::gcc);
+    command.known_compiler = family.has_value();
     command.byte_columns = command.family == compiler_family::clang;
 
     bool translate_any = false;  // under -x c or -x c++

@@ -23,6 +23,7 @@ struct compile_command {
     std::vector<std::string> args;  // the whole command, launchers in front included
     std::size_t compiler = 0;       // the compiler's own word in args
     compiler_family family = compiler_family::gcc;
+    bool known_compiler = false;  // GCC or Clang by name, which take the launcher's own options
     std::vector<std::size_t> sources;          // C and C++ sources, as words of args
     std::vector<path_argument> include_dirs;   // -I, in order
     std::vector<path_argument> quote_dirs;     // -iquote, in order
@@ -42,7 +43,7 @@ struct compile_command {
 compile_command read_compile_command(std::vector<std::string> args);
 
 // The family of the compiler that `program` names, looked up on PATH and
-// through its symbolic links.
-compiler_family family_of(const std::string& program);
+// through its symbolic links; nothing for a program named neither.
+std::optional<compiler_family> family_of(const std::string& program);
 
 }  // namespace xlatsrc

@@ -176,7 +176,7 @@ int launch_compile(const launcher_options& options, const std::string& program) 
         const auto dir = std::find_if(dirs.begin(), dirs.end(), [&](const auto& d) { return d.first == i; });
         if (dir == dirs.end()) {
             final_args.push_back(args[i]);
-            if (i != command.compiler) continue;
+            if (i != command.compiler || !command.known_compiler) continue;
             if (!command.colour_chosen && errors_go_to_colour_terminal())
                 final_args.push_back("-fdiagnostics-color=always");
             // __FILE__ and the debugging information name the user's files,

@@ -187,3 +187,33 @@ TEST(launcher_failures, are_reported_clearly_and_fail) {
 
 }  // namespace
 }  // namespace xlatsrc::test
+
+namespace xlatsrc::test {
+namespace {
+
+TEST(launcher_forms, of_the_command_line) {
+    temp_dir dir;
+    const char* const program = "#включить <stdio.h>\nцел главная(пусто) { печатьф(\"7\\n\"); вернуть 0; }\n";
+    write_file(dir / "prog.txt", program);
+    write_file(dir / "main.c", program);
+    // A file of any name under -x c, the definition from XLATSRC_DEF.
+    const auto any_name =
+        run_launcher(dir, {"gcc", "-x", "c", "-o", "app", "prog.txt"}, "C.UTF-8", {{"XLATSRC_DEF", pack_path("ru")}});
+    ASSERT_EQ(any_name.status, 0) << any_name.output;
+    EXPECT_EQ(run_process({dir / "app"}).output, "7\n");
+    // --keep leaves the translation where it is asked to, under the same relative path.
+    const auto kept = run_launcher(dir, {"--def", pack_path("ru"), "--keep", "kept", "gcc", "-c", "main.c"});
+    ASSERT_EQ(kept.status, 0) << kept.output;
+    const std::string translated = read_file(dir.path() / "kept/rel" / dir.path().relative_path() / "main.c");
+    EXPECT_TRUE(translated.starts_with("#include <stdio.h>\nint main(void)")) << translated;
+    // A link step has no source: it runs as it stands, without a definition.
+    const auto linked = run_launcher(dir, {"--def", dir / "missing.def", "gcc", "-o", "linked", "main.o"});
+    ASSERT_EQ(linked.status, 0) << linked.output;
+    EXPECT_EQ(run_process({dir / "linked"}).output, "7\n");
+    // The compiler's own failure status comes back.
+    const auto failing = run_launcher(dir, {"--def", pack_path("ru"), "sh", "-c", "exit 3", "main.c"});
+    EXPECT_EQ(failing.status, 3);
+}
+
+}  // namespace
+}  // namespace xlatsrc::test
