@@ -15,7 +15,6 @@
 #include "launcher/diagnostic_mapper.hpp"
 #include "launcher/files.hpp"
 #include "launcher/launcher_options.hpp"
-#include "launcher/line_map.hpp"
 #include "launcher/mirror_tree.hpp"
 #include "launcher/process.hpp"
 
@@ -123,94 +122,108 @@ int run_unchanged(const std::vector<std::string>& command) {
     return run->status;
 }
 
+// The definition file's path: --def, else XLATSRC_DEF, else default.def.
+std::string definition_file(const launcher_options& options, const std::string& program) {
+    const char* from_environment = std::getenv("XLATSRC_DEF");
+    const bool named = from_environment != nullptr && *from_environment != '\0';
+    const std::string name = options.definition ? *options.definition : named ? from_environment : "default.def";
+    const auto path = find_definition(program, name, options.definition || named);
+    if (!path) throw std::runtime_error("Cannot open definition file " + name);
+    std::error_code error;
+    return std::filesystem::absolute(*path, error).string();
+}
+
+// The mirror's root: --keep's directory, or a private one of its own.
+std::string mirror_root(const launcher_options& options, const compile_command& command,
+                        const std::string& definition_path) {
+    if (options.keep) {
+        std::error_code error;
+        std::filesystem::create_directories(*options.keep, error);
+        std::string root = std::filesystem::absolute(*options.keep, error).lexically_normal().string();
+        while (root.size() > 1 && root.ends_with('/')) root.pop_back();
+        return root;
+    }
+    if (auto made = make_mirror_directory(mirror_name(command.args, definition_path))) return *made;
+    throw std::runtime_error("cannot create a directory for the translated files");
+}
+
+// The command to run: the sources translated in the mirror, each include
+// directory searched in the mirror and then as it stands (for what the
+// launcher did not translate: a name made by a macro), and for GCC and
+// Clang the launcher's own options.
+std::vector<std::string> mirrored_command(const compile_command& command, const mirror_tree& mirror,
+                                          const std::vector<std::size_t>& translated) {
+    std::vector<path_argument> dirs = command.include_dirs;
+    dirs.insert(dirs.end(), command.quote_dirs.begin(), command.quote_dirs.end());
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < command.args.size(); ++i) {
+        const std::string& arg = command.args[i];
+        if (std::find(translated.begin(), translated.end(), i) != translated.end()) {
+            out.push_back(mirror.mirror_of(arg));
+            continue;
+        }
+        const auto dir = std::find_if(dirs.begin(), dirs.end(), [&](const path_argument& d) { return d.index == i; });
+        if (dir != dirs.end()) {
+            const std::string option = dir->offset > 0 ? arg.substr(0, dir->offset) : out.back();
+            const std::string mirrored = mirror.mirror_of(arg.substr(dir->offset));
+            std::error_code error;
+            std::filesystem::create_directories(mirrored, error);
+            out.push_back(arg.substr(0, dir->offset) + mirrored);
+            if (dir->offset == 0) out.push_back(option);  // "-I" "dir" again after "-I" "mirror"
+            out.push_back(arg);
+            continue;
+        }
+        out.push_back(arg);
+        if (i != command.compiler || !command.known_compiler) continue;
+        if (!command.colour_chosen && errors_go_to_colour_terminal()) out.push_back("-fdiagnostics-color=always");
+        // __FILE__ and the debugging information name the user's files,
+        // which outlive the mirror.
+        out.push_back("-ffile-prefix-map=" + mirror.mirror_of("") + "=");
+        out.push_back("-ffile-prefix-map=" + mirror.root() + "/abs=");
+    }
+    return out;
+}
+
 int launch_compile(const launcher_options& options, const std::string& program) {
-    compile_command command = read_compile_command(options.command);
+    const compile_command command = read_compile_command(options.command);
     if (command.sources.empty()) return run_unchanged(command.args);
 
     const locale_environment environment = environment_locale();
     const locale_info startup = select_locale(options.locale.value_or(""), environment);
-    const char* from_environment = std::getenv("XLATSRC_DEF");
-    const std::string name = options.definition ? *options.definition
-                             : from_environment != nullptr && *from_environment != '\0' ? from_environment
-                                                                                         : "default.def";
-    const auto definition_path = find_definition(program, name, options.definition || from_environment);
-    if (!definition_path) throw std::runtime_error("Cannot open definition file " + name);
-    std::error_code error;
-    const std::string definition_file = std::filesystem::absolute(*definition_path, error).string();
-    const definition rules(*definition_path, startup, environment);
-
-    std::string root;
-    if (options.keep) {
-        std::filesystem::create_directories(*options.keep, error);
-        root = std::filesystem::absolute(*options.keep, error).lexically_normal().string();
-        while (root.size() > 1 && root.ends_with('/')) root.pop_back();
-    } else if (auto made = make_mirror_directory(mirror_name(command.args, definition_file))) {
-        root = *made;
-    } else {
-        throw std::runtime_error("cannot create a directory for the translated files");
-    }
+    const std::string definition_path = definition_file(options, program);
+    const definition rules(definition_path, startup, environment);
+    const std::string root = mirror_root(options, command, definition_path);
     const mirror_cleanup cleanup(root, options.keep.has_value());
     mirror_tree mirror(root, std::filesystem::current_path().string(), rules);
 
     const std::vector<std::string> quote_dirs = paths_of(command, command.quote_dirs);
     const std::vector<std::string> include_dirs = paths_of(command, command.include_dirs);
-    std::vector<std::string> args = command.args;
+    std::vector<std::size_t> translated;
     try {
         for (const std::size_t source : command.sources) {
             std::error_code missing;
-            if (!std::filesystem::is_regular_file(args[source], missing)) continue;  // the compiler says so
+            if (!std::filesystem::is_regular_file(command.args[source], missing)) continue;  // the compiler says so
             mirror.translate(command.args[source], quote_dirs, include_dirs);
-            args[source] = mirror.mirror_of(command.args[source]);
+            translated.push_back(source);
         }
     } catch (const translation_error& failure) {
         report(failure, rules, command);
         return 1;
     }
-    // Each include directory is searched in the mirror, then as it stands,
-    // for what the launcher did not translate (a name made by a macro).
-    std::vector<std::string> final_args;
-    std::vector<std::pair<std::size_t, std::size_t>> dirs;  // index, offset
-    for (const path_argument& dir : command.include_dirs) dirs.emplace_back(dir.index, dir.offset);
-    for (const path_argument& dir : command.quote_dirs) dirs.emplace_back(dir.index, dir.offset);
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const auto dir = std::find_if(dirs.begin(), dirs.end(), [&](const auto& d) { return d.first == i; });
-        if (dir == dirs.end()) {
-            final_args.push_back(args[i]);
-            if (i != command.compiler || !command.known_compiler) continue;
-            if (!command.colour_chosen && errors_go_to_colour_terminal())
-                final_args.push_back("-fdiagnostics-color=always");
-            // __FILE__ and the debugging information name the user's files,
-            // which outlive the mirror.
-            final_args.push_back("-ffile-prefix-map=" + mirror.mirror_of("") + "=");
-            final_args.push_back("-ffile-prefix-map=" + root + "/abs=");
-            continue;
-        }
-        const std::string path = args[i].substr(dir->second);
-        const std::string mirrored = mirror.mirror_of(path);
-        std::filesystem::create_directories(mirrored, error);
-        const std::string option = dir->second > 0 ? args[i].substr(0, dir->second) : final_args.back();
-        final_args.push_back(args[i].substr(0, dir->second) + mirrored);
-        if (dir->second > 0) {
-            final_args.push_back(args[i]);
-        } else {
-            final_args.push_back(option);
-            final_args.push_back(args[i]);
-        }
-    }
 
     std::string failure;
-    const auto run = run_compiler(final_args, failure);
+    const auto run = run_compiler(mirrored_command(command, mirror, translated), failure);
     if (!run) {
         print_error("cannot run " + command.args.front() + ": " + failure);
         return 127;
     }
-    diagnostic_style style{command.family, {command.byte_columns, command.tab_stop}, command.column_origin};
+    const diagnostic_style style{command.family, {command.byte_columns, command.tab_stop}, command.column_origin};
     diagnostic_mapper mapper(mirror, rules, style);
     print(mapper.map(run->errors));
     for (const std::string& path : dependency_files(command)) {
         const auto text = read_file(path);
         if (!text) continue;
-        const auto mapped = map_dependencies(*text, mirror, definition_file, command.phony_targets);
+        const auto mapped = map_dependencies(*text, mirror, definition_path, command.phony_targets);
         if (mapped && !write_file(path, *mapped)) print_error("cannot rewrite the dependency file " + path);
     }
     return run->status;
