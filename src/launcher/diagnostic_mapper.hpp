@@ -52,13 +52,27 @@ private:
     };
     class styled_line;
 
+    // One line of output; the next one tells Clang's quoted source line
+    // (followed by its markers) from a line of prose.
     std::string map_line(std::string_view line, std::string_view next_line);
+    // A message: its paths and locations, and the translation's words in quotes.
     std::string map_prose(styled_line& line);
+    // A quoted source line, line `number` of the current file, its text from
+    // `content` on: the user's line in its place.
     std::string map_quote(styled_line& line, std::size_t content, std::size_t number);
+    // Carets, underlines and fix-its under the last quoted line, from
+    // `content` on: moved under the user's words.
     std::string map_markers(styled_line& line, std::size_t content);
+    // An edit for each path of the mirror in `plain`, with its line and
+    // column; `first` is the first location in one of the user's files.
     void map_locations(const std::string& plain, std::vector<edit>& edits, location& first);
+    // Edits for the translation's words inside the compiler's quotes.
     void map_quoted_words(const std::string& plain, std::vector<edit>& edits) const;
+    // The user's spelling of a translated word, as near the current
+    // location as can be; empty where the user wrote it as it is.
     std::string native_spelling(std::string_view word) const;
+    // The map of a line, counting columns as locations do or (`display`) as
+    // the quoted lines do.
     const line_map& map_of(const translated_file& file, std::size_t line, bool display);
 
     const mirror_tree& mirror_;
