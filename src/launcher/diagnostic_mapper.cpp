@@ -345,7 +345,7 @@ std::string diagnostic_mapper::map_prose(styled_line& line) {
     // are that file's, and stay as they are.
     if (first.file != nullptr || starts_with_location(line.plain)) current_ = first;
     map_quoted_words(line.plain, edits);
-    if (first.file != nullptr && style_.family == compiler_family::clang) expect_ = expect::clang_quote;
+    if (first.file != nullptr) expect_ = expect::quote;
     return line.edited(edits);
 }
 
@@ -421,38 +421,45 @@ std::string diagnostic_mapper::map_markers(styled_line& line, std::size_t conten
 std::string diagnostic_mapper::map_line(std::string_view raw, std::string_view next_raw) {
     styled_line line(raw);
     const std::string& plain = line.plain;
-    if (current_.file != nullptr) {
-        if (style_.family == compiler_family::gcc) {
-            // "  12 | text" quotes line 12 of the current file; "     | ^~~" marks it.
-            std::size_t i = 0;
-            while (i < plain.size() && plain[i] == ' ') ++i;
-            const auto [digits, number] = number_at(plain, i);
-            const std::size_t bar = i + digits;
-            if (digits > 0 && plain.compare(bar, 2, " |") == 0)
-                return map_quote(line, std::min(plain.size(), bar + 3), number);
-            if (digits == 0 && i > 0 && bar < plain.size() && plain[bar] == '|')
-                return map_markers(line, std::min(plain.size(), bar + 2));
-        } else {
-            const expect state = expect_;
-            expect_ = expect::prose;
-            const auto is_markers = [](std::string_view text) {
-                styled_line next(text);
-                return next.plain.find_first_not_of(" ^~") == std::string::npos &&
-                       next.plain.find_first_of("^~") != std::string::npos;
-            };
-            if (state == expect::clang_quote && is_markers(next_raw)) {
-                expect_ = expect::clang_markers;
-                return map_quote(line, 0, current_.line);
-            }
-            if (state == expect::clang_markers) {
-                expect_ = expect::clang_fixits;
-                return map_markers(line, 0);
-            }
-            if (state == expect::clang_fixits && plain.starts_with(' ') && plain.find(mirror_.root()) == std::string::npos) {
-                expect_ = expect::clang_fixits;
-                return map_markers(line, 0);
-            }
+    const expect state = expect_;
+    expect_ = expect::prose;
+    if (current_.file == nullptr) return map_prose(line);
+    if (style_.family == compiler_family::gcc) {
+        // "  12 | text" quotes line 12 of the current file; "     | ^~~" marks it.
+        std::size_t i = 0;
+        while (i < plain.size() && plain[i] == ' ') ++i;
+        const auto [digits, number] = number_at(plain, i);
+        const std::size_t bar = i + digits;
+        if (digits > 0 && plain.compare(bar, 2, " |") == 0) {
+            gutter_ = bar + 1;
+            return map_quote(line, std::min(plain.size(), bar + 3), number);
         }
+        // The bar where the quoted line had it; a label's bar under a word is no gutter.
+        if (digits == 0 && i > 0 && bar == gutter_ && plain[bar] == '|')
+            return map_markers(line, std::min(plain.size(), bar + 2));
+    }
+    // Without that gutter (Clang's form, GCC's without line numbers) the
+    // quoted line follows its location, the markers follow it, and lines of
+    // fix-its may follow them. GCC sets them off by one space.
+    const std::size_t content = style_.family == compiler_family::gcc ? 1 : 0;
+    const auto is_markers = [content](std::string_view text) {
+        const std::string marks = styled_line(text).plain;
+        return marks.size() > content && marks.find_first_not_of(" ^~") == std::string::npos &&
+               marks.find_first_of("^~") != std::string::npos;
+    };
+    if (state == expect::quote && is_markers(next_raw)) {
+        expect_ = expect::markers;
+        return map_quote(line, std::min(content, plain.size()), current_.line);
+    }
+    // A range over several lines quotes the next line after the fix-its.
+    if (state == expect::fixits && is_markers(next_raw) && plain.find(mirror_.root()) == std::string::npos) {
+        expect_ = expect::markers;
+        return map_quote(line, std::min(content, plain.size()), quote_line_ + 1);
+    }
+    if (state == expect::markers || (state == expect::fixits && plain.starts_with(' ') &&
+                                     plain.find(mirror_.root()) == std::string::npos)) {
+        expect_ = expect::fixits;
+        return map_markers(line, std::min(content, plain.size()));
     }
     return map_prose(line);
 }

@@ -52,8 +52,8 @@ private:
     };
     class styled_line;
 
-    // One line of output; the next one tells Clang's quoted source line
-    // (followed by its markers) from a line of prose.
+    // One line of output; the next one tells a quoted source line without a
+    // gutter (followed by its markers) from a line of prose.
     std::string map_line(std::string_view line, std::string_view next_line);
     // A message: its paths and locations, and the translation's words in quotes.
     std::string map_prose(styled_line& line);
@@ -82,7 +82,9 @@ private:
     std::map<std::tuple<const translated_file*, std::size_t, bool>, line_map> maps_;
     location current_;             // of the diagnostic being printed
     std::size_t quote_line_ = 0;   // the line of the last quoted source line
-    enum class expect { prose, clang_quote, clang_markers, clang_fixits } expect_ = expect::prose;
+    std::size_t gutter_ = std::string::npos;  // where GCC's gutter has its bar
+    // What may come next where quoted lines have no gutter.
+    enum class expect { prose, quote, markers, fixits } expect_ = expect::prose;
 };
 
 }  // namespace xlatsrc

@@ -222,7 +222,8 @@ std::string without_colour(const std::string& text) {
     return plain;
 }
 
-TEST(launcher_e2e, colour_changes_nothing_but_the_colour) {
+// Colour, and GCC's quoted lines without line numbers, change nothing else.
+TEST(launcher_e2e, colour_and_forms_of_quoting_change_nothing_else) {
     const language_case& russian = languages[0];
     for (const compiler_case& compiler : compilers) {
         for (const mistake_case& mistake : mistakes) {
@@ -237,6 +238,23 @@ TEST(launcher_e2e, colour_changes_nothing_but_the_colour) {
             const auto coloured = run_launcher(dir, coloured_args);
             EXPECT_NE(coloured.output.find('\x1b'), std::string::npos);
             EXPECT_EQ(without_colour(coloured.output), plain.output);
+            if (compiler.clang) continue;
+            // GCC without its gutter of line numbers sets quoted lines off by a space.
+            std::vector<std::string> bare_args = args;
+            bare_args.insert(bare_args.begin() + 4, "-fno-diagnostics-show-line-numbers");
+            std::string expected;
+            for (const std::string& line : lines_of(plain.output)) {
+                const std::size_t bar = line.find(" | ");
+                const bool gutter = bar != std::string::npos &&
+                                    line.substr(0, bar).find_first_not_of(" 0123456789") == std::string::npos;
+                const bool empty_gutter = line.find_first_not_of(' ') != std::string::npos &&
+                                          line[line.find_first_not_of(' ')] == '|';
+                expected += gutter ? " " + line.substr(bar + 3)
+                            : empty_gutter ? " " + line.substr(line.find('|') + 2)
+                                           : line;
+                expected += '\n';
+            }
+            EXPECT_EQ(run_launcher(dir, bare_args).output, expected);
         }
     }
 }
