@@ -118,6 +118,8 @@ compile_command read_compile_command(std::vector<std::string> args) {
             command.include_dirs.push_back({i, 2});
         } else if (arg.starts_with("-iquote") && arg.size() > 7) {
             command.quote_dirs.push_back({i, 7});
+        } else if (arg == "-include" || arg == "-imacros") {
+            if (separate) command.forced_includes.push_back(i + 1);
         } else if (arg == "-o") {
             if (separate) command.output = value;
         } else if (arg.starts_with("-o") && arg.size() > 2) {

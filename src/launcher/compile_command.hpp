@@ -27,6 +27,7 @@ struct compile_command {
     std::vector<std::size_t> sources;          // C and C++ sources, as words of args
     std::vector<path_argument> include_dirs;   // -I, in order
     std::vector<path_argument> quote_dirs;     // -iquote, in order
+    std::vector<std::size_t> forced_includes;  // the files of -include and -imacros, as words of args
     std::optional<std::string> output;         // -o
     std::optional<std::string> dependency_file;  // -MF
     bool writes_dependencies = false;          // -MD or -MMD

@@ -200,11 +200,15 @@ int launch_compile(const launcher_options& options, const std::string& program) 
     const std::vector<std::string> include_dirs = paths_of(command, command.include_dirs);
     std::vector<std::size_t> translated;
     try {
-        for (const std::size_t source : command.sources) {
+        // A forced include named from the current directory is the user's
+        // header; one found elsewhere is left to the compiler's search.
+        std::vector<std::size_t> files = command.sources;
+        files.insert(files.end(), command.forced_includes.begin(), command.forced_includes.end());
+        for (const std::size_t file : files) {
             std::error_code missing;
-            if (!std::filesystem::is_regular_file(command.args[source], missing)) continue;  // the compiler says so
-            mirror.translate(command.args[source], quote_dirs, include_dirs);
-            translated.push_back(source);
+            if (!std::filesystem::is_regular_file(command.args[file], missing)) continue;  // the compiler says so
+            mirror.translate(command.args[file], quote_dirs, include_dirs);
+            translated.push_back(file);
         }
     } catch (const translation_error& failure) {
         report(failure, rules, command);

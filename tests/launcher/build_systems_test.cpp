@@ -210,6 +210,13 @@ TEST(launcher_forms, of_the_command_line) {
     const auto linked = run_launcher(dir, {"--def", dir / "missing.def", "gcc", "-o", "linked", "main.o"});
     ASSERT_EQ(linked.status, 0) << linked.output;
     EXPECT_EQ(run_process({dir / "linked"}).output, "7\n");
+    // A header forced in with -include is translated too.
+    write_file(dir / "настройки.h", "#определить СЕМЬ 7\n");
+    write_file(dir / "forced.c", "#включить <stdio.h>\nцел главная(пусто) { печатьф(\"%d\\n\", СЕМЬ); вернуть 0; }\n");
+    const auto forced =
+        run_launcher(dir, {"--def", pack_path("ru"), "gcc", "-include", "настройки.h", "-o", "forced", "forced.c"});
+    ASSERT_EQ(forced.status, 0) << forced.output;
+    EXPECT_EQ(run_process({dir / "forced"}).output, "7\n");
     // The compiler's own failure status comes back.
     const auto failing = run_launcher(dir, {"--def", pack_path("ru"), "sh", "-c", "exit 3", "main.c"});
     EXPECT_EQ(failing.status, 3);
