@@ -1,5 +1,5 @@
-// xlatsrc-cc under the build tools: a CMake project built by Ninja with the
-// launcher rebuilds exactly what depends on a touched native header or the
+// xlatsrc-cc under the build tools: a CMake project built by Ninja or make
+// with the launcher rebuilds exactly what depends on a touched native header or the
 // definition file, and nothing when nothing changed; a Makefile with
 // CC="xlatsrc-cc gcc" builds; a chain through ccache compiles; GCC's Russian
 // messages keep their prose and get the user's words.
@@ -40,49 +40,56 @@ process_result shell(const Directory& dir, const std::string& command) {
     return run_process({"/bin/sh", "-c", command + " 2>&1"}, options);
 }
 
-TEST(launcher_build, cmake_with_ninja_rebuilds_what_depends_on_a_change) {
-    temp_dir top;
-    // CMake names sources by absolute paths, here with a space in them.
-    std::filesystem::create_directories(top.path() / "my project");
-    struct {
-        std::filesystem::path path_;
-        const std::filesystem::path& path() const { return path_; }
-        std::string operator/(std::string_view name) const { return (path_ / name).string(); }
-    } dir{top.path() / "my project"};
-    const std::string def = dir / "ru.def";
-    std::filesystem::copy_file(pack_path("ru"), def);
-    write_file(dir / "помощь.h", header);
-    write_file(dir / "util.c", util_c);
-    write_file(dir / "main.c", main_c);
-    write_file(dir / "other.c", other_c);
-    write_file(dir / "CMakeLists.txt",
-               "cmake_minimum_required(VERSION 3.20)\nproject(native C)\n"
-               "add_executable(app main.c util.c other.c)\n");
-    const std::string launcher = std::string(XLATSRC_CC_BINARY) + ";--def;" + def;
-    const auto configure = shell(dir, "cmake -G Ninja -S . -B build -DCMAKE_C_COMPILER=gcc "
-                                      "\"-DCMAKE_C_COMPILER_LAUNCHER=" + launcher + "\"");
-    ASSERT_EQ(configure.status, 0) << configure.output;
-    const auto broken = shell(dir, "cmake --build build");
-    EXPECT_NE(broken.status, 0);
-    EXPECT_NE(broken.output.find(dir / "util.c" + ":2:1: error: unknown type name ‘cел’"), std::string::npos)
-        << broken.output;
-    write_file(dir / "util.c", util_fixed);
-    const auto first = shell(dir, "cmake --build build -v");
-    ASSERT_EQ(first.status, 0) << first.output;
-    EXPECT_EQ(run_process({dir / "build/app"}).output, "42\n");
+TEST(launcher_build, cmake_rebuilds_what_depends_on_a_change) {
+    for (const std::string generator : {"Ninja", "Unix Makefiles"}) {
+        SCOPED_TRACE(generator);
+        temp_dir top;
+        // CMake names sources by absolute paths, here with a space in them.
+        std::filesystem::create_directories(top.path() / "my project");
+        struct {
+            std::filesystem::path path_;
+            const std::filesystem::path& path() const { return path_; }
+            std::string operator/(std::string_view name) const { return (path_ / name).string(); }
+        } dir{top.path() / "my project"};
+        const std::string def = dir / "ru.def";
+        std::filesystem::copy_file(pack_path("ru"), def);
+        write_file(dir / "помощь.h", header);
+        write_file(dir / "util.c", util_c);
+        write_file(dir / "main.c", main_c);
+        write_file(dir / "other.c", other_c);
+        write_file(dir / "CMakeLists.txt",
+                   "cmake_minimum_required(VERSION 3.20)\nproject(native C)\n"
+                   "add_executable(app main.c util.c other.c)\n");
+        const std::string launcher = std::string(XLATSRC_CC_BINARY) + ";--def;" + def;
+        const auto configure = shell(dir, "cmake -G \"" + generator + "\" -S . -B build -DCMAKE_C_COMPILER=gcc "
+                                          "\"-DCMAKE_C_COMPILER_LAUNCHER=" + launcher + "\"");
+        ASSERT_EQ(configure.status, 0) << configure.output;
+        const auto broken = shell(dir, "cmake --build build");
+        EXPECT_NE(broken.status, 0);
+        EXPECT_NE(broken.output.find(dir / "util.c" + ":2:1: error: unknown type name ‘cел’"), std::string::npos)
+            << broken.output;
+        write_file(dir / "util.c", util_fixed);
+        const auto first = shell(dir, "cmake --build build -v");
+        ASSERT_EQ(first.status, 0) << first.output;
+        EXPECT_EQ(run_process({dir / "build/app"}).output, "42\n");
 
-    EXPECT_EQ(count(shell(dir, "cmake --build build -v").output, "xlatsrc-cc"), 0u) << "a rebuild of nothing";
-    touch(dir.path() / "помощь.h");
-    const auto after_header = shell(dir, "cmake --build build -v").output;
-    EXPECT_EQ(count(after_header, "xlatsrc-cc"), 2u) << after_header;
-    EXPECT_EQ(count(after_header, "other.c.o -c"), 0u) << after_header;
-    touch(def);
-    EXPECT_EQ(count(shell(dir, "cmake --build build -v").output, "xlatsrc-cc"), 3u);
-    EXPECT_EQ(count(shell(dir, "cmake --build build -v").output, "xlatsrc-cc"), 0u);
-    // The dependency files name the user's files, never the mirror.
-    const std::string dependencies = shell(dir, "ninja -C build -t deps CMakeFiles/app.dir/main.c.o").output;
-    EXPECT_NE(dependencies.find(dir / "помощь.h"), std::string::npos) << dependencies;
-    EXPECT_EQ(dependencies.find("/xlatsrc-cc"), std::string::npos) << dependencies;
+        EXPECT_EQ(count(shell(dir, "cmake --build build -v").output, "xlatsrc-cc"), 0u) << "a rebuild of nothing";
+        touch(dir.path() / "помощь.h");
+        const auto after_header = shell(dir, "cmake --build build -v").output;
+        EXPECT_EQ(count(after_header, "xlatsrc-cc"), 2u) << after_header;
+        EXPECT_EQ(count(after_header, "other.c.o -c"), 0u) << after_header;
+        touch(def);
+        EXPECT_EQ(count(shell(dir, "cmake --build build -v").output, "xlatsrc-cc"), 3u);
+        EXPECT_EQ(count(shell(dir, "cmake --build build -v").output, "xlatsrc-cc"), 0u);
+        // The dependencies the build tool keeps name the user's files, never the mirror.
+        const std::string dependencies =
+            generator == "Ninja" ? shell(dir, "ninja -C build -t deps CMakeFiles/app.dir/main.c.o").output
+                                 : read_file(dir.path() / "build/CMakeFiles/app.dir/compiler_depend.make");
+        std::string header_path = dir / "помощь.h";
+        if (generator != "Ninja") header_path.replace(header_path.find(' '), 1, "\\ ");  // make's escape
+        EXPECT_NE(dependencies.find(header_path), std::string::npos) << dependencies;
+        EXPECT_EQ(dependencies.find("/xlatsrc-cc"), std::string::npos) << dependencies;
+    }
 }
 
 TEST(launcher_build, make_with_the_launcher_as_cc) {
