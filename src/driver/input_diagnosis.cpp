@@ -66,7 +66,8 @@ std::string describe_encoding(const input_reading& reading) {
     if (reading.origin.empty()) return text + " (the C locale: none of LC_ALL, LC_CTYPE, LANG is set)";
     if (reading.origin.starts_with("LC_") || reading.origin == "LANG")
         return text + " (the locale " + reading.origin + "=" + reading.locale_name + ")";
-    return text + " (" + reading.origin + " " + reading.locale_name + ")";
+    const std::string_view name = reading.locale_name;
+    return text + " (" + reading.origin + " " + std::string(name.substr(name.starts_with('.'))) + ")";
 }
 
 diagnostic diagnose_malformed_input(const std::string& path, const input_reading& reading) {

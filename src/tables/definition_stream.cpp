@@ -83,7 +83,9 @@ std::u16string_view definition_stream::read_line() {
         line_break_ = {};
         if (!valid_)
             throw located_error("Invalid definition file",
-                                "invalid UTF-8 (bytes " + hex_bytes(invalid_bytes_) +
+                                std::string(invalid_bytes_.size() == 1 ? "invalid UTF-8 (byte "
+                                                                       : "invalid UTF-8 (bytes ") +
+                                    hex_bytes(invalid_bytes_) +
                                     "): save the definition file as UTF-8 or UTF-16",
                                 line_number_, line.size() + 1);
         return line;

@@ -14,7 +14,7 @@ std::size_t malformed_length(const encoding& enc, const unsigned char* p, const 
     if (enc.kind == encoding_kind::double_byte) return enc.is_lead_byte(*p) && available >= 2 ? 2 : 1;
     if (enc.kind != encoding_kind::utf8) return 1;
     const unsigned char lead = *p;
-    const std::size_t announced = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
+    const std::size_t announced = lead < 0xC2 || lead >= 0xF5 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
     std::size_t length = 1;
     while (length < announced && length < available && (p[length] & 0xC0) == 0x80) ++length;
     return length;
