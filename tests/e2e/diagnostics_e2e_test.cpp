@@ -170,6 +170,8 @@ TEST(diagnostics_e2e, a_missing_definition_name_lists_every_place_tried) {
     EXPECT_TRUE(result.errors.ends_with(", rus.def (No such file or directory)\n")) << result.errors;
 }
 
+// The Windows program takes its locale from the code page, never "C".
+#ifndef _WIN32
 // Runs that succeed: standard error stays empty, or holds the one warning.
 struct warning_case {
     const char* name;
@@ -197,8 +199,6 @@ const warning_case warning_cases[] = {
 
 class warnings : public testing::TestWithParam<warning_case> {};
 
-// The Windows program takes its locale from the code page, never "C".
-#ifndef _WIN32
 TEST_P(warnings, leave_the_console_lines_and_the_status_alone) {
     const warning_case& c = GetParam();
     temp_dir dir;
