@@ -20,6 +20,7 @@
 #include "tables/rule_index.hpp"
 #include "translate/scanner.hpp"
 #include "text/char_class.hpp"
+#include "text/decoder.hpp"
 #include "text/located_error.hpp"
 #include "text/malformed_text.hpp"
 #include "text/narrow.hpp"
@@ -233,6 +234,39 @@ void warn_of_unknown_locale(const run_context& context, const locale_info& start
                           "such as C.UTF-8 or ru_RU.CP1251"});
 }
 
+// Warns of an input whose first bytes show that it is not text of the
+// encoding it is read in: zero bytes, as UTF-16 without its mark holds; or
+// UTF-8 characters, every byte above 0x7F in them, read in a code page, in
+// which each of their bytes would be a character of its own.
+void warn_of_other_encoding(const run_context& context, const std::string& input_path,
+                            const encoding& enc, std::string_view first_bytes) {
+    const bool windows = native_path_style == path_style::windows;
+    if (first_bytes.find('\0') != std::string_view::npos) {
+        print_diagnostic(context.errors, "warning",
+                         {input_path, 0, 0,
+                          "the input holds zero bytes, as UTF-16 text without its byte-order mark "
+                          "does: save it as UTF-8, or as UTF-16 with its mark"});
+        return;
+    }
+    if (enc.kind != encoding_kind::single_byte && enc.kind != encoding_kind::double_byte) return;
+    input_decoder utf8(utf8_encoding());
+    std::u16string units(first_bytes.size() + input_decoder::extra_units, u'\0');
+    const bool valid = utf8.decode({reinterpret_cast<const unsigned char*>(first_bytes.data()),
+                                    first_bytes.size()},
+                                   units.data())
+                           .valid;
+    const bool multibyte = std::any_of(first_bytes.begin(), first_bytes.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (!valid || !multibyte) return;
+    print_diagnostic(
+        context.errors, "warning",
+        {input_path, 0, 0,
+         "the input looks like UTF-8 but is read in " + std::string(enc.name) + " (" + locale_setting(context) +
+             "), which turns each of its letters into two or more others" +
+             (windows ? ": save it as UTF-8 with a byte-order mark (UTF-8 with BOM)"
+                      : ": run with LC_ALL=C.UTF-8")});
+}
+
 void warn_of_high_bytes(const run_context& context, const std::string& input_path,
                         const high_byte_watch& watch) {
     const std::string setting =
@@ -304,7 +338,6 @@ void translate_file(const std::vector<std::string>& args, const locale_info& sta
     unmarked_source text(input);
     const input_reading reading{text.mark() == byte_order_mark::none ? startup.enc : &utf8_encoding(),
                                 text.mark(), context.environment.default_name, context.locale_origin};
-    if (text.mark() == byte_order_mark::none) warn_of_unknown_locale(context, startup);
     if (text.mark() != byte_order_mark::none && definition_locale.enc->kind == encoding_kind::utf8 &&
         !output.write("\xEF\xBB\xBF"))
         throw write_failure(output.error());
@@ -323,6 +356,11 @@ void translate_file(const std::vector<std::string>& args, const locale_info& sta
         throw run_failure(failure.what(), diagnose_malformed_input(input_path, reading));
     }
     if (output_path != "-" && !file.commit()) throw write_failure(platform::last_error_text());
+    // Warnings of a run that has succeeded; a failure says what it has to.
+    if (text.mark() == byte_order_mark::none) {
+        warn_of_unknown_locale(context, startup);
+        warn_of_other_encoding(context, input_path, *startup.enc, text.first_bytes());
+    }
     if (watch.found()) warn_of_high_bytes(context, input_path, watch);
     out.progress("Generated: " + output_path);
 }

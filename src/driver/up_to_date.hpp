@@ -2,8 +2,10 @@
 // and the definition file.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "driver/platform.hpp"
 
@@ -20,8 +22,8 @@ inline std::optional<platform::file_time> regular_file_time(const std::string& p
 // True when the input and the output are regular files and the output's
 // modification time is the same as or later than the input's and, when
 // `definition` names the definition file the run would use, the definition
-// file's, compared at full resolution. "-" (standard input or output) never
-// is up to date.
+// file's, compared at full resolution; or when both are one file. "-"
+// (standard input or output) never is up to date.
 inline bool is_up_to_date(const std::string& input_path, const std::string& output_path,
                           const std::optional<std::string>& definition = std::nullopt) {
     if (input_path == "-" || output_path == "-") return false;
@@ -29,7 +31,9 @@ inline bool is_up_to_date(const std::string& input_path, const std::string& outp
     if (!input_time) return false;
     const auto output_time = regular_file_time(output_path);
     if (!output_time || *output_time < *input_time) return false;
-    if (!definition) return true;
+    // An output that is the input itself is never replaced by its translation.
+    std::error_code error;
+    if (!definition || std::filesystem::equivalent(input_path, output_path, error)) return true;
     const auto definition_time = platform::modification_time(*definition);
     return !definition_time || *output_time >= *definition_time;
 }

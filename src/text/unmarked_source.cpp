@@ -55,6 +55,7 @@ unmarked_source::unmarked_source(byte_source& inner) : inner_(&inner) {
         mark_ = head_[0] == '\xFF' ? byte_order_mark::utf16le : byte_order_mark::utf16be;
         head_.erase(0, 2);
     }
+    first_bytes_ = head_;
 }
 
 std::optional<std::size_t> unmarked_source::read(std::span<unsigned char> buffer) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "text/byte_io.hpp"
 
@@ -24,6 +25,10 @@ public:
 
     byte_order_mark mark() const { return mark_; }
 
+    // The first bytes of the text, as the first reads gave them (after the
+    // mark, not converted): enough to tell what kind of text it is.
+    std::string_view first_bytes() const { return first_bytes_; }
+
     // Reads into `buffer`, which holds at least 8 bytes.
     std::optional<std::size_t> read(std::span<unsigned char> buffer) override;
 
@@ -34,6 +39,7 @@ private:
     byte_source* inner_;
     byte_order_mark mark_ = byte_order_mark::none;
     std::string head_;     // bytes read while looking for the mark, not yet served
+    std::string first_bytes_;
     bool head_failed_ = false;
     bool at_end_ = false;  // the inner source has ended
     char16_t high_ = 0;    // a high surrogate waiting for its pair; 0: none

@@ -191,6 +191,10 @@ const warning_case warning_cases[] = {
      "xlatsrc: in.c:2:3: warning: the input holds bytes above 0x7F (the first D1), read in the C locale "
      "(LC_ALL=C), where they are no letters: the words that hold them are not translated; set LC_ALL to "
      "the encoding the file is saved in, for example LC_ALL=C.UTF-8\n"},
+    {"utf16_without_its_mark", std::string("x\0;\0", 4), "LC_ALL", "C.UTF-8", "x; ",
+     "xlatsrc: in.c: warning: the input holds zero bytes, as UTF-16 text without its byte-order mark does: "
+     "save it as UTF-8, or as UTF-16 with its mark\n"},
+    {"cp1251_text_in_cp1251", "\xF6\xE5\xEB x;", "LC_ALL", "ru_RU.CP1251", "int x; ", ""},
     {"unknown_locale_name", "int x;", "LANG", "xx_YY.NOWHERE", "int x; ",
      "xlatsrc: warning: LANG=xx_YY.NOWHERE names no locale that xlatsrc knows, so the input is read in the "
      "C locale and words with letters beyond ASCII are not translated; set it to a locale such as C.UTF-8 "
@@ -215,6 +219,24 @@ TEST_P(warnings, leave_the_console_lines_and_the_status_alone) {
 INSTANTIATE_TEST_SUITE_P(cases, warnings, testing::ValuesIn(warning_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 #endif
+
+// The Notepad case: UTF-8 without its mark, read in the code page of the
+// user's language, where every byte would be a letter of its own.
+TEST(diagnostics_e2e, utf8_read_in_a_code_page_is_warned_of) {
+    temp_dir dir;
+    write_file(dir / "d.def", definition_text("", {{"цел", "int"}}));
+    write_file(dir / "in.c", "цел x;");
+    const auto result = run_xlatsrc(dir, {"in.c", "out.c", dir / "d.def"}, "ru_RU.CP1251");
+    EXPECT_EQ(result.output, banner + "Processing: in.c\nGenerated: out.c\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.errors,
+              on_windows ? "xlatsrc: in.c: warning: the input looks like UTF-8 but is read in windows-1251 (the "
+                           "ANSI code page 1251), which turns each of its letters into two or more others: "
+                           "save it as UTF-8 with a byte-order mark (UTF-8 with BOM)\n"
+                         : "xlatsrc: in.c: warning: the input looks like UTF-8 but is read in windows-1251 "
+                           "(LC_ALL=ru_RU.CP1251), which turns each of its letters into two or more others: "
+                           "run with LC_ALL=C.UTF-8\n");
+}
 
 class translation_run : public testing::Test {
 protected:
@@ -248,6 +270,15 @@ TEST_F(translation_run, an_edited_definition_file_makes_the_output_stale) {
     result = run_xlatsrc(dir, {"in.c", "out.c", dir / "d.def"});
     EXPECT_EQ(result.output, banner + "Processing: in.c\nGenerated: out.c\n");
     EXPECT_EQ(read_file(dir / "out.c"), "long x; ");
+}
+
+TEST_F(translation_run, an_input_named_as_its_own_output_is_never_overwritten) {
+    // Even with a definition file newer than the file.
+    set_modification_time(dir / "in.c", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const auto result = run_xlatsrc(dir, {"in.c", "./in.c", dir / "d.def"});
+    EXPECT_EQ(result.output, banner);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(read_file(dir / "in.c"), "цел x;");
 }
 
 TEST_F(translation_run, definition_names_are_found_in_the_current_directory_last) {
