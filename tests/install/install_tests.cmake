@@ -8,6 +8,7 @@ add_test(NAME install.stage
 set_tests_properties(install.stage PROPERTIES FIXTURES_SETUP xlatsrc_staged TIMEOUT 60)
 
 xlatsrc_test(installed_lookup_tests SOURCES
+    e2e/installed_diagnostics_test.cpp
     e2e/installed_lookup_test.cpp
     PROPERTIES FIXTURES_REQUIRED xlatsrc_staged
 )
