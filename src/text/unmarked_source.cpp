@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "text/utf16.hpp"
+#include "text/utf8.hpp"
 
 namespace xlatsrc {
 
@@ -13,22 +14,7 @@ namespace {
 constexpr unsigned char no_character = 0xFF;
 
 unsigned char* put_utf8(char32_t code_point, unsigned char* out) {
-    if (code_point < 0x80) {
-        *out++ = static_cast<unsigned char>(code_point);
-    } else if (code_point < 0x800) {
-        *out++ = static_cast<unsigned char>(0xC0 | code_point >> 6);
-        *out++ = static_cast<unsigned char>(0x80 | (code_point & 0x3F));
-    } else if (code_point < 0x10000) {
-        *out++ = static_cast<unsigned char>(0xE0 | code_point >> 12);
-        *out++ = static_cast<unsigned char>(0x80 | (code_point >> 6 & 0x3F));
-        *out++ = static_cast<unsigned char>(0x80 | (code_point & 0x3F));
-    } else {
-        *out++ = static_cast<unsigned char>(0xF0 | code_point >> 18);
-        *out++ = static_cast<unsigned char>(0x80 | (code_point >> 12 & 0x3F));
-        *out++ = static_cast<unsigned char>(0x80 | (code_point >> 6 & 0x3F));
-        *out++ = static_cast<unsigned char>(0x80 | (code_point & 0x3F));
-    }
-    return out;
+    return reinterpret_cast<unsigned char*>(write_utf8(code_point, reinterpret_cast<char*>(out)));
 }
 
 }  // namespace
