@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <random>
 #include <vector>
 
 namespace xlatsrc {
@@ -83,6 +85,29 @@ TEST(unmarked_source, converts_long_utf16_text_through_small_buffers) {
     trickling_source inner(bytes, 777);
     unmarked_source source(inner);
     EXPECT_EQ(read_through(source, 13), text);
+}
+
+// Surrogates of both kinds, odd lengths and plain units in any order: the
+// text does not depend on how reads cut it.
+TEST(unmarked_source, gives_the_same_text_however_the_reads_cut_utf16) {
+    std::mt19937 random(23);
+    const char16_t units[] = {u'x', u'\n', 0x0446, 0x20AC, 0xD83D, 0xDE00, 0xDBFF, 0xDC00, 0xFFFF};
+    for (int round = 0; round < 200; ++round) {
+        std::string bytes = round % 2 ? "\xFF\xFE" : "\xFE\xFF";
+        const int count = static_cast<int>(random() % 40);
+        for (int i = 0; i < count; ++i) {
+            const char16_t unit = units[random() % std::size(units)];
+            const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+            bytes += round % 2 ? std::string{low, high} : std::string{high, low};
+        }
+        if (random() % 3 == 0) bytes += 'z';
+        trickling_source whole_inner(bytes, bytes.size());
+        unmarked_source whole(whole_inner);
+        const std::string expected = read_through(whole, 4096);
+        trickling_source cut_inner(bytes, 1 + random() % 7);
+        unmarked_source cut(cut_inner);
+        EXPECT_EQ(read_through(cut, 8 + random() % 9), expected) << "round " << round;
+    }
 }
 
 TEST(unmarked_source, a_failed_read_stays_failed) {
