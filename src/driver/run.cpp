@@ -1,28 +1,26 @@
 #include "driver/run.hpp"
 
-#include <algorithm>
 #include <cstdint>
 #include <exception>
-#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
-#include <system_error>
 
-#include "driver/definition_path.hpp"
+#include "driver/definition_search.hpp"
 #include "driver/diagnostic.hpp"
+#include "driver/failure_reason.hpp"
 #include "driver/input_diagnosis.hpp"
 #include "driver/input_file.hpp"
 #include "driver/output_file.hpp"
+#include "driver/output_sinks.hpp"
 #include "driver/platform.hpp"
 #include "driver/up_to_date.hpp"
+#include "driver/warnings.hpp"
 #include "tables/definition_reader.hpp"
 #include "tables/rule_index.hpp"
 #include "translate/scanner.hpp"
 #include "text/char_class.hpp"
-#include "text/decoder.hpp"
 #include "text/located_error.hpp"
-#include "text/malformed_text.hpp"
 #include "text/narrow.hpp"
 #include "text/unmarked_source.hpp"
 
@@ -71,69 +69,6 @@ struct console {
     void always(std::string_view text) const { print_line(stream, text); }
 };
 
-// The system's reason for the failure of a call on `path`, taken right after
-// it. A directory is named as such, which some systems say in other words.
-std::string failure_reason(const std::string& path, std::string reason) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return "Is a directory";
-    return reason;
-}
-
-std::string failure_reason(const std::string& path) {
-    return failure_reason(path, platform::last_error_text());
-}
-
-// Where the definition file was looked for, and where it was found.
-struct definition_search {
-    std::string name;
-    std::vector<std::pair<std::string, std::string>> tried;  // path, why it did not open
-    std::optional<std::string> found;
-};
-
-// Opens the first of the definition name's places that can be opened.
-definition_search open_definition(input_file& definition, const std::vector<std::string>& args) {
-    definition_search search{args.size() == 4 ? args[3] : "default.def", {}, std::nullopt};
-    for (std::string& path : definition_candidates(args[0], search.name, platform::executable_path(),
-                                                   native_path_style)) {
-        if (definition.open(path)) {
-            search.found = std::move(path);
-            break;
-        }
-        std::string reason = failure_reason(path);
-        search.tried.emplace_back(std::move(path), std::move(reason));
-    }
-    return search;
-}
-
-// The definition files of the installed data directory, "ar.def, el.def";
-// empty when there is none.
-std::string installed_definitions() {
-    const auto executable = platform::executable_path();
-    if (!executable) return "";
-    const auto directory = installed_definition_path(*executable, "", native_path_style);
-    if (!directory) return "";
-    std::vector<std::string> names;
-    std::error_code error;
-    for (auto it = std::filesystem::directory_iterator(*directory, error);
-         !error && it != std::filesystem::directory_iterator(); it.increment(error))
-        if (it->path().extension() == ".def") names.push_back(it->path().filename().string());
-    std::sort(names.begin(), names.end());
-    std::string list;
-    for (const auto& name : names) list += (list.empty() ? "" : ", ") + name;
-    return list;
-}
-
-diagnostic missing_definition(const definition_search& search) {
-    std::string text = "no definition file of this name; tried ";
-    for (std::size_t i = 0; i < search.tried.size(); ++i) {
-        if (i != 0) text += ", ";
-        text += search.tried[i].first + " (" + search.tried[i].second + ")";
-    }
-    if (const std::string installed = installed_definitions(); !installed.empty())
-        text += "; the installed definition files are " + installed;
-    return {search.name, 0, 0, text};
-}
-
 // Runs a step that reads the definition file, giving its failures the
 // definition file's place.
 template <typename Step>
@@ -146,138 +81,6 @@ auto reading_definition(const std::string& path, const input_file& file, Step st
         throw run_failure(failure.what(), {path, 0, 0, "cannot read the definition file: " +
                                                            failure_reason(path, file.read_error())});
     }
-}
-
-// Standard output, written directly.
-class standard_output_sink final : public byte_sink {
-public:
-    bool write(std::string_view bytes) override {
-        return platform::write_all(platform::standard_output(), bytes);
-    }
-};
-
-// Passes writes on, keeping the system's reason for the first that failed.
-class recording_sink final : public byte_sink {
-public:
-    explicit recording_sink(byte_sink& inner) : inner_(&inner) {}
-    bool write(std::string_view bytes) override {
-        if (inner_->write(bytes)) return true;
-        if (error_.empty()) error_ = platform::last_error_text();
-        return false;
-    }
-    const std::string& error() const { return error_; }
-
-private:
-    byte_sink* inner_;
-    std::string error_;
-};
-
-// Passes reads on, noting where the first byte above 0x7F is: the "C" locale
-// takes such bytes for no letter, so the words that hold them stay as they are.
-class high_byte_watch final : public byte_source {
-public:
-    explicit high_byte_watch(byte_source& inner) : inner_(&inner) {}
-    std::optional<std::size_t> read(std::span<unsigned char> buffer) override {
-        const auto count = inner_->read(buffer);
-        if (count && !found_) look_at(buffer.first(*count));
-        return count;
-    }
-    bool found() const { return found_; }
-    std::uint64_t line() const { return line_; }
-    std::uint64_t column() const { return column_; }
-    unsigned char byte() const { return byte_; }
-
-private:
-    void look_at(std::span<const unsigned char> bytes) {
-        for (const unsigned char b : bytes) {
-            if (b >= 0x80) {
-                found_ = true;
-                byte_ = b;
-                return;
-            }
-            if (b == '\n' || (b == '\r')) {
-                if (!(b == '\n' && after_cr_)) ++line_;
-                column_ = 1;
-            } else {
-                ++column_;
-            }
-            after_cr_ = b == '\r';
-        }
-    }
-
-    byte_source* inner_;
-    bool found_ = false;
-    bool after_cr_ = false;
-    unsigned char byte_ = 0;
-    std::uint64_t line_ = 1;
-    std::uint64_t column_ = 1;
-};
-
-// "LC_ALL=ru_RU" for a variable, "the ANSI code page 1251" otherwise.
-std::string locale_setting(const run_context& context) {
-    const std::string& origin = context.locale_origin;
-    const std::string& name = context.environment.default_name;
-    if (origin.starts_with("LC_") || origin == "LANG") return origin + "=" + name;
-    return origin + " " + (name.starts_with('.') ? name.substr(1) : name);
-}
-
-// Warns of a locale name in the environment that the registry cannot
-// resolve: the run reads its input in the "C" locale instead.
-void warn_of_unknown_locale(const run_context& context, const locale_info& startup) {
-    const std::string& name = context.environment.default_name;
-    if (name.empty() || startup.name == name) return;
-    print_diagnostic(context.errors, "warning",
-                     {"", 0, 0,
-                      locale_setting(context) +
-                          " names no locale that xlatsrc knows, so the input is read in the C locale "
-                          "and words with letters beyond ASCII are not translated; set it to a locale "
-                          "such as C.UTF-8 or ru_RU.CP1251"});
-}
-
-// Warns of an input whose first bytes show that it is not text of the
-// encoding it is read in: zero bytes, as UTF-16 without its mark holds; or
-// UTF-8 characters, every byte above 0x7F in them, read in a code page, in
-// which each of their bytes would be a character of its own.
-void warn_of_other_encoding(const run_context& context, const std::string& input_path,
-                            const encoding& enc, std::string_view first_bytes) {
-    const bool windows = native_path_style == path_style::windows;
-    if (first_bytes.find('\0') != std::string_view::npos) {
-        print_diagnostic(context.errors, "warning",
-                         {input_path, 0, 0,
-                          "the input holds zero bytes, as UTF-16 text without its byte-order mark "
-                          "does: save it as UTF-8, or as UTF-16 with its mark"});
-        return;
-    }
-    if (enc.kind != encoding_kind::single_byte && enc.kind != encoding_kind::double_byte) return;
-    input_decoder utf8(utf8_encoding());
-    std::u16string units(first_bytes.size() + input_decoder::extra_units, u'\0');
-    const bool valid = utf8.decode({reinterpret_cast<const unsigned char*>(first_bytes.data()),
-                                    first_bytes.size()},
-                                   units.data())
-                           .valid;
-    const bool multibyte = std::any_of(first_bytes.begin(), first_bytes.end(),
-                                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    if (!valid || !multibyte) return;
-    print_diagnostic(
-        context.errors, "warning",
-        {input_path, 0, 0,
-         "the input looks like UTF-8 but is read in " + std::string(enc.name) + " (" + locale_setting(context) +
-             "), which turns each of its letters into two or more others" +
-             (windows ? ": save it as UTF-8 with a byte-order mark (UTF-8 with BOM)"
-                      : ": run with LC_ALL=C.UTF-8")});
-}
-
-void warn_of_high_bytes(const run_context& context, const std::string& input_path,
-                        const high_byte_watch& watch) {
-    const std::string setting =
-        context.locale_origin.empty() ? "none of LC_ALL, LC_CTYPE, LANG is set" : locale_setting(context);
-    print_diagnostic(context.errors, "warning",
-                     {input_path, watch.line(), watch.column(),
-                      "the input holds bytes above 0x7F (the first " +
-                          hex_bytes(std::string(1, static_cast<char>(watch.byte()))) +
-                          "), read in the C locale (" + setting +
-                          "), where they are no letters: the words that hold them are not translated; "
-                          "set LC_ALL to the encoding the file is saved in, for example LC_ALL=C.UTF-8"});
 }
 
 // Steps from the "Processing: " line to the "Generated: " line; throws on
@@ -397,7 +200,8 @@ int run(const std::vector<std::string>& args, const run_context& context) {
         // The definition file that the run would use counts for the
         // up-to-date rule; when there is none, the input alone does.
         input_file definition;
-        const definition_search search = open_definition(definition, args);
+        const definition_search search =
+            open_definition(definition, args[0], args.size() == 4 ? args[3] : "default.def");
         if (is_up_to_date(args[1], args[2], search.found)) return 0;
         translate_file(args, startup, context, out, definition, search);
         return 0;
