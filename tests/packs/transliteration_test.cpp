@@ -20,6 +20,22 @@ struct transliteration_case {
 };
 
 const transliteration_case transliteration_cases[] = {
+    {"kk", u"аәбвгғдеёжзийкқлмнңоөпрстуұүфхһцчшщъыіьэюя",
+     {{"Қазақстан", "Qazaqstan"}, {"Шымкент", "Shymkent"}, {"Жезқазған", "Zhezqazghan"},
+      {"Екібастұз", "Ekibastuz"},
+      // The system's marked letters: ä ö ü as German writes them without
+      // marks, the macron letters ū ī with the glide they stand for, й as j.
+      {"Өскемен", "Oeskemen"}, {"Үржар", "Uerzhar"}, {"әліпби", "aelipbiy"}, {"Ұлытау", "Ulytauw"},
+      {"сиыр", "siyyr"}, {"Семей", "Semej"}}},
+    {"be", u"абвгдеёжзійклмнопрстуўфхцчшыьэюя",
+     {{"Мінск", "Minsk"}, {"Віцебск", "Viciebsk"}, {"Гродна", "Hrodna"}, {"Хойнікі", "Chojniki"},
+      // č š ž ŭ spelled with ASCII letters; the softness the system marks on
+      // the consonant (ĺ) is the soft sign's j; е ё ю я by their place.
+      {"Чачэрск", "Czaczersk"}, {"Шклоў", "Szklow"}, {"Жодзіна", "Zhodzina"}, {"Ельск", "Jeljsk"},
+      {"Магілёў", "Mahiliow"}, {"Юрацішкі", "Juraciszki"}, {"сямʼя", "siamjia"}}},
+    {"vi", u"àáảãạăằắẳẵặâầấẩẫậđèéẻẽẹêềếểễệìíỉĩịòóỏõọôồốổỗộơờớởỡợùúủũụưừứửữựỳýỷỹỵ",
+     {{"Hà", "Ha"}, {"Nội", "Noi"}, {"Đà", "Da"}, {"Nẵng", "Nang"}, {"điểm", "diem"},
+      {"Nguyễn", "Nguyen"}, {"trường", "truong"}, {"ĐẶNG", "DANG"}, {"Huế", "Hue"}}},
     {"ru", u"абвгдеёжзийклмнопрстуфхцчшщъыьэюя",
      {{"Жёлтый", "Zhyoltyj"}, {"щётка", "shhyotka"}, {"хлеб", "xleb"}, {"Юла", "Yula"},
       {"Яблоко", "Yabloko"}, {"царь", "czarj"},
