@@ -43,6 +43,12 @@ const transliteration_case transliteration_cases[] = {
     {"es", u"áéíóúüñ",
      {{"Año", "Anio"}, {"pingüino", "pinguino"}, {"Ñandú", "Niandu"}, {"canción", "cancion"},
       {"Óscar", "Oscar"}}},
+    // The Latin alphabets with diacritics: each letter becomes its base
+    // letter, or the spelling its language uses where the marks cannot be
+    // written (ä ae, ß ss, œ oe, ĳ ij).
+    {"de", u"äöüß",
+     {{"Größe", "Groesse"}, {"Äpfel", "Aepfel"}, {"Übung", "Uebung"}, {"Öl", "Oel"},
+      {"STRAẞE", "STRASsE"}}},
 };
 
 void PrintTo(const transliteration_case& c, std::ostream* out) { *out << c.pack; }
