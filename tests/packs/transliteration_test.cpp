@@ -49,6 +49,9 @@ const transliteration_case transliteration_cases[] = {
     {"de", u"äöüß",
      {{"Größe", "Groesse"}, {"Äpfel", "Aepfel"}, {"Übung", "Uebung"}, {"Öl", "Oel"},
       {"STRAẞE", "STRASsE"}}},
+    {"fr", u"àâæçéèêëîïôœùûüÿ",
+     {{"élève", "eleve"}, {"Noël", "Noel"}, {"cœur", "coeur"}, {"Œuvre", "Oeuvre"},
+      {"Ça", "Ca"}, {"forêt", "foret"}, {"naïf", "naif"}, {"ex_æquo", "ex_aequo"}}},
 };
 
 void PrintTo(const transliteration_case& c, std::ostream* out) { *out << c.pack; }
