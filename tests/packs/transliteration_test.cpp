@@ -52,6 +52,9 @@ const transliteration_case transliteration_cases[] = {
     {"fr", u"àâæçéèêëîïôœùûüÿ",
      {{"élève", "eleve"}, {"Noël", "Noel"}, {"cœur", "coeur"}, {"Œuvre", "Oeuvre"},
       {"Ça", "Ca"}, {"forêt", "foret"}, {"naïf", "naif"}, {"ex_æquo", "ex_aequo"}}},
+    {"it", u"àèéìíîòóùú",
+     {{"perché", "perche"}, {"Città", "Citta"}, {"così", "cosi"}, {"Però", "Pero"},
+      {"Più", "Piu"}}},
 };
 
 void PrintTo(const transliteration_case& c, std::ostream* out) { *out << c.pack; }
