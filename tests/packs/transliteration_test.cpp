@@ -55,6 +55,9 @@ const transliteration_case transliteration_cases[] = {
     {"it", u"àèéìíîòóùú",
      {{"perché", "perche"}, {"Città", "Citta"}, {"così", "cosi"}, {"Però", "Pero"},
       {"Più", "Piu"}}},
+    {"pt", u"áàâãçéêíóôõúü",
+     {{"ação", "acao"}, {"Canção", "Cancao"}, {"você", "voce"}, {"Órgãos", "Orgaos"},
+      {"à", "a"}, {"põe", "poe"}, {"lingüiça", "linguica"}}},
 };
 
 void PrintTo(const transliteration_case& c, std::ostream* out) { *out << c.pack; }
