@@ -58,6 +58,9 @@ const transliteration_case transliteration_cases[] = {
     {"pt", u"áàâãçéêíóôõúü",
      {{"ação", "acao"}, {"Canção", "Cancao"}, {"você", "voce"}, {"Órgãos", "Orgaos"},
       {"à", "a"}, {"põe", "poe"}, {"lingüiça", "linguica"}}},
+    {"pl", u"ąćęłńóśźż",
+     {{"Łódź", "Lodz"}, {"źdźbło", "zdzblo"}, {"Gdańsk", "Gdansk"}, {"żółć", "zolc"},
+      {"Świętość", "Swietosc"}}},
 };
 
 void PrintTo(const transliteration_case& c, std::ostream* out) { *out << c.pack; }
