@@ -61,6 +61,11 @@ const transliteration_case transliteration_cases[] = {
     {"pl", u"ąćęłńóśźż",
      {{"Łódź", "Lodz"}, {"źdźbło", "zdzblo"}, {"Gdańsk", "Gdansk"}, {"żółć", "zolc"},
       {"Świętość", "Swietosc"}}},
+    // Turkish pairs ı with I and i with İ, so the ASCII I and i have rules
+    // that keep them as they are.
+    {"tr", u"çğıöşüâîû",
+     {{"Işık", "Isik"}, {"İstanbul", "Istanbul"}, {"ağaç", "agac"}, {"Göz", "Goz"},
+      {"şüphe", "suphe"}, {"kâğıt", "kagit"}, {"IŞIK", "ISIK"}, {"iç", "ic"}}},
 };
 
 void PrintTo(const transliteration_case& c, std::ostream* out) { *out << c.pack; }
