@@ -66,6 +66,9 @@ const transliteration_case transliteration_cases[] = {
     {"tr", u"çğıöşüâîû",
      {{"Işık", "Isik"}, {"İstanbul", "Istanbul"}, {"ağaç", "agac"}, {"Göz", "Goz"},
       {"şüphe", "suphe"}, {"kâğıt", "kagit"}, {"IŞIK", "ISIK"}, {"iç", "ic"}}},
+    {"nl", u"áàâäéèêëíìîïóòôöúùûüçĳ",
+     {{"café", "cafe"}, {"België", "Belgie"}, {"coördinaat", "coordinaat"}, {"reünie", "reunie"},
+      {"ĳs", "ijs"}, {"Ĳssel", "Ijssel"}}},
 };
 
 void PrintTo(const transliteration_case& c, std::ostream* out) { *out << c.pack; }
