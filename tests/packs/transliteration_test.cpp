@@ -69,6 +69,9 @@ const transliteration_case transliteration_cases[] = {
     {"nl", u"áàâäéèêëíìîïóòôöúùûüçĳ",
      {{"café", "cafe"}, {"België", "Belgie"}, {"coördinaat", "coordinaat"}, {"reünie", "reunie"},
       {"ĳs", "ijs"}, {"Ĳssel", "Ijssel"}}},
+    {"cs", u"áčďéěíňóřšťúůýž",
+     {{"Žluťoučký", "Zlutoucky"}, {"kůň", "kun"}, {"Řeřicha", "Rericha"}, {"Ďábel", "Dabel"},
+      {"čtvrť", "ctvrt"}, {"Ústí", "Usti"}, {"ďábelské", "dabelske"}}},
 };
 
 void PrintTo(const transliteration_case& c, std::ostream* out) { *out << c.pack; }
