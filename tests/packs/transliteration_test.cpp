@@ -59,6 +59,35 @@ const transliteration_case transliteration_cases[] = {
     {"es", u"áéíóúüñ",
      {{"Año", "Anio"}, {"pingüino", "pinguino"}, {"Ñandú", "Niandu"}, {"canción", "cancion"},
       {"Óscar", "Oscar"}}},
+    // The Latin alphabets with diacritics: each letter becomes its base
+    // letter, or the spelling its language uses where the marks cannot be
+    // written (ä ae, ß ss, œ oe, ĳ ij).
+    {"de", u"äöüß",
+     {{"Größe", "Groesse"}, {"Äpfel", "Aepfel"}, {"Übung", "Uebung"}, {"Öl", "Oel"},
+      {"STRAẞE", "STRASsE"}}},
+    {"fr", u"àâæçéèêëîïôœùûüÿ",
+     {{"élève", "eleve"}, {"Noël", "Noel"}, {"cœur", "coeur"}, {"Œuvre", "Oeuvre"},
+      {"Ça", "Ca"}, {"forêt", "foret"}, {"naïf", "naif"}, {"ex_æquo", "ex_aequo"}}},
+    {"it", u"àèéìíîòóùú",
+     {{"perché", "perche"}, {"Città", "Citta"}, {"così", "cosi"}, {"Però", "Pero"},
+      {"Più", "Piu"}}},
+    {"pt", u"áàâãçéêíóôõúü",
+     {{"ação", "acao"}, {"Canção", "Cancao"}, {"você", "voce"}, {"Órgãos", "Orgaos"},
+      {"à", "a"}, {"põe", "poe"}, {"lingüiça", "linguica"}}},
+    {"pl", u"ąćęłńóśźż",
+     {{"Łódź", "Lodz"}, {"źdźbło", "zdzblo"}, {"Gdańsk", "Gdansk"}, {"żółć", "zolc"},
+      {"Świętość", "Swietosc"}}},
+    // Turkish pairs ı with I and i with İ, so the ASCII I and i have rules
+    // that keep them as they are.
+    {"tr", u"çğıöşüâîû",
+     {{"Işık", "Isik"}, {"İstanbul", "Istanbul"}, {"ağaç", "agac"}, {"Göz", "Goz"},
+      {"şüphe", "suphe"}, {"kâğıt", "kagit"}, {"IŞIK", "ISIK"}, {"iç", "ic"}}},
+    {"nl", u"áàâäéèêëíìîïóòôöúùûüçĳ",
+     {{"café", "cafe"}, {"België", "Belgie"}, {"coördinaat", "coordinaat"}, {"reünie", "reunie"},
+      {"ĳs", "ijs"}, {"Ĳssel", "Ijssel"}}},
+    {"cs", u"áčďéěíňóřšťúůýž",
+     {{"Žluťoučký", "Zlutoucky"}, {"kůň", "kun"}, {"Řeřicha", "Rericha"}, {"Ďábel", "Dabel"},
+      {"čtvrť", "ctvrt"}, {"Ústí", "Usti"}, {"ďábelské", "dabelske"}}},
 };
 
 void PrintTo(const transliteration_case& c, std::ostream* out) { *out << c.pack; }
