@@ -77,8 +77,7 @@ const transliteration_case transliteration_cases[] = {
     {"pl", u"ąćęłńóśźż",
      {{"Łódź", "Lodz"}, {"źdźbło", "zdzblo"}, {"Gdańsk", "Gdansk"}, {"żółć", "zolc"},
       {"Świętość", "Swietosc"}}},
-    // Turkish pairs ı with I and i with İ, so the ASCII I and i have rules
-    // that keep them as they are.
+    // Turkish pairs ı with I and i with İ; the ASCII I and i keep no rule.
     {"tr", u"çğıöşüâîû",
      {{"Işık", "Isik"}, {"İstanbul", "Istanbul"}, {"ağaç", "agac"}, {"Göz", "Goz"},
       {"şüphe", "suphe"}, {"kâğıt", "kagit"}, {"IŞIK", "ISIK"}, {"iç", "ic"}}},
@@ -101,7 +100,8 @@ TEST_P(transliteration, every_letter_has_one_rule_in_both_cases) {
     for (const char16_t letter : GetParam().alphabet) {
         const auto capital = static_cast<char16_t>(u_toupper(letter));
         EXPECT_EQ(ruled.count(letter), 1u) << utf8(std::u16string(1, letter));
-        EXPECT_EQ(ruled.count(capital), 1u) << utf8(std::u16string(1, capital));
+        // An ASCII capital (the I of Turkish ı) needs no rule and has none.
+        EXPECT_EQ(ruled.count(capital), capital < 0x80 ? 0u : 1u) << utf8(std::u16string(1, capital));
     }
 }
 
