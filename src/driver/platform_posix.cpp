@@ -194,6 +194,12 @@ std::optional<std::string> executable_path() {
     }
 }
 
+void write_console_line(std::FILE* console, std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), console);
+    std::fputc('\n', console);
+    std::fflush(console);
+}
+
 locale_environment environment_locale() {
     // The character type's locale, as every POSIX program determines it.
     for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {

@@ -26,9 +26,7 @@ namespace {
 constexpr std::uint64_t large_definition_bytes = 128 * 1024;
 
 void print_line(std::FILE* console, std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), console);
-    std::fputc('\n', console);
-    std::fflush(console);
+    platform::write_console_line(console, text);
 }
 
 [[noreturn]] void fail(const char* message) { throw std::runtime_error(message); }
