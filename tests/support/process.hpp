@@ -24,6 +24,11 @@ struct process_options {
     // takes its locale (0 stands for none, as for the "C" locale); nothing
     // keeps ours. Where it cannot be had, the run fails with a message.
     std::optional<unsigned> ansi_code_page = {};
+    // Windows only: the child writes its standard output to a console (a
+    // screen buffer of a console of ours), and the result's output is the
+    // text the console then shows, each line with its trailing blanks
+    // dropped and ended by LF.
+    bool console = false;
 };
 
 struct process_result {
