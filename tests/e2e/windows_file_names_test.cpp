@@ -11,28 +11,18 @@
 #include <set>
 
 #include "e2e/xlatsrc_run.hpp"
-#include "text/utf8_units.hpp"
 
 namespace xlatsrc::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::wstring wide(const std::string& name) {
-    const std::u16string units = units_of_utf8(name);
-    return std::wstring(units.begin(), units.end());
-}
-
-// mingw's std::filesystem takes a narrow name byte by byte, as Latin-1: the
-// tests' UTF-8 names reach it in UTF-16.
-fs::path native(const std::string& name) { return fs::path(wide(name)); }
+std::wstring wide(const std::string& name) { return utf8_path(name).native(); }
 
 std::set<std::string> names_in(const std::string& dir) {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(native(dir))) {
-        const std::wstring name = entry.path().filename().wstring();
-        names.insert(utf8_of_units(std::u16string(name.begin(), name.end())));
-    }
+    for (const auto& entry : fs::directory_iterator(utf8_path(dir)))
+        names.insert(utf8_text(entry.path().filename()));
     return names;
 }
 
@@ -78,16 +68,16 @@ TEST(windows_file_names, any_script_opens_creates_and_replaces_in_any_code_page)
             const std::string base = dir.path().string() + "\\";
             const std::string install = base + c.word + "\\";
             const std::string bin = install + "bin\\";
-            fs::create_directories(native(bin));
-            fs::create_directories(native(install + "share\\xlatsrc"));
+            fs::create_directories(utf8_path(bin));
+            fs::create_directories(utf8_path(install + "share\\xlatsrc"));
             ASSERT_TRUE(CopyFileW(wide(xlatsrc_binary()).c_str(), wide(bin + "xlatsrc.exe").c_str(), FALSE));
-            write_file(native(bin + c.word + ".def"), definition_text("", {{"whole", "long"}}));
-            write_file(native(install + "share\\xlatsrc\\" + c.word + "-installed.def"),
+            write_file(utf8_path(bin + c.word + ".def"), definition_text("", {{"whole", "long"}}));
+            write_file(utf8_path(install + "share\\xlatsrc\\" + c.word + "-installed.def"),
                        definition_text("", {{"whole", "short"}}));
             const std::string input = c.word + ".c", output = c.word + ".out.c";
-            write_file(native(base + input), "whole x;");
-            write_file(native(base + output), "old");
-            set_modification_time(native(base + output), fs::file_time_type::clock::now() - std::chrono::hours(1));
+            write_file(utf8_path(base + input), "whole x;");
+            write_file(utf8_path(base + output), "old");
+            set_modification_time(utf8_path(base + output), fs::file_time_type::clock::now() - std::chrono::hours(1));
             const std::string lines = banner + "Processing: " + shown(c, code_page) + ".c\nGenerated: " +
                                       shown(c, code_page) + ".out.c\n";
 
@@ -95,7 +85,7 @@ TEST(windows_file_names, any_script_opens_creates_and_replaces_in_any_code_page)
             auto result = run_process(beside, options_in(dir, code_page));
             EXPECT_EQ(console_text(result.output), lines);
             EXPECT_EQ(result.status, 0);
-            EXPECT_EQ(read_file(native(base + output)), "long x; ");
+            EXPECT_EQ(read_file(utf8_path(base + output)), "long x; ");
             EXPECT_EQ(names_in(base), (std::set<std::string>{c.word, input, output}));
 
             // Its time is read through the name too: up to date, nothing to do.
@@ -108,7 +98,7 @@ TEST(windows_file_names, any_script_opens_creates_and_replaces_in_any_code_page)
                                  options_in(dir, code_page));
             EXPECT_EQ(console_text(result.output), lines);
             EXPECT_EQ(result.status, 0);
-            EXPECT_EQ(read_file(native(base + output)), "short x; ");
+            EXPECT_EQ(read_file(utf8_path(base + output)), "short x; ");
         }
     }
 }
@@ -121,14 +111,14 @@ TEST(windows_file_names, a_console_shows_names_as_they_are) {
         SCOPED_TRACE("code page " + std::to_string(code_page));
         temp_dir dir;
         const std::string base = dir.path().string() + "\\";
-        write_file(native(base + "d.def"), definition_text("", {{"whole", "long"}}));
-        write_file(native(base + input), "whole x;");
+        write_file(utf8_path(base + "d.def"), definition_text("", {{"whole", "long"}}));
+        write_file(utf8_path(base + input), "whole x;");
         auto options = options_in(dir, code_page);
         options.console = true;
         const auto result = run_xlatsrc({input, output, base + "d.def"}, options);
         EXPECT_EQ(result.output, banner + "Processing: " + input + "\nGenerated: " + output + "\n");
         EXPECT_EQ(result.status, 0);
-        EXPECT_EQ(read_file(native(base + output)), "long x; ");
+        EXPECT_EQ(read_file(utf8_path(base + output)), "long x; ");
     }
 }
 

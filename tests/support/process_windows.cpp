@@ -12,7 +12,6 @@
 #include "support/process.hpp"
 #include "support/process_request.hpp"
 #include "support/wine.hpp"
-#include "text/utf8_units.hpp"
 
 namespace xlatsrc::test {
 
@@ -24,14 +23,7 @@ process_result failed_run(std::string message) { return {-1, std::move(message)}
 // page of the process that runs them: a child gets its arguments, program
 // and working directory through the "W" functions, so that a name that the
 // code page lacks reaches it whole.
-std::wstring wide(std::string_view text) {
-    const std::u16string units = units_of_utf8(text);
-    return std::wstring(units.begin(), units.end());
-}
-
-std::string narrow(std::wstring_view text) {
-    return utf8_of_units(std::u16string(text.begin(), text.end()));
-}
+std::wstring wide(std::string_view text) { return utf8_path(text).native(); }
 
 std::string current_directory() {
     std::string directory(GetCurrentDirectoryA(0, nullptr), '\0');
@@ -158,7 +150,7 @@ public:
                 count = 0;
             std::wstring_view line(row.data(), count);
             while (line.ends_with(L' ')) line.remove_suffix(1);
-            text += narrow(line) + '\n';
+            text += utf8_text(std::wstring(line)) + '\n';
         }
         return text;
     }
