@@ -14,8 +14,8 @@
 namespace xlatsrc {
 
 definition::definition(const std::string& path, const locale_info& startup,
-                       const locale_environment& environment)
-    : startup_(startup), user_encoder_(*startup.enc) {
+                       const locale_environment& environment, std::string locale_origin)
+    : startup_(startup), locale_origin_(std::move(locale_origin)), user_encoder_(*startup.enc) {
     const auto bytes = read_file(path);
     if (!bytes) throw std::runtime_error("Cannot open definition file");
     memory_source source(*bytes);
@@ -27,10 +27,8 @@ definition::definition(const std::string& path, const locale_info& startup,
     rules_.emplace(chars_, words_);
 }
 
-std::optional<std::string> find_definition(const std::string& program, const std::string& name,
-                                           bool look_in_current_directory) {
+std::optional<std::string> find_definition(const std::string& program, const std::string& name) {
     std::error_code error;
-    if (look_in_current_directory && std::filesystem::is_regular_file(name, error)) return name;
     for (const std::string& path : definition_candidates(program, name, executable_path(), native_path_style))
         if (std::filesystem::is_regular_file(path, error)) return path;
     return std::nullopt;

@@ -16,22 +16,31 @@ namespace xlatsrc {
 class definition {
 public:
     // Loads the file at `path`; the sources are read in `startup`'s
-    // encoding. Throws std::runtime_error with the reader's message.
-    definition(const std::string& path, const locale_info& startup, const locale_environment& environment);
+    // encoding, which `locale_origin` says where it came from (" (the locale
+    // C.UTF-8)"). Throws std::runtime_error with the reader's message.
+    definition(const std::string& path, const locale_info& startup, const locale_environment& environment,
+               std::string locale_origin);
     definition(const definition&) = delete;
     definition& operator=(const definition&) = delete;
 
     const encoding& input_encoding() const { return *startup_.enc; }
+    const std::string& encoding_origin() const { return locale_origin_; }
     const rule_index& rules() const { return *rules_; }
     const narrow_encoder& output_encoder() const { return *output_encoder_; }
     const encoding& output_encoding() const { return *locale_.enc; }
-    // The user's own encoding, in which their words are shown.
-    const narrow_encoder& user_encoder() const { return user_encoder_; }
+    // The encoder of a user's file in `enc`: the locale's encoding, or UTF-8
+    // for a file that a byte-order mark says is UTF-8 or UTF-16. The user's
+    // words and lines are shown as their file has them.
+    const narrow_encoder& encoder_of(const encoding& enc) const {
+        return &enc == startup_.enc ? user_encoder_ : utf8_encoder_;
+    }
     const char_classes& classes() const { return *classes_; }
 
 private:
     locale_info startup_;
+    std::string locale_origin_;
     narrow_encoder user_encoder_;
+    narrow_encoder utf8_encoder_{utf8_encoding()};
     locale_info locale_;
     std::optional<narrow_encoder> output_encoder_;
     std::optional<char_classes> classes_;
@@ -40,11 +49,9 @@ private:
     std::optional<rule_index> rules_;
 };
 
-// The path of the definition file to use: `name` when it names a file from
-// the current directory, else where xlatsrc looks for it (beside the program
-// `program`, then in the installation's data directory); nothing when no
-// place holds it.
-std::optional<std::string> find_definition(const std::string& program, const std::string& name,
-                                           bool look_in_current_directory);
+// The path of the definition file `name`, looked for where xlatsrc looks
+// (beside the program `program`, in the installation's data directory, in
+// the current directory); nothing when no place holds it.
+std::optional<std::string> find_definition(const std::string& program, const std::string& name);
 
 }  // namespace xlatsrc

@@ -194,7 +194,7 @@ diagnostic_mapper::diagnostic_mapper(const mirror_tree& mirror, const definition
     for (const auto& [key, file] : mirror.files()) {
         for (const traced_word& word : file->trace.words) {
             std::string native;
-            definition.user_encoder().append(file->trace.spelling(word), native);
+            definition.encoder_of(*file->enc).append(file->trace.spelling(word), native);
             std::string translated = file->output.substr(word.output_offset, word.output_size);
             if (native == translated) native.clear();
             const auto line = static_cast<std::size_t>(
@@ -361,8 +361,9 @@ std::string diagnostic_mapper::map_quote(styled_line& line, std::size_t content,
         const std::size_t column =
             display_columns(translated.substr(0, at - content), definition_.output_encoding(),
                             definition_.output_encoder());
-        return content + byte_of_column(user_line, map.user_column(column, closing), definition_.input_encoding(),
-                                        definition_.user_encoder());
+        const encoding& user_encoding = *current_.file->enc;
+        return content + byte_of_column(user_line, map.user_column(column, closing), user_encoding,
+                                        definition_.encoder_of(user_encoding));
     });
 }
 

@@ -81,18 +81,17 @@ std::vector<std::string> dependency_files(const compile_command& command) {
 
 // A translation failure, as the compiler reports an error in a source.
 void report(const translation_error& failure, const definition& definition, const compile_command& command) {
+    const std::string detail = failure.detail.empty() ? "" : ": " + failure.detail;
     if (failure.line == 0) {
-        print(failure.file + ": error: " + failure.what() + "\n");
+        print(failure.file + ": error: " + failure.what() + detail + "\n");
         return;
     }
     const column_rules rules{command.byte_columns, command.tab_stop};
     const std::size_t column =
-        advance_columns(failure.line_units, 0, rules, definition.user_encoder()) + command.column_origin;
-    print(failure.file + ":" + std::to_string(failure.line) + ":" + std::to_string(column) + ": error: " +
-          failure.what() + "\n");
-    print(failure.file + ":" + std::to_string(failure.line) + ":" + std::to_string(column) +
-          ": note: the file is read as " + std::string(definition.input_encoding().name) +
-          ", the encoding of the locale (--locale names another)\n");
+        advance_columns(failure.line_units, 0, rules, definition.encoder_of(*failure.enc)) + command.column_origin;
+    const std::string place = failure.file + ":" + std::to_string(failure.line) + ":" + std::to_string(column);
+    print(place + ": error: " + failure.what() + detail + "\n");
+    print(place + ": note: xlatsrc-cc --locale NAME reads the sources in the encoding of another locale\n");
 }
 
 // A name for the mirror of this compile, the same each time it runs: a
@@ -127,7 +126,7 @@ std::string definition_file(const launcher_options& options, const std::string& 
     const char* from_environment = std::getenv("XLATSRC_DEF");
     const bool named = from_environment != nullptr && *from_environment != '\0';
     const std::string name = options.definition ? *options.definition : named ? from_environment : "default.def";
-    const auto path = find_definition(program, name, options.definition || named);
+    const auto path = find_definition(program, name);
     if (!path) throw std::runtime_error("Cannot open definition file " + name);
     std::error_code error;
     return std::filesystem::absolute(*path, error).string();
@@ -191,7 +190,9 @@ int launch_compile(const launcher_options& options, const std::string& program) 
     const locale_environment environment = environment_locale();
     const locale_info startup = select_locale(options.locale.value_or(""), environment);
     const std::string definition_path = definition_file(options, program);
-    const definition rules(definition_path, startup, environment);
+    const std::string origin = options.locale ? " (--locale " + *options.locale + ")"
+                                              : " (the locale " + environment.default_name + ")";
+    const definition rules(definition_path, startup, environment, origin);
     const std::string root = mirror_root(options, command, definition_path);
     const mirror_cleanup cleanup(root, options.keep.has_value());
     mirror_tree mirror(root, std::filesystem::current_path().string(), rules);

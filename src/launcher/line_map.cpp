@@ -48,7 +48,7 @@ line_map::line_map(const translated_file& file, std::size_t line, const definiti
     const auto& words = file.trace.words;
     auto word = std::lower_bound(words.begin(), words.end(), user_begin,
                                  [](const traced_word& w, std::size_t offset) { return w.input_offset < offset; });
-    const narrow_encoder& user_encoder = definition.user_encoder();
+    const narrow_encoder& user_encoder = definition.encoder_of(*file.enc);
     const narrow_encoder& output_encoder = definition.output_encoder();
     const encoding& output_encoding = definition.output_encoding();
     std::size_t user_column = 0, translated_column = 0;

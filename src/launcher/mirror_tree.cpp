@@ -1,12 +1,16 @@
 #include "launcher/mirror_tree.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "launcher/files.hpp"
 #include "launcher/include_directives.hpp"
 #include "tables/definition_path.hpp"
+#include "text/byte_io.hpp"
 #include "text/decoder.hpp"
+#include "text/malformed_text.hpp"
+#include "text/unmarked_source.hpp"
 
 namespace xlatsrc {
 
@@ -49,26 +53,49 @@ std::string_view directory_of(std::string_view spelling) {
     return slash == std::string_view::npos ? std::string_view() : spelling.substr(0, slash + 1);
 }
 
-// The failure for `bytes` that are no text in `enc`: the line, and the units
-// of that line before the first byte that is no character.
-translation_error unreadable(const std::string& spelling, std::string_view bytes, const encoding& enc) {
-    std::u16string line;
-    std::size_t number = 1;
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* end = p + bytes.size();
-    char16_t units[2];
-    while (p < end) {
-        const decode_step step = decode_character(enc, p, end, units);
-        if (step.kind != decode_step::done) break;
-        if (step.units == 1 && units[0] == u'\n') {
-            ++number;
-            line.clear();
-        } else {
-            line.append(units, step.units);
-        }
-        p += step.bytes;
+// The failure for `text` that is no text of `enc`: the line, the units of
+// that line before the first byte sequence that is no character, and which
+// bytes those are.
+translation_error unreadable(const std::string& spelling, std::string_view text, const encoding& enc,
+                             std::string_view encoding_origin) {
+    malformed_finder finder(enc);
+    finder.feed({reinterpret_cast<const unsigned char*>(text.data()), text.size()});
+    const auto malformed = finder.finish();
+    const std::size_t offset = malformed ? malformed->offset : text.size();
+    const std::size_t line_start = text.find_last_of('\n', offset == 0 ? std::string_view::npos : offset - 1);
+    const std::size_t from = line_start == std::string_view::npos ? 0 : line_start + 1;
+    const auto line_units = decode_whole(enc, text.substr(from, offset - from));
+    const auto line = static_cast<std::size_t>(std::count(text.begin(), text.begin() + from, '\n')) + 1;
+    std::string detail;
+    if (malformed) {
+        const bool one = malformed->bytes.size() == 1;
+        detail = malformed->cut_short ? "the file ends inside a character (" + hex_bytes(malformed->bytes) + ") of "
+                 : one               ? "the byte " + hex_bytes(malformed->bytes) + " is no character of "
+                                     : "the bytes " + hex_bytes(malformed->bytes) + " are no character of ";
+        detail += std::string(enc.name) + std::string(encoding_origin);
     }
-    return translation_error(spelling, number, line, "Cannot read from input file");
+    return translation_error(spelling, line, line_units.value_or(u""), "Cannot read from input file",
+                             std::move(detail), &enc);
+}
+
+// The text of a file after its byte-order mark, UTF-16 as UTF-8, as xlatsrc
+// reads it; the mark tells its encoding. The mirror keeps no mark: compilers
+// need none, and Clang would count one in the columns of the first line.
+struct unmarked_text {
+    std::string bytes;
+    const encoding* enc;
+};
+std::optional<unmarked_text> read_unmarked(const std::string& bytes, const encoding& locale_encoding) {
+    memory_source source(bytes);
+    unmarked_source text(source);
+    unmarked_text out{{}, text.mark() == byte_order_mark::none ? &locale_encoding : &utf8_encoding()};
+    unsigned char buffer[1 << 14];
+    for (;;) {
+        const auto count = text.read(buffer);
+        if (!count) return std::nullopt;
+        if (*count == 0) return out;
+        out.bytes.append(reinterpret_cast<const char*>(buffer), *count);
+    }
 }
 
 }  // namespace
@@ -103,14 +130,19 @@ const translated_file* mirror_tree::find(std::string_view printed) const {
 }
 
 const translated_file& mirror_tree::translate_one(const std::string& spelling, const std::string& key) {
-    auto bytes = read_file(spelling);
+    const auto bytes = read_file(spelling);
     if (!bytes) throw translation_error(spelling, 0, {}, "Cannot open input file");
+    const auto text = read_unmarked(*bytes, definition_.input_encoding());
+    if (!text) throw translation_error(spelling, 0, {}, "Cannot read from input file");
     auto file = std::make_unique<translated_file>();
     file->spelling = spelling;
-    auto output = plain_translation(definition_.input_encoding(), *bytes, definition_.rules(),
-                                    definition_.output_encoder(), definition_.classes(), &file->trace);
-    if (!output) throw unreadable(spelling, *bytes, definition_.input_encoding());
-    file->input = std::move(*bytes);
+    file->enc = text->enc;
+    auto output = plain_translation(*text->enc, text->bytes, definition_.rules(), definition_.output_encoder(),
+                                    definition_.classes(), &file->trace);
+    if (!output)
+        throw unreadable(spelling, text->bytes, *text->enc,
+                         text->enc == &definition_.input_encoding() ? definition_.encoding_origin()
+                                                                    : " (the file's byte-order mark)");
     file->output = std::move(*output);
     file->input_lines = line_starts(file->trace.input);
     file->output_lines = line_starts(file->output);

@@ -21,20 +21,25 @@ namespace xlatsrc {
 // One of the user's files and its translation.
 struct translated_file {
     std::string spelling;  // the user's path
-    std::string input;     // the user's bytes
+    const encoding* enc;   // the encoding it is read in
     std::string output;    // the translation
-    word_trace trace;
+    word_trace trace;      // the user's text, decoded, and its words
     std::vector<std::size_t> input_lines;   // the unit where each line starts
     std::vector<std::size_t> output_lines;  // the byte where each line starts
 };
 
-// A file that cannot be translated, at its line and unit on that line.
+// A file that cannot be translated, with xlatsrc's message, what was wrong
+// and where: the line, and the text of that line before the place.
 struct translation_error : std::runtime_error {
-    translation_error(std::string file, std::size_t line, std::u16string line_units, const std::string& message)
-        : std::runtime_error(message), file(std::move(file)), line(line), line_units(std::move(line_units)) {}
+    translation_error(std::string file, std::size_t line, std::u16string line_units, const std::string& message,
+                      std::string detail = {}, const encoding* enc = nullptr)
+        : std::runtime_error(message), file(std::move(file)), line(line), line_units(std::move(line_units)),
+          detail(std::move(detail)), enc(enc) {}
     std::string file;
-    std::size_t line;             // from 1
+    std::size_t line;             // from 1; 0 where the file could not be read at all
     std::u16string line_units;    // the line up to the point of failure
+    std::string detail;
+    const encoding* enc;          // the file's, where it was read
 };
 
 class mirror_tree {

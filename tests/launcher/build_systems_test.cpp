@@ -172,8 +172,22 @@ TEST(launcher_failures, are_reported_clearly_and_fail) {
     write_file(dir / "main.c", "цел главная(пусто) {\n\tцел \xFF = 0;\n}\n");
     const auto unreadable = run_launcher(dir, {"--def", pack_path("ru"), "gcc", "-c", "main.c"});
     EXPECT_EQ(unreadable.status, 1);
-    EXPECT_TRUE(unreadable.output.starts_with("main.c:2:13: error: Cannot read from input file\n"))
+    EXPECT_TRUE(unreadable.output.starts_with("main.c:2:13: error: Cannot read from input file: the byte FF is "
+                                              "no character of UTF-8 (the locale C.UTF-8)\n"))
         << unreadable.output;
+    // A file cut short inside a character, read in a locale named on the command line.
+    write_file(dir / "main.c", "цел главная(пусто) { вернуть 0; }\n\xD0");
+    const auto cut = run_launcher(dir, {"--def", pack_path("ru"), "--locale", "C.UTF-8", "gcc", "-c", "main.c"});
+    EXPECT_TRUE(cut.output.starts_with("main.c:2:1: error: Cannot read from input file: the file ends inside "
+                                       "a character (D0) of UTF-8 (--locale C.UTF-8)\n"))
+        << cut.output;
+    // A byte-order mark says the encoding whatever the locale, as for xlatsrc;
+    // columns count from after it, as GCC and editors count them.
+    write_file(dir / "main.c", "\xEF\xBB\xBFцел главная(пусто) { вернутъ 0; }\n");
+    const auto marked = run_launcher(dir, {"--def", pack_path("ru"), "clang-14", "-c", "main.c"}, "C");
+    EXPECT_NE(marked.output.find("main.c:1:37: error: use of undeclared identifier 'вернутъ'\n"
+                                      "цел главная(пусто) { вернутъ 0; }\n"), std::string::npos)
+        << marked.output;
     EXPECT_FALSE(std::filesystem::exists(dir / "main.o"));
 
     write_file(dir / "main.c", "цел главная(пусто) { вернуть 0; }\n");
