@@ -17,6 +17,7 @@
 #include "launcher/launcher_options.hpp"
 #include "launcher/mirror_tree.hpp"
 #include "launcher/process.hpp"
+#include "text/located_error.hpp"
 
 namespace xlatsrc {
 
@@ -192,7 +193,19 @@ int launch_compile(const launcher_options& options, const std::string& program) 
     const std::string definition_path = definition_file(options, program);
     const std::string origin = options.locale ? " (--locale " + *options.locale + ")"
                                               : " (the locale " + environment.default_name + ")";
-    const definition rules(definition_path, startup, environment, origin);
+    std::optional<definition> loaded;
+    try {
+        loaded.emplace(definition_path, startup, environment, origin);
+    } catch (const located_error& failure) {
+        // As a compiler reports an error in a file: the definition file's place.
+        std::string place = definition_path;
+        if (failure.line() != 0) place += ":" + std::to_string(failure.line());
+        if (failure.column() != 0) place += ":" + std::to_string(failure.column());
+        print(place + ": error: " + failure.what() + (failure.detail().empty() ? "" : ": " + failure.detail()) +
+              "\n");
+        return 1;
+    }
+    const definition& rules = *loaded;
     const std::string root = mirror_root(options, command, definition_path);
     const mirror_cleanup cleanup(root, options.keep.has_value());
     mirror_tree mirror(root, std::filesystem::current_path().string(), rules);
