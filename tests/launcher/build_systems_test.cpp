@@ -205,7 +205,8 @@ TEST(launcher_failures, are_reported_clearly_and_fail) {
     write_file(dir / "bad.def", "xlatsrc definitions\n\nцел\n");
     const auto bad_definition = run_launcher(dir, {"--def", dir / "bad.def", "gcc", "-c", "main.c"});
     EXPECT_EQ(bad_definition.status, 1);
-    EXPECT_TRUE(bad_definition.output.starts_with(dir / "bad.def" + ":4:1: error: Invalid definition file: the key \"цел\" on line 3"))
+    EXPECT_TRUE(bad_definition.output.starts_with(dir / "bad.def" +
+                                                  ":4:1: error: Invalid definition file: the key \"цел\" on line 3"))
         << bad_definition.output;
 
     const auto no_command = run_launcher(dir, {"--def", pack_path("ru")});
