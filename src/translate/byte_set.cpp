@@ -2,12 +2,12 @@
 
 namespace xlatsrc {
 
-byte_set::byte_set(const std::array<bool, 256>& members, lookup how)
+byte_set::byte_set(const std::array<bool, 256>& members, vector_level level)
     : members_(members),
       low_first_{},
       low_second_{},
-      vectors_(how == lookup::vectors_if_any && processor_has_ssse3()),
-      wide_looks_(vectors_ && processor_has_avx2()) {
+      vectors_(level >= vector_level::ssse3),
+      wide_looks_(level >= vector_level::avx2) {
     for (unsigned byte = 0; byte < 256; ++byte) {
         if (!members[byte]) continue;
         auto& row = byte < 0x80 ? low_first_ : low_second_;
@@ -15,7 +15,7 @@ byte_set::byte_set(const std::array<bool, 256>& members, lookup how)
     }
 }
 
-#ifdef XLATSRC_X86_VECTORS
+#ifdef XLATSRC_X86_64_VECTORS
 __attribute__((target("ssse3"))) unsigned byte_set::leading_by_vector(const unsigned char* p) const {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const unsigned members = members_ssse3(bytes);

@@ -1,21 +1,20 @@
 // A set of bytes that tells how many of the next sixteen bytes of a run are
-// in it, with vector instructions where the processor has them, so that a
-// short run costs no branch per byte and none that the run's length decides.
+// in it, with the vector kernels of the run's level, so that a short run
+// costs no branch per byte and none that the run's length decides.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-#include "translate/vector_support.hpp"
+#include "translate/simd/vector_level.hpp"
 
 namespace xlatsrc {
 
 class byte_set {
 public:
-    // Looked up with vector instructions where the processor has them, or
-    // one byte at a time.
-    enum class lookup { vectors_if_any, bytes };
-    explicit byte_set(const std::array<bool, 256>& members, lookup how = lookup::vectors_if_any);
+    // Looked up with the kernels that `level` allows: 16 bytes at once from
+    // ssse3 on, 32 from avx2 on, else one byte at a time.
+    byte_set(const std::array<bool, 256>& members, vector_level level);
 
     bool contains(unsigned char byte) const { return members_[byte]; }
 
@@ -47,11 +46,11 @@ public:
         return count;
     }
 
-    // Whether the processor also looks at 32 bytes at once (AVX2), for the
-    // looks below and those of byte_set_pair.
+    // Whether the level is avx2, so that the 32-byte kernels below and those
+    // of byte_set_pair may be used.
     bool wide_looks() const { return wide_looks_; }
 
-#ifdef XLATSRC_X86_VECTORS
+#ifdef XLATSRC_X86_64_VECTORS
     // As leading, for 32 bytes, where wide_looks(): to be inlined into a
     // loop built for AVX2.
     __attribute__((target("avx2"))) unsigned leading_avx2(const unsigned char* p) const {
@@ -86,7 +85,7 @@ public:
 private:
     friend class byte_set_pair;
 
-#ifdef XLATSRC_X86_VECTORS
+#ifdef XLATSRC_X86_64_VECTORS
     // A bit for each of the 16 bytes that is in the set. Each table answers
     // for its half of the byte range: a shuffle index with its top bit set
     // gives zero.

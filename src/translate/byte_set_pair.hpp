@@ -2,8 +2,8 @@
 // block's bytes, in masks of their bits (code_map). Each kind of look is an
 // inline function built for its vector instructions, to be inlined into a
 // loop built for the same, so that the loop keeps the tables and the
-// constants of the look in registers; the loop is chosen once, by which
-// kind the processor has (best_look).
+// constants of the look in registers; the loop is chosen once, by the run's
+// vector level. Both sets must have been made for that level.
 #pragma once
 
 #include <cstdint>
@@ -19,15 +19,7 @@ public:
         std::uint32_t first, second;
     };
 
-    enum class look_kind : std::uint8_t { bytes, ssse3, avx2 };
-
     byte_set_pair(const byte_set& first, const byte_set& second) : first_(first), second_(second) {}
-
-    // The best kind of look the processor and both sets allow.
-    look_kind best_look() const {
-        if (first_.wide_looks() && second_.wide_looks()) return look_kind::avx2;
-        return first_.vectors_ && second_.vectors_ ? look_kind::ssse3 : look_kind::bytes;
-    }
 
     // Every kind of look reads 32 bytes from `p` on and tells the same.
     masks look_by_bytes(const unsigned char* p) const {
@@ -39,7 +31,8 @@ public:
         return found;
     }
 
-#ifdef XLATSRC_X86_VECTORS
+#ifdef XLATSRC_X86_64_VECTORS
+    // For the levels ssse3 and avx2.
     __attribute__((target("ssse3"))) masks look_by_ssse3(const unsigned char* p) const {
         const __m128i low_half = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const __m128i high_half = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));

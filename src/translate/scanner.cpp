@@ -19,7 +19,7 @@
 #include "translate/scan_output.hpp"
 #include "translate/scan_state.hpp"
 #include "translate/single_byte_blocks.hpp"
-#include "translate/vector_support.hpp"
+#include "translate/simd/vector_level.hpp"
 #include "translate/word_cache.hpp"
 #include "translate/word_pieces.hpp"
 #include "text/utf8.hpp"
@@ -58,10 +58,10 @@ struct character {
 class scanner {
 public:
     scanner(const encoding& input, byte_sink& sink, const rule_index& rules,
-            const char_classes& classes, const narrow_encoder& encoder)
+            const char_classes& classes, const narrow_encoder& encoder, vector_level level)
         : input_(&input),
           bytes_(input, classes, encoder),
-          text_blocks_(bytes_, input.kind == encoding_kind::utf8),
+          text_blocks_(bytes_, input.kind == encoding_kind::utf8, level),
           pieces_(input, rules, classes, encoder),
           byte_words_(rules, input),
           out_(sink, encoder),
@@ -73,7 +73,8 @@ public:
                                                                        : byte_classes::converted),
           takes_text_whole_(&encoder.target() == &input ||
                             (utf8_ && utf8_pair_kind_ == byte_classes::converted && text_blocks_.usable())),
-          copied_(copied_sets(bytes_)),
+          copied_(copied_sets(bytes_, level)),
+          level_(level),
           word_(256),
           spelling_(1024) {}
 
@@ -107,7 +108,7 @@ public:
     void use_word_cache() {
         if (cache_) return;
         cache_.emplace();
-        word_bytes_.emplace(word_byte_set(pieces_));
+        word_bytes_.emplace(word_byte_set(pieces_, level_));
         code_looks_.emplace(copied_[static_cast<std::size_t>(scan_state::in_code)], *word_bytes_);
         block_map_.emplace(max_character_bytes + scan_read_size);
     }
@@ -121,7 +122,7 @@ public:
     }
 
 private:
-    static std::vector<byte_set> copied_sets(const byte_classes& bytes) {
+    static std::vector<byte_set> copied_sets(const byte_classes& bytes, vector_level level) {
         std::vector<byte_set> sets;
         for (const auto& kinds : bytes.run) {
             std::array<bool, 256> members{};
@@ -129,20 +130,20 @@ private:
             // The zero byte after each block ends every run (a zero byte of the
             // input is written as nothing anyway, so it is never copied).
             members[0] = false;
-            sets.emplace_back(members);
+            sets.emplace_back(members, level);
         }
         return sets;
     }
 
     // The bytes that can be part of a word: each that goes on a word or
     // is no character by itself (in UTF-8, every byte of 0x80 or more).
-    static byte_set word_byte_set(const word_pieces& pieces) {
+    static byte_set word_byte_set(const word_pieces& pieces, vector_level level) {
         std::array<bool, 256> members{};
         for (unsigned byte = 1; byte < 256; ++byte) {
             const word_piece& piece = pieces.of_byte(static_cast<unsigned char>(byte));
             members[byte] = (piece.flags & word_piece::goes_on_word) || !(piece.flags & word_piece::settled);
         }
-        return byte_set(members);
+        return byte_set(members, level);
     }
 
     static bool is_text_state(scan_state state) {
@@ -313,8 +314,8 @@ private:
     // not wait on the one before.
     std::size_t copy_plain_text_and_known_words(const unsigned char*& p_at, const unsigned char* const chunk_end,
                                                 char*& out_at) {
-#ifdef XLATSRC_X86_VECTORS
-        if (code_looks_->best_look() == byte_set_pair::look_kind::avx2)
+#ifdef XLATSRC_X86_64_VECTORS
+        if (level_ == vector_level::avx2)
             return copy_plain_text_and_known_words_avx2(p_at, chunk_end, out_at);
 #endif
         return copy_known_words(p_at, chunk_end, out_at, kept_words_by_sse2{&*cache_});
@@ -328,7 +329,7 @@ private:
         word_cache::hit find(const unsigned char* p, std::size_t size) const { return cache->find(p, size); }
         static void copy32(char* to, const void* from) { std::memcpy(to, from, 32); }
     };
-#ifdef XLATSRC_X86_VECTORS
+#ifdef XLATSRC_X86_64_VECTORS
     struct kept_words_by_avx2 {
         const word_cache* cache;
         __attribute__((target("avx2"))) word_cache::hit find(const unsigned char* p, std::size_t size) const {
@@ -510,7 +511,7 @@ private:
     // characters; `has_pairs` is set where the run may hold one.
     const unsigned char* skip_whole_text(scan_state state, const unsigned char* p, bool& has_pairs) const {
         const byte_set& copied = copied_[static_cast<std::size_t>(state)];
-#ifdef XLATSRC_X86_VECTORS
+#ifdef XLATSRC_X86_64_VECTORS
         if (copied.wide_looks()) {
             if (!utf8_) return skip_copied_avx2(copied, p);
             bool pairs = false;
@@ -554,11 +555,11 @@ private:
     // Maps the block [p, end] that scan() is given, once words are kept, for
     // copy_plain_text_and_known_words.
     void map_block(const unsigned char* p, const unsigned char* end) {
-        switch (code_looks_->best_look()) {
-#ifdef XLATSRC_X86_VECTORS
-        case byte_set_pair::look_kind::avx2:
+        switch (level_) {
+#ifdef XLATSRC_X86_64_VECTORS
+        case vector_level::avx2:
             return map_block_avx2(p, end);
-        case byte_set_pair::look_kind::ssse3:
+        case vector_level::ssse3:
             return map_block_ssse3(p, end);
 #endif
         default:
@@ -572,7 +573,7 @@ private:
         const byte_set_pair* pair;
         byte_set_pair::masks operator()(const unsigned char* p) const { return pair->look_by_bytes(p); }
     };
-#ifdef XLATSRC_X86_VECTORS
+#ifdef XLATSRC_X86_64_VECTORS
     struct looks_by_ssse3 {
         const byte_set_pair* pair;
         __attribute__((target("ssse3"))) byte_set_pair::masks operator()(const unsigned char* p) const {
@@ -665,14 +666,14 @@ private:
         const byte_set& copied = copied_[static_cast<std::size_t>(state_)];
         const unsigned char* const run = p;
         unsigned kind_seen = byte_classes::copied;  // the kinds of the run's characters, or-ed
-#ifdef XLATSRC_X86_VECTORS
+#ifdef XLATSRC_X86_64_VECTORS
         // 32 bytes at a time; in a comment or literal of UTF-8 input, its
         // bytes and its two-byte characters at once.
         const bool wide_text = copied.wide_looks();
         const bool wide_utf8_text = wide_text && utf8_ && state_ != scan_state::in_code;
 #endif
         for (;;) {
-#ifdef XLATSRC_X86_VECTORS
+#ifdef XLATSRC_X86_64_VECTORS
             if (wide_utf8_text) {
                 bool has_pairs = false;
                 p = skip_copied_and_utf8_pairs_avx2(copied, p, has_pairs);
@@ -741,7 +742,7 @@ private:
         }
         return p;
     }
-#ifdef XLATSRC_X86_VECTORS
+#ifdef XLATSRC_X86_64_VECTORS
     // The end of the run of bytes of `copied` from `p` on, 32 bytes at a time.
     __attribute__((target("avx2"), flatten)) static const unsigned char* skip_copied_avx2(const byte_set& copied,
                                                                                           const unsigned char* p) {
@@ -1000,6 +1001,7 @@ private:
     const bool takes_text_whole_;
     // Per state, the bytes that go on its runs of text and are copied.
     const std::vector<byte_set> copied_;
+    const vector_level level_;
     std::optional<word_cache> cache_;  // none until use_word_cache
     // Once words are kept: the bytes that can be part of a word (a word is
     // kept under the run of them where it begins, when that run is the whole
@@ -1023,8 +1025,8 @@ private:
 
 void scan_source(byte_source& input, const encoding& input_encoding, byte_sink& output,
                  const rule_index& rules, const char_classes& classes,
-                 const narrow_encoder& encoder) {
-    scanner scan(input_encoding, output, rules, classes, encoder);
+                 const narrow_encoder& encoder, vector_level level) {
+    scanner scan(input_encoding, output, rules, classes, encoder, level);
     // Each read goes behind the bytes of a character that the previous block
     // cut short; the zero byte after it and the padding follow. Left as the
     // system gives it, so that a small input touches only the pages it is read

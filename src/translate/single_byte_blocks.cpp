@@ -1,7 +1,7 @@
 #include "translate/single_byte_blocks.hpp"
 
 #include "translate/char_index.hpp"
-#include "translate/vector_support.hpp"
+#include "translate/simd/vector_level.hpp"
 
 namespace xlatsrc {
 
@@ -15,7 +15,7 @@ bool writes_ascii_as_itself(const byte_classes& bytes) {
     return true;
 }
 
-#ifdef XLATSRC_X86_VECTORS
+#ifdef XLATSRC_X86_64_VECTORS
 // For each set of eight bytes to keep (bit i for byte i), the places of the
 // kept ones in order, a byte each: a shuffle that packs them.
 constexpr std::array<std::uint64_t, 256> make_packing_shuffles() {
@@ -145,8 +145,9 @@ __attribute__((target("avx2,popcnt"))) const unsigned char* convert_avx2(
 
 }  // namespace
 
-single_byte_blocks::single_byte_blocks(byte_classes& bytes, bool utf8_input)
-    : bytes_(&bytes), usable_(utf8_input && processor_has_avx2() && writes_ascii_as_itself(bytes)) {}
+single_byte_blocks::single_byte_blocks(byte_classes& bytes, bool utf8_input, vector_level level)
+    : bytes_(&bytes),
+      usable_(utf8_input && level == vector_level::avx2 && writes_ascii_as_itself(bytes)) {}
 
 const single_byte_blocks::pair_table& single_byte_blocks::table_of(unsigned char lead) {
     const unsigned pair = char_index::row_of(lead) >> 1;
@@ -167,7 +168,7 @@ const single_byte_blocks::pair_table& single_byte_blocks::table_of(unsigned char
 
 const unsigned char* single_byte_blocks::convert(const unsigned char* p, const unsigned char* limit,
                                                  const unsigned char* end, char*& out) {
-#ifdef XLATSRC_X86_VECTORS
+#ifdef XLATSRC_X86_64_VECTORS
     if (!usable_) return p;
     // The pair of the first two-byte character in view, or of the last call.
     if (const unsigned char lead = first_lead(p, end); lead != 0) {

@@ -11,15 +11,16 @@
 #include <cstdint>
 
 #include "translate/byte_classes.hpp"
+#include "translate/simd/vector_level.hpp"
 
 namespace xlatsrc {
 
 class single_byte_blocks {
 public:
-    // Writing the classes' text pieces.
-    single_byte_blocks(byte_classes& bytes, bool utf8_input);
+    // Writing the classes' text pieces, with the kernels that `level` allows.
+    single_byte_blocks(byte_classes& bytes, bool utf8_input, vector_level level);
 
-    // Whether the input is UTF-8, the processor has AVX2 and the pieces
+    // Whether the input is UTF-8, the level is avx2 and the pieces
     // write each ASCII character but the zero as that byte, so that convert
     // can be used.
     bool usable() const { return usable_; }

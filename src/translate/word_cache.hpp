@@ -19,7 +19,7 @@
 #include <cstring>
 
 #include "translate/byte_key.hpp"
-#include "translate/vector_support.hpp"
+#include "translate/simd/vector_level.hpp"
 #include "text/zeroed_array.hpp"
 
 namespace xlatsrc {
@@ -54,7 +54,7 @@ public:
     // The output of the word of `size` bytes at `p` (1 to byte_key::max_bytes),
     // if it is kept. Reads byte_key::max_bytes bytes from `p` on.
     hit find(const unsigned char* p, std::size_t size) const {
-#ifdef XLATSRC_SSE2
+#ifdef XLATSRC_X86_64_VECTORS
         // The key in two vectors, compared with the slot's without taking it apart.
         const auto load = [](const void* bytes) { return _mm_loadu_si128(static_cast<const __m128i*>(bytes)); };
         const std::uint64_t* const mask = keys_.mask(size);
@@ -75,7 +75,7 @@ public:
 #endif
     }
 
-#ifdef XLATSRC_X86_VECTORS
+#ifdef XLATSRC_X86_64_VECTORS
     // As find, with the key in one AVX2 vector: to be inlined into a loop built for AVX2.
     __attribute__((target("avx2"))) hit find_avx2(const unsigned char* p, std::size_t size) const {
         const __m256i key = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),

@@ -20,7 +20,7 @@ TEST(code_map, each_window_tells_the_bytes_from_its_place_to_the_end_of_the_bloc
         plain_members[byte] = random() % 2 == 0;
         word_members[byte] = random() % 3 == 0;
     }
-    const byte_set plain(plain_members), word(word_members);
+    const byte_set plain(plain_members, vector_level::bytes), word(word_members, vector_level::bytes);
     const byte_set_pair pair(plain, word);
     code_map map(1000);
     // Larger blocks first, so that a byte left unmapped shows what was there before.

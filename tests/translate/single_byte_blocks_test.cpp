@@ -104,7 +104,7 @@ TEST(single_byte_blocks, convert_as_a_character_at_a_time_would) {
         const narrow_encoder encoder(*locale.enc);
         const char_classes classes(locale);
         byte_classes bytes(utf8_encoding(), classes, encoder);
-        single_byte_blocks blocks(bytes, true);
+        single_byte_blocks blocks(bytes, true, processor_vector_level());
         if (!blocks.usable()) GTEST_SKIP() << "the processor has no AVX2";
         // Every place of the text against the 32-byte blocks.
         for (std::size_t shift = 0; shift < 40; ++shift) {
