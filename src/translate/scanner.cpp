@@ -1,5 +1,6 @@
 #include "translate/scanner.hpp"
 
+#include <bit>
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -8,20 +9,20 @@
 #include <vector>
 
 #include "text/decoder.hpp"
-#include "translate/byte_classes.hpp"
+#include "translate/run_table.hpp"
 #include "translate/byte_key.hpp"
-#include "translate/byte_set.hpp"
-#include "translate/byte_set_pair.hpp"
+#include "translate/simd/byte_set.hpp"
+#include "translate/simd/byte_set_pair.hpp"
 #include "translate/char_index.hpp"
-#include "translate/code_map.hpp"
-#include "translate/code_window.hpp"
+#include "translate/simd/block_bitmap.hpp"
+#include "translate/simd/bitmap_window.hpp"
 #include "translate/byte_word_index.hpp"
 #include "translate/scan_output.hpp"
 #include "translate/scan_state.hpp"
-#include "translate/single_byte_blocks.hpp"
+#include "translate/simd/utf8_to_code_page.hpp"
 #include "translate/simd/vector_level.hpp"
 #include "translate/word_cache.hpp"
-#include "translate/word_pieces.hpp"
+#include "translate/spelling_table.hpp"
 #include "text/utf8.hpp"
 
 namespace xlatsrc {
@@ -46,34 +47,34 @@ struct character {
 };
 
 // The scanner works on the input's bytes. A byte that is a character by
-// itself, and in UTF-8 a two-byte character, is looked up in byte_classes and
-// word_pieces; any other character is decoded where it stands. Runs of text
+// itself, and in UTF-8 a two-byte character, is looked up in run_table and
+// spelling_table; any other character is decoded where it stands. Runs of text
 // are written as one block, copied as they stand when every character of the
 // run encodes back to its own bytes. A word is spelled through its character
 // rules as it is read, and the spelling replaced by the value of its word
 // rule when it has one; its units are collected only where that may be so.
 // From the second block on, words are kept with their outputs (word_cache),
 // and a word met again is written from there; source text is then measured
-// from a map of the block (code_map).
+// from a map of the block (block_bitmap).
 class scanner {
 public:
     scanner(const encoding& input, byte_sink& sink, const rule_index& rules,
             const char_classes& classes, const narrow_encoder& encoder, vector_level level)
         : input_(&input),
-          bytes_(input, classes, encoder),
-          text_blocks_(bytes_, input.kind == encoding_kind::utf8, level),
-          pieces_(input, rules, classes, encoder),
-          byte_words_(rules, input),
+          runs_(input, classes, encoder),
+          to_code_page_(runs_, input.kind == encoding_kind::utf8, level),
+          spellings_(input, rules, classes, encoder),
+          word_rules_by_bytes_(rules, input),
           out_(sink, encoder),
           rules_(&rules),
           classes_(&classes),
           encoder_(&encoder),
           utf8_(input.kind == encoding_kind::utf8),
-          utf8_pair_kind_(encoder.target().kind == encoding_kind::utf8 ? byte_classes::copied
-                                                                       : byte_classes::converted),
-          takes_text_whole_(&encoder.target() == &input ||
-                            (utf8_ && utf8_pair_kind_ == byte_classes::converted && text_blocks_.usable())),
-          copied_(copied_sets(bytes_, level)),
+          utf8_pair_kind_(encoder.target().kind == encoding_kind::utf8 ? run_table::copied
+                                                                       : run_table::converted),
+          copies_whole_text_(&encoder.target() == &input ||
+                            (utf8_ && utf8_pair_kind_ == run_table::converted && to_code_page_.usable())),
+          copied_sets_(copied_sets(runs_, level)),
           level_(level),
           word_(256),
           spelling_(1024) {}
@@ -82,16 +83,16 @@ public:
     // returns where a character cut short by `end` begins, to be scanned
     // again with the bytes after it, or `end`.
     const unsigned char* scan(const unsigned char* p, const unsigned char* const end) {
-        if (code_looks_) map_block(p, end);
+        if (code_sets_) fill_bitmap(p, end);
         while (p != end) {
             // Most steps are in source text, then in words: tested first,
             // so that the common steps take no jump through a table.
             if (state_ == scan_state::in_code)
-                p = utf8_ ? code_run<true>(p, end) : code_run<false>(p, end);
+                p = utf8_ ? code_engine<true>(p, end) : code_engine<false>(p, end);
             else if (state_ == scan_state::in_word)
-                p = word_run(p, end);
+                p = word_engine(p, end);
             else if (is_text_state(state_))
-                p = text_run(p, end);
+                p = text_engine(p, end);
             else
                 p = single_step(p, end);
             if (cut_short_) {
@@ -108,9 +109,9 @@ public:
     void use_word_cache() {
         if (cache_) return;
         cache_.emplace();
-        word_bytes_.emplace(word_byte_set(pieces_, level_));
-        code_looks_.emplace(copied_[static_cast<std::size_t>(scan_state::in_code)], *word_bytes_);
-        block_map_.emplace(max_character_bytes + scan_read_size);
+        word_byte_set_.emplace(word_byte_set(spellings_, level_));
+        code_sets_.emplace(copied_sets_[static_cast<std::size_t>(scan_state::in_code)], *word_byte_set_);
+        bitmap_.emplace(max_character_bytes + scan_read_size);
     }
 
     // The end of the input: the supplied space, which ends a word and is
@@ -122,11 +123,11 @@ public:
     }
 
 private:
-    static std::vector<byte_set> copied_sets(const byte_classes& bytes, vector_level level) {
+    static std::vector<byte_set> copied_sets(const run_table& runs, vector_level level) {
         std::vector<byte_set> sets;
-        for (const auto& kinds : bytes.run) {
+        for (const auto& kinds : runs.kinds) {
             std::array<bool, 256> members{};
-            for (unsigned byte = 0; byte < 256; ++byte) members[byte] = kinds[byte] == byte_classes::copied;
+            for (unsigned byte = 0; byte < 256; ++byte) members[byte] = kinds[byte] == run_table::copied;
             // The zero byte after each block ends every run (a zero byte of the
             // input is written as nothing anyway, so it is never copied).
             members[0] = false;
@@ -137,11 +138,11 @@ private:
 
     // The bytes that can be part of a word: each that goes on a word or
     // is no character by itself (in UTF-8, every byte of 0x80 or more).
-    static byte_set word_byte_set(const word_pieces& pieces, vector_level level) {
+    static byte_set word_byte_set(const spelling_table& spellings, vector_level level) {
         std::array<bool, 256> members{};
         for (unsigned byte = 1; byte < 256; ++byte) {
-            const word_piece& piece = pieces.of_byte(static_cast<unsigned char>(byte));
-            members[byte] = (piece.flags & word_piece::goes_on_word) || !(piece.flags & word_piece::settled);
+            const char_spelling& entry = spellings.of_byte(static_cast<unsigned char>(byte));
+            members[byte] = (entry.flags & char_spelling::goes_on_word) || !(entry.flags & char_spelling::in_table);
         }
         return byte_set(members, level);
     }
@@ -165,12 +166,12 @@ private:
         return true;
     }
 
-    // The character at p, settled by the tables where its byte is a
+    // The character at p, in_table by the tables where its byte is a
     // character by itself.
     bool next_character(const unsigned char* p, const unsigned char* end, character& c) {
-        const word_piece& piece = pieces_.of_byte(*p);
-        if (!(piece.flags & word_piece::settled)) return decode(p, end, c);
-        c = {1, 1, {piece.unit, 0}};
+        const char_spelling& entry = spellings_.of_byte(*p);
+        if (!(entry.flags & char_spelling::in_table)) return decode(p, end, c);
+        c = {1, 1, {entry.unit, 0}};
         return true;
     }
 
@@ -186,12 +187,12 @@ private:
     // looked up by its bytes (byte_word_index) where it can be, else
     // collected as units. A character that this loop does not take (one
     // that changes the state, needs decoding or conversion, or has a long
-    // value) goes to text_run and word_run, as does a word still going on at
+    // value) goes to text_engine and word_engine, as does a word still going on at
     // the end of a chunk.
     template <bool utf8_input>
-    const unsigned char* code_run(const unsigned char* p, const unsigned char* const end) {
-        const byte_set& plain = copied_[static_cast<std::size_t>(scan_state::in_code)];
-        const word_piece* const table = pieces_.table();
+    const unsigned char* code_engine(const unsigned char* p, const unsigned char* const end) {
+        const byte_set& plain = copied_sets_[static_cast<std::size_t>(scan_state::in_code)];
+        const char_spelling* const table = spellings_.table();
         while (p != end) {
             const unsigned char* const chunk_end = p + std::min<std::size_t>(end - p, code_chunk);
             char* out = out_.reserve(code_chunk_room);
@@ -199,7 +200,7 @@ private:
             // outside words) and in the input.
             char* word_begin = nullptr;
             const unsigned char* word_start = nullptr;
-            const word_piece* piece = nullptr;
+            const char_spelling* entry = nullptr;
             std::size_t bytes = 0;
             while (p < chunk_end) {
                 // Plain source text, copied as it stands, up to the chunk's
@@ -209,7 +210,7 @@ private:
                 // spelled, or 0.
                 std::size_t key_size = 0;
                 if (cache_) {
-                    key_size = copy_plain_text_and_known_words(p, chunk_end, out);
+                    key_size = copy_cached_code(p, chunk_end, out);
                     if (p == chunk_end) break;
                 } else {
                     for (;;) {
@@ -226,37 +227,37 @@ private:
                     }
                 }
                 // The byte after the block is no continuation byte.
-                piece = &table[char_index::of<utf8_input>(p, bytes)];
-                if (!(piece->flags & word_piece::settled)) break;
-                if (!(piece->flags & word_piece::begins_word)) {
+                entry = &table[char_index::of<utf8_input>(p, bytes)];
+                if (!(entry->flags & char_spelling::in_table)) break;
+                if (!(entry->flags & char_spelling::begins_word)) {
                     if (bytes == 1) {
-                        const scan_state next = next_state(scan_state::in_code, piece->unit);
-                        if (next == scan_state::in_code) break;  // a byte that is converted: text_run
+                        const scan_state next = next_state(scan_state::in_code, entry->unit);
+                        if (next == scan_state::in_code) break;  // a byte that is converted: text_engine
                         // A quote or a slash: written, and the state changes.
                         out_.commit(out);
-                        out_.put(piece->unit);
+                        out_.put(entry->unit);
                         state_ = next;
                         return p + 1;
                     }
-                    if (utf8_pair_kind_ != byte_classes::copied) break;
+                    if (utf8_pair_kind_ != run_table::copied) break;
                     std::memcpy(out, p, 2);  // a two-byte character that is no letter
                     out += 2;
                     p += 2;
                     continue;
                 }
-                if (!(piece->flags & word_piece::spelled_inline)) break;  // the number sign, a long value
+                if (!(entry->flags & char_spelling::spelled_inline)) break;  // the number sign, a long value
                 // A word: its letters and digits spelled from the tables.
                 word_begin = out;
                 word_start = p;
                 do {
                     // Sixteen bytes from `bytes` on, one vector move: the rest is overwritten next.
-                    std::memcpy(out, piece->bytes, word_pieces::readable_from_bytes);
-                    out += piece->size;
+                    std::memcpy(out, entry->bytes, spelling_table::readable_from_bytes);
+                    out += entry->size;
                     p += bytes;
                 } while (p < chunk_end &&
-                         ((piece = &table[char_index::of<utf8_input>(p, bytes)])->flags &
-                          word_piece::spelled_inline));
-                if (p >= chunk_end || piece->needs_general_step()) break;
+                         ((entry = &table[char_index::of<utf8_input>(p, bytes)])->flags &
+                          char_spelling::spelled_inline));
+                if (p >= chunk_end || entry->needs_slow_step()) break;
                 // The word ends here. It is kept where the run of word bytes
                 // was the word itself.
                 const bool kept = key_size == static_cast<std::size_t>(p - word_start);
@@ -270,17 +271,17 @@ private:
                         out_.commit(word_begin);
                         out_.put_bytes(found.value);
                         out = out_.reserve(code_chunk_room);
-                        if (kept) keep_word(word_start, key_size, found.value);
+                        if (kept) cache_word(word_start, key_size, found.value);
                         word_begin = nullptr;
                         continue;
                     }
                 }
-                if (kept) keep_output(word_start, key_size, word_begin, out);
+                if (kept) cache_output(word_start, key_size, word_begin, out);
                 word_begin = nullptr;
             }
             if (word_begin != nullptr) {
                 // The word goes on past the chunk, or at a character the loop
-                // does not take: word_run goes on with it, from its units and
+                // does not take: word_engine goes on with it, from its units and
                 // its spelling.
                 collect_word(word_start, p);
                 const std::size_t spelled = static_cast<std::size_t>(out - word_begin);
@@ -293,7 +294,7 @@ private:
                 return p;
             }
             out_.commit(out);
-            if (p < chunk_end) return text_run(p, end);  // a character the loop does not take
+            if (p < chunk_end) return text_engine(p, end);  // a character the loop does not take
         }
         return p;
     }
@@ -308,29 +309,29 @@ private:
     // byte_key::max_bytes long and the byte after it, which ends the word,
     // lies before `chunk_end`.
     //
-    // The block's map (map_block) tells which bytes are plain and which can
+    // The block's map (fill_bitmap) tells which bytes are plain and which can
     // be part of a word. From the bits of a window of the map, every word in
-    // it is found at once (code_window), so that finding the next word does
+    // it is found at once (bitmap_window), so that finding the next word does
     // not wait on the one before.
-    std::size_t copy_plain_text_and_known_words(const unsigned char*& p_at, const unsigned char* const chunk_end,
+    std::size_t copy_cached_code(const unsigned char*& p_at, const unsigned char* const chunk_end,
                                                 char*& out_at) {
 #ifdef XLATSRC_X86_64_VECTORS
         if (level_ == vector_level::avx2)
-            return copy_plain_text_and_known_words_avx2(p_at, chunk_end, out_at);
+            return copy_cached_code_avx2(p_at, chunk_end, out_at);
 #endif
-        return copy_known_words(p_at, chunk_end, out_at, kept_words_by_sse2{&*cache_});
+        return cached_code_kernel(p_at, chunk_end, out_at, cache_kernels_sse2{&*cache_});
     }
 
     // The cache's finds, and copies of 32 bytes, of each kind: for the loop
     // built for its vector instructions with them inlined (flatten). The
     // AVX2 loop may use BMI1 and BMI2 too, which processor_has_avx2 asks for.
-    struct kept_words_by_sse2 {
+    struct cache_kernels_sse2 {
         const word_cache* cache;
         word_cache::hit find(const unsigned char* p, std::size_t size) const { return cache->find(p, size); }
         static void copy32(char* to, const void* from) { std::memcpy(to, from, 32); }
     };
 #ifdef XLATSRC_X86_64_VECTORS
-    struct kept_words_by_avx2 {
+    struct cache_kernels_avx2 {
         const word_cache* cache;
         __attribute__((target("avx2"))) word_cache::hit find(const unsigned char* p, std::size_t size) const {
             return cache->find_avx2(p, size);
@@ -340,15 +341,15 @@ private:
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_loadu_si256(static_cast<const __m256i*>(from)));
         }
     };
-    __attribute__((target("avx2,bmi,bmi2"), flatten)) std::size_t copy_plain_text_and_known_words_avx2(
+    __attribute__((target("avx2,bmi,bmi2"), flatten)) std::size_t copy_cached_code_avx2(
         const unsigned char*& p_at, const unsigned char* const chunk_end, char*& out_at) {
-        return copy_known_words(p_at, chunk_end, out_at, kept_words_by_avx2{&*cache_});
+        return cached_code_kernel(p_at, chunk_end, out_at, cache_kernels_avx2{&*cache_});
     }
 #endif
 
-    template <class KeptWords>
-    std::size_t copy_known_words(const unsigned char*& p_at, const unsigned char* const chunk_end, char*& out_at,
-                                 KeptWords kept) {
+    template <class Kernels>
+    std::size_t cached_code_kernel(const unsigned char*& p_at, const unsigned char* const chunk_end, char*& out_at,
+                                 Kernels kept) {
         // Kept here, not through the references: a byte written to the output could be them.
         char* out = out_at;
         const unsigned char* p = p_at;
@@ -359,16 +360,16 @@ private:
         };
         for (;;) {
             const std::size_t left = static_cast<std::size_t>(chunk_end - p);
-            const code_window window(block_map_->plain_at(p), block_map_->word_at(p),
-                                     left < code_map::window_bits ? static_cast<unsigned>(left)
-                                                                  : code_map::window_bits);
+            const bitmap_window window(bitmap_->plain_at(p), bitmap_->word_at(p),
+                                     left < block_bitmap::window_bits ? static_cast<unsigned>(left)
+                                                                  : block_bitmap::window_bits);
             std::uint64_t starts = window.starts;
             std::uint64_t ends = window.ends;
             std::size_t done = 0;  // the bytes of the window taken so far
             for (;;) {
                 if (starts == 0) {
                     // Plain text up to the stop, which is the window's limit or a character to hand back.
-                    out = copy_plain<KeptWords>(out, p + done, window.stop - done);
+                    out = copy_plain<Kernels>(out, p + done, window.stop - done);
                     p += window.stop;
                     if (window.stop == window.limit) {
                         if (p == chunk_end) return hand_back(p, 0);
@@ -377,21 +378,21 @@ private:
                     // A comment or literal taken whole, and the source text after it.
                     bool has_pairs = false;
                     const unsigned char* const text_end =
-                        takes_text_whole_ ? end_of_whole_text(p, chunk_end, has_pairs) : nullptr;
+                        copies_whole_text_ ? end_of_whole_text(p, chunk_end, has_pairs) : nullptr;
                     if (text_end == nullptr) return hand_back(p, 0);
-                    if (has_pairs && utf8_pair_kind_ == byte_classes::converted) {
+                    if (has_pairs && utf8_pair_kind_ == run_table::converted) {
                         char* const converted = convert_whole_text(p, text_end, out);
                         if (converted == nullptr) return hand_back(p, 0);
                         out = converted;
                     } else {
-                        out = copy_plain<KeptWords>(out, p, static_cast<std::size_t>(text_end - p));
+                        out = copy_plain<Kernels>(out, p, static_cast<std::size_t>(text_end - p));
                     }
                     p = text_end;
                     break;
                 }
-                const std::size_t start = static_cast<unsigned>(__builtin_ctzll(starts));
-                const std::size_t end = static_cast<unsigned>(__builtin_ctzll(ends));
-                out = copy_plain<KeptWords>(out, p + done, start - done);
+                const std::size_t start = static_cast<unsigned>(std::countr_zero<std::uint64_t>(starts));
+                const std::size_t end = static_cast<unsigned>(std::countr_zero<std::uint64_t>(ends));
+                out = copy_plain<Kernels>(out, p + done, start - done);
                 if (end >= window.limit) {
                     // The word goes on past the window: the next window
                     // begins with it, unless it goes on past the chunk or is
@@ -404,7 +405,7 @@ private:
                 if (size > byte_key::max_bytes) return hand_back(p + start, 0);
                 if (const word_cache::hit found = kept.find(p + start, size); found.output != nullptr) {
                     static_assert(word_cache::output_copy_size == 32);
-                    KeptWords::copy32(out, found.output);
+                    Kernels::copy32(out, found.output);
                     out += found.size;
                 } else {
                     char* const spelled = spell_new_word(p + start, size, out);
@@ -418,11 +419,11 @@ private:
         }
     }
 
-    // A word met for the first time by copy_known_words, the `size` bytes
+    // A word met for the first time by cached_code_kernel, the `size` bytes
     // at `word` (at most byte_key::max_bytes, ended by a byte that is no part
     // of a word): spelled into `out` through the tables, or replaced by its
     // word rule's value, and kept. Returns the end of its output; null,
-    // with nothing kept, where the word is left to code_run: a character
+    // with nothing kept, where the word is left to code_engine: a character
     // that is not spelled inline, or a value longer than the spelling.
     // Not inlined into the loop, which stays small.
     __attribute__((noinline)) char* spell_new_word(const unsigned char* word, std::size_t size, char* out) {
@@ -431,35 +432,35 @@ private:
 
     template <bool utf8_input>
     char* spell_new_word(const unsigned char* const word, std::size_t size, char* const out) {
-        const word_piece* const table = pieces_.table();
+        const char_spelling* const table = spellings_.table();
         const unsigned char* const end = word + size;
         const unsigned char* p = word;
         std::size_t bytes = 0;
-        if (!(table[char_index::of<utf8_input>(p, bytes)].flags & word_piece::begins_word)) return nullptr;
+        if (!(table[char_index::of<utf8_input>(p, bytes)].flags & char_spelling::begins_word)) return nullptr;
         char* spelled = out;
         do {
-            const word_piece& piece = table[char_index::of<utf8_input>(p, bytes)];
-            if (!(piece.flags & word_piece::spelled_inline)) return nullptr;
+            const char_spelling& entry = table[char_index::of<utf8_input>(p, bytes)];
+            if (!(entry.flags & char_spelling::spelled_inline)) return nullptr;
             // Sixteen bytes from `bytes` on, one vector move: the rest is overwritten next.
-            std::memcpy(spelled, piece.bytes, word_pieces::readable_from_bytes);
-            spelled += piece.size;
+            std::memcpy(spelled, entry.bytes, spelling_table::readable_from_bytes);
+            spelled += entry.size;
             p += bytes;
         } while (p < end);
         if (const spelled_word_value found = find_spelled_word(word, end); found.value.data()) {
             spelled = replace_spelling(found, out, spelled);
             if (spelled == nullptr) return nullptr;
         }
-        keep_output(word, size, out, spelled);
+        cache_output(word, size, out, spelled);
         return spelled;
     }
 
     // The end of the comment or literal that opens at the stop `p`, where
-    // copy_known_words may take it whole: it ends before `chunk_end`, and
+    // cached_code_kernel may take it whole: it ends before `chunk_end`, and
     // each of its bytes goes on it as the transition table says and is
     // copied as it stands, or is part of a two-byte UTF-8 character
     // (`has_pairs` tells whether there are any); or, for a slash that opens
     // none, the end of the slash. Null where that is not so, or where `p`
-    // opens none: text_run and single_step then take it one run and one
+    // opens none: text_engine and single_step then take it one run and one
     // character at a time, to the same output.
     __attribute__((noinline)) const unsigned char* end_of_whole_text(const unsigned char* p,
                                                                       const unsigned char* chunk_end,
@@ -493,7 +494,7 @@ private:
     // copied in the literal, a quote or a backslash.
     const unsigned char* end_of_whole_literal(scan_state state, const unsigned char* p,
                                               const unsigned char* chunk_end, bool& has_pairs) const {
-        const byte_set& copied = copied_[static_cast<std::size_t>(state)];
+        const byte_set& copied = copied_sets_[static_cast<std::size_t>(state)];
         const unsigned char quote = *p;
         for (const unsigned char* q = p + 1;;) {
             q = skip_whole_text(state, q, has_pairs);
@@ -510,9 +511,9 @@ private:
     // `state` and are copied as they stand, and in UTF-8 of two-byte
     // characters; `has_pairs` is set where the run may hold one.
     const unsigned char* skip_whole_text(scan_state state, const unsigned char* p, bool& has_pairs) const {
-        const byte_set& copied = copied_[static_cast<std::size_t>(state)];
+        const byte_set& copied = copied_sets_[static_cast<std::size_t>(state)];
 #ifdef XLATSRC_X86_64_VECTORS
-        if (copied.wide_looks()) {
+        if (level_ == vector_level::avx2) {
             if (!utf8_) return skip_copied_avx2(copied, p);
             bool pairs = false;
             p = skip_copied_and_utf8_pairs_avx2(copied, p, pairs);
@@ -532,11 +533,11 @@ private:
     }
 
     // Writes the text [p, end), whole characters, from `out` on, converted
-    // by single_byte_blocks: the end of what is written; null where it meets
+    // by utf8_to_code_page: the end of what is written; null where it meets
     // a character that is not converted so.
     char* convert_whole_text(const unsigned char* p, const unsigned char* const end, char* out) {
         while (p < end) {
-            const unsigned char* const next = text_blocks_.convert(p, end, end, out);
+            const unsigned char* const next = to_code_page_.convert(p, end, end, out);
             if (next == p) return nullptr;
             p = next;
         }
@@ -545,72 +546,72 @@ private:
 
     // Copies `size` bytes from `p` to `out`, 32 at a time (plain text, less
     // than a window, takes one or two); returns the end of the copy.
-    template <class KeptWords>
+    template <class Kernels>
     static char* copy_plain(char* out, const unsigned char* p, std::size_t size) {
-        KeptWords::copy32(out, p);  // the rest is overwritten next
-        for (std::size_t copied = 32; copied < size; copied += 32) KeptWords::copy32(out + copied, p + copied);
+        Kernels::copy32(out, p);  // the rest is overwritten next
+        for (std::size_t copied = 32; copied < size; copied += 32) Kernels::copy32(out + copied, p + copied);
         return out + size;
     }
 
     // Maps the block [p, end] that scan() is given, once words are kept, for
-    // copy_plain_text_and_known_words.
-    void map_block(const unsigned char* p, const unsigned char* end) {
+    // copy_cached_code.
+    void fill_bitmap(const unsigned char* p, const unsigned char* end) {
         switch (level_) {
 #ifdef XLATSRC_X86_64_VECTORS
         case vector_level::avx2:
-            return map_block_avx2(p, end);
+            return fill_bitmap_avx2(p, end);
         case vector_level::ssse3:
-            return map_block_ssse3(p, end);
+            return fill_bitmap_ssse3(p, end);
 #endif
         default:
-            return block_map_->fill(p, end, looks_by_bytes{&*code_looks_});
+            return bitmap_->fill(p, end, bitmap_kernel_bytes{&*code_sets_});
         }
     }
 
     // The looks of each kind, the map's loop built for the look's vector
     // instructions with the look inlined (flatten).
-    struct looks_by_bytes {
-        const byte_set_pair* pair;
-        byte_set_pair::masks operator()(const unsigned char* p) const { return pair->look_by_bytes(p); }
+    struct bitmap_kernel_bytes {
+        const byte_set_pair* sets;
+        byte_set_pair::masks operator()(const unsigned char* p) const { return sets->masks_by_bytes(p); }
     };
 #ifdef XLATSRC_X86_64_VECTORS
-    struct looks_by_ssse3 {
-        const byte_set_pair* pair;
+    struct bitmap_kernel_ssse3 {
+        const byte_set_pair* sets;
         __attribute__((target("ssse3"))) byte_set_pair::masks operator()(const unsigned char* p) const {
-            return pair->look_by_ssse3(p);
+            return sets->masks_by_ssse3(p);
         }
     };
-    struct looks_by_avx2 {
-        const byte_set_pair* pair;
+    struct bitmap_kernel_avx2 {
+        const byte_set_pair* sets;
         __attribute__((target("avx2"))) byte_set_pair::masks operator()(const unsigned char* p) const {
-            return pair->look_by_avx2(p);
+            return sets->masks_by_avx2(p);
         }
     };
-    __attribute__((target("ssse3"), flatten)) void map_block_ssse3(const unsigned char* p, const unsigned char* end) {
-        block_map_->fill(p, end, looks_by_ssse3{&*code_looks_});
+    __attribute__((target("ssse3"), flatten)) void fill_bitmap_ssse3(const unsigned char* p, const unsigned char* end) {
+        bitmap_->fill(p, end, bitmap_kernel_ssse3{&*code_sets_});
     }
-    __attribute__((target("avx2"), flatten)) void map_block_avx2(const unsigned char* p, const unsigned char* end) {
-        block_map_->fill(p, end, looks_by_avx2{&*code_looks_});
+    __attribute__((target("avx2"), flatten)) void fill_bitmap_avx2(const unsigned char* p, const unsigned char* end) {
+        bitmap_->fill(p, end, bitmap_kernel_avx2{&*code_sets_});
     }
 #endif
 
     // Keeps the word of `size` bytes at `word` with the output [begin, end),
     // from which word_cache::max_output bytes can be read, where it is short
     // enough.
-    void keep_output(const unsigned char* word, std::size_t size, const char* begin, const char* end) {
+    void cache_output(const unsigned char* word, std::size_t size, const char* begin, const char* end) {
         const auto output_size = static_cast<std::size_t>(end - begin);
         if (output_size <= word_cache::max_output) cache_->add(word, size, begin, output_size);
     }
 
     // The same for an output that is not in the output's room.
-    void keep_word(const unsigned char* word, std::size_t size, std::string_view output) {
+    void cache_word(const unsigned char* word, std::size_t size, std::string_view output) {
         if (output.size() > word_cache::max_output) return;
         char copy[word_cache::max_output] = {};
         std::memcpy(copy, output.data(), output.size());
-        keep_output(word, size, copy, copy + output.size());
+        cache_output(word, size, copy, copy + output.size());
     }
 
-    // The value of the word rule for a word that code_run spelled, [p, end)
+    // The value of the word rule for a word that code_engine spelled, [p, end)
     // of the input, or a null view; padded to byte_word_index::padded_value_size
     // where it comes from the byte word index.
     struct spelled_word_value {
@@ -619,7 +620,7 @@ private:
     };
     spelled_word_value find_spelled_word(const unsigned char* p, const unsigned char* end) {
         const auto size = static_cast<std::size_t>(end - p);
-        if (size <= byte_word_index::max_bytes && byte_words_.usable()) return {byte_words_.find(p, size), true};
+        if (size <= byte_word_index::max_bytes && word_rules_by_bytes_.usable()) return {word_rules_by_bytes_.find(p, size), true};
         collect_word(p, end);
         const std::string* value = rules_->find_word({word_.data(), word_size_}, word_hash_);
         return {value ? std::string_view(*value) : std::string_view(), false};
@@ -637,7 +638,7 @@ private:
         return begin + found.value.size();
     }
 
-    // Takes the units of a word that code_run spelled, [p, end) of the
+    // Takes the units of a word that code_engine spelled, [p, end) of the
     // input: each a byte that is a character by itself or a two-byte UTF-8
     // character.
     void collect_word(const unsigned char* p, const unsigned char* const end) {
@@ -645,9 +646,9 @@ private:
         make_word_room(static_cast<std::size_t>(end - p));
         std::uint32_t hash = rule_index::word_hash_seed;
         while (p < end) {
-            const word_piece& single = pieces_.of_byte(*p);
-            char16_t unit = single.unit;
-            if (!(single.flags & word_piece::settled)) {
+            const char_spelling& entry = spellings_.of_byte(*p);
+            char16_t unit = entry.unit;
+            if (!(entry.flags & char_spelling::in_table)) {
                 unit = utf8_pair_unit(p);
                 p += 2;
             } else {
@@ -661,15 +662,15 @@ private:
 
     // Source text, a comment or a literal: the run of characters that go on
     // the text is written at once, then the character that ends it is handled.
-    const unsigned char* text_run(const unsigned char* p, const unsigned char* const end) {
-        const std::uint8_t* const kinds = bytes_.run[static_cast<std::size_t>(state_)].data();
-        const byte_set& copied = copied_[static_cast<std::size_t>(state_)];
+    const unsigned char* text_engine(const unsigned char* p, const unsigned char* const end) {
+        const std::uint8_t* const kinds = runs_.kinds[static_cast<std::size_t>(state_)].data();
+        const byte_set& copied = copied_sets_[static_cast<std::size_t>(state_)];
         const unsigned char* const run = p;
-        unsigned kind_seen = byte_classes::copied;  // the kinds of the run's characters, or-ed
+        unsigned kind_seen = run_table::copied;  // the kinds of the run's characters, or-ed
 #ifdef XLATSRC_X86_64_VECTORS
         // 32 bytes at a time; in a comment or literal of UTF-8 input, its
         // bytes and its two-byte characters at once.
-        const bool wide_text = copied.wide_looks();
+        const bool wide_text = level_ == vector_level::avx2;
         const bool wide_utf8_text = wide_text && utf8_ && state_ != scan_state::in_code;
 #endif
         for (;;) {
@@ -687,15 +688,15 @@ private:
                     p += length;
                 }
             if (p == end) break;
-            if (kinds[*p] == byte_classes::converted) {
-                kind_seen |= byte_classes::converted;
+            if (kinds[*p] == run_table::converted) {
+                kind_seen |= run_table::converted;
                 ++p;
                 continue;
             }
-            const word_piece& single = pieces_.of_byte(*p);
-            if (single.flags & word_piece::settled) {
+            const char_spelling& entry = spellings_.of_byte(*p);
+            if (entry.flags & char_spelling::in_table) {
                 write_text(run, p, kind_seen);
-                return end_of_text({1, 1, {single.unit, 0}}, &single, p);
+                return end_of_text({1, 1, {entry.unit, 0}}, &entry, p);
             }
             if (utf8_ && end - p >= 2 && is_utf8_pair(p)) {
                 if (state_ != scan_state::in_code) {
@@ -706,14 +707,14 @@ private:
                     continue;
                 }
                 // In source text, only a letter ends the run.
-                const word_piece& pair = pieces_.of_utf8_pair(p);
-                if (!(pair.flags & word_piece::begins_word)) {
+                const char_spelling& pair_entry = spellings_.of_utf8_pair(p);
+                if (!(pair_entry.flags & char_spelling::begins_word)) {
                     kind_seen |= utf8_pair_kind_;
                     p += 2;
                     continue;
                 }
                 write_text(run, p, kind_seen);
-                begin_word(pair);
+                begin_word(pair_entry);
                 return p + 2;
             }
             character c;
@@ -721,7 +722,7 @@ private:
             if (continues_text(state_, c.units[0], *classes_)) {
                 const bool as_it_stands = encoder_->writes_as(
                     {c.units, c.count}, {reinterpret_cast<const char*>(p), c.bytes});
-                kind_seen |= as_it_stands ? byte_classes::copied : byte_classes::converted;
+                kind_seen |= as_it_stands ? run_table::copied : run_table::converted;
                 p += c.bytes;
                 continue;
             }
@@ -770,7 +771,7 @@ private:
 #endif
 
     void write_text(const unsigned char* begin, const unsigned char* end, unsigned kind_seen) {
-        if (kind_seen & byte_classes::converted) return convert_text(begin, end);
+        if (kind_seen & run_table::converted) return convert_text(begin, end);
         // The input buffer is padded for this.
         out_.put_padded(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
     }
@@ -778,7 +779,7 @@ private:
     // Writes a run of text, which holds whole characters only, in the output
     // encoding: a character that the tables hold from its own table entry,
     // any other through its units; UTF-8 that a code page writes a byte a
-    // character, 32 bytes at a time where it can (single_byte_blocks).
+    // character, 32 bytes at a time where it can (utf8_to_code_page).
     void convert_text(const unsigned char* p, const unsigned char* const end) {
         if (utf8_) return convert_text<true>(p, end);
         convert_text<false>(p, end);
@@ -786,51 +787,51 @@ private:
 
     template <bool utf8_input>
     void convert_text(const unsigned char* p, const unsigned char* const end) {
-        const byte_classes::text_piece* const text = bytes_.text();
+        const run_table::encoded_char* const text = runs_.encoded();
         // Where blocks are tried next: after the character that stops them,
         // or, where they stopped before they took much, after a block's worth
         // of characters converted one at a time.
-        const unsigned char* blocks_from = utf8_input && text_blocks_.usable() ? p : end;
+        const unsigned char* blocks_from = utf8_input && to_code_page_.usable() ? p : end;
         while (p != end) {
             const unsigned char* const chunk_end = p + std::min<std::size_t>(end - p, convert_chunk);
-            // Each byte gives at most the size of a piece; the last character
+            // Each byte gives at most the size of an encoded character; the last character
             // (or block) may go on past the chunk.
-            char* out = out_.reserve((convert_chunk + 32) * sizeof(byte_classes::text_piece));
+            char* out = out_.reserve((convert_chunk + 32) * sizeof(run_table::encoded_char));
             while (p < chunk_end) {
                 if (p >= blocks_from) {
                     const unsigned char* const from = p;
-                    p = text_blocks_.convert(p, chunk_end, end, out);
+                    p = to_code_page_.convert(p, chunk_end, end, out);
                     blocks_from = p - from < 16 ? p + 32 : p + 1;
                     if (p >= chunk_end) break;
                 }
                 std::size_t bytes = 0;
-                const byte_classes::text_piece& piece =
+                const run_table::encoded_char& entry =
                     text[utf8_input ? char_index::of_utf8_without_branch(p, bytes) : char_index::of<false>(p, bytes)];
-                if (piece.size == byte_classes::no_piece) {
-                    if (bytes == 2 && bytes_.make_text_row(p)) continue;
+                if (entry.size == run_table::not_encoded) {
+                    if (bytes == 2 && runs_.make_encoded_row(p)) continue;
                     character c;
                     decode(p, end, c);  // the run has been read: a whole character
                     out = encoder_->encode_run({c.units, c.count}, out);
                     p += c.bytes;
                     continue;
                 }
-                std::memcpy(out, &piece, sizeof piece);
-                out += piece.size;
+                std::memcpy(out, &entry, sizeof entry);
+                out += entry.size;
                 p += bytes;
             }
             out_.commit(out);
         }
     }
 
-    // The character that ends a run of text, with its word piece where the
+    // The character that ends a run of text, with its spelling where the
     // tables hold one: it begins a word or changes the state.
-    const unsigned char* end_of_text(const character& c, const word_piece* piece,
+    const unsigned char* end_of_text(const character& c, const char_spelling* entry,
                                      const unsigned char* p) {
         const char16_t unit = c.units[0];
         if (state_ == scan_state::in_code &&
-            (piece ? (piece->flags & word_piece::begins_word) != 0 : unit == u'#' || classes_->is_letter(unit))) {
+            (entry ? (entry->flags & char_spelling::begins_word) != 0 : unit == u'#' || classes_->is_letter(unit))) {
             // A letter is never half of a pair.
-            begin_word(piece ? *piece : make_word_piece(unit, *rules_, *classes_, *encoder_));
+            begin_word(entry ? *entry : make_char_spelling(unit, *rules_, *classes_, *encoder_));
             return p + c.bytes;
         }
         state_ = next_state(state_, unit);
@@ -856,7 +857,7 @@ private:
     // Collects the word's letters and digits; the character after the word
     // is handled again as source text. Room for a chunk of the word is made
     // first, so that the loop over its letters checks none.
-    const unsigned char* word_run(const unsigned char* p, const unsigned char* const end) {
+    const unsigned char* word_engine(const unsigned char* p, const unsigned char* const end) {
         while (p != end) {
             const unsigned char* const chunk_end = p + std::min<std::size_t>(end - p, word_chunk);
             make_word_room(word_chunk);
@@ -866,16 +867,16 @@ private:
             enum { chunk_done, word_ended, general } outcome = chunk_done;
             while (p < chunk_end) {
                 std::size_t bytes = 0;
-                const word_piece* const piece = &table_piece(p, bytes);
-                if (!(piece->flags & word_piece::spelled_inline)) {
-                    outcome = piece->needs_general_step() ? general : word_ended;
+                const char_spelling* const entry = &spelling_at(p, bytes);
+                if (!(entry->flags & char_spelling::spelled_inline)) {
+                    outcome = entry->needs_slow_step() ? general : word_ended;
                     break;
                 }
-                *units++ = piece->unit;
-                hash = rule_index::next_word_hash(hash, piece->unit);
-                // Copied whole, a fixed size: the bytes past the piece's size are overwritten next.
-                std::memcpy(spelling, piece->bytes, word_piece::inline_size);
-                spelling += piece->size;
+                *units++ = entry->unit;
+                hash = rule_index::next_word_hash(hash, entry->unit);
+                // Copied whole, a fixed size: the bytes past the entry's size are overwritten next.
+                std::memcpy(spelling, entry->bytes, char_spelling::inline_size);
+                spelling += entry->size;
                 p += bytes;
             }
             word_size_ = static_cast<std::size_t>(units - word_.data());
@@ -899,41 +900,41 @@ private:
     // after it; `p` itself where it ends the word; null where it is cut short.
     const unsigned char* general_word_step(const unsigned char* p, const unsigned char* end) {
         std::size_t bytes = 0;
-        const word_piece* piece = &table_piece(p, bytes);
-        if (!(piece->flags & word_piece::settled) && utf8_ && is_utf8_pair(p)) {
-            piece = &pieces_.of_utf8_pair(p);  // its row was not made yet
+        const char_spelling* entry = &spelling_at(p, bytes);
+        if (!(entry->flags & char_spelling::in_table) && utf8_ && is_utf8_pair(p)) {
+            entry = &spellings_.of_utf8_pair(p);  // its row was not made yet
             bytes = 2;
         }
-        if (piece->flags & word_piece::settled) {
-            if (!(piece->flags & word_piece::goes_on_word)) return p;
-            add_to_word(*piece);
+        if (entry->flags & char_spelling::in_table) {
+            if (!(entry->flags & char_spelling::goes_on_word)) return p;
+            add_to_word(*entry);
             return p + bytes;
         }
         character c;
         if (!decode(p, end, c)) return nullptr;
         if (c.count != 1) return p;
-        const word_piece made = make_word_piece(c.units[0], *rules_, *classes_, *encoder_);
-        if (!(made.flags & word_piece::goes_on_word)) return p;
+        const char_spelling made = make_char_spelling(c.units[0], *rules_, *classes_, *encoder_);
+        if (!(made.flags & char_spelling::goes_on_word)) return p;
         add_to_word(made);
         return p + c.bytes;
     }
 
-    void begin_word(const word_piece& first) {
+    void begin_word(const char_spelling& first) {
         state_ = scan_state::in_word;
         word_size_ = spelling_size_ = 0;
         word_hash_ = rule_index::word_hash_seed;
         add_to_word(first);
     }
 
-    // The piece of the character at `p` (see word_pieces::at).
-    const word_piece& table_piece(const unsigned char* p, std::size_t& bytes) const {
-        return utf8_ ? pieces_.at<true>(p, bytes) : pieces_.at<false>(p, bytes);
+    // The entry of the character at `p` (see spelling_table::at).
+    const char_spelling& spelling_at(const unsigned char* p, std::size_t& bytes) const {
+        return utf8_ ? spellings_.at<true>(p, bytes) : spellings_.at<false>(p, bytes);
     }
 
-    // Room for `count` more units and the spelling of as many pieces held inline.
+    // Room for `count` more units and the spelling of as many spellings held inline.
     void make_word_room(std::size_t count) {
         if (word_.size() - word_size_ < count) word_.resize(std::max(2 * word_.size(), word_size_ + count));
-        make_spelling_room((count + 1) * word_piece::inline_size);
+        make_spelling_room((count + 1) * char_spelling::inline_size);
     }
 
     // Room for `count` more bytes of spelling, and the padding of a short copy.
@@ -943,19 +944,19 @@ private:
             spelling_.resize(std::max(2 * spelling_.size(), spelling_size_ + room));
     }
 
-    void add_to_word(const word_piece& piece) {
+    void add_to_word(const char_spelling& entry) {
         make_word_room(1);
-        word_[word_size_++] = piece.unit;
-        word_hash_ = rule_index::next_word_hash(word_hash_, piece.unit);
-        if (piece.flags & word_piece::long_value) return add_long_value(piece.unit);
-        std::memcpy(spelling_.data() + spelling_size_, piece.bytes, word_piece::inline_size);
-        spelling_size_ += piece.size;
+        word_[word_size_++] = entry.unit;
+        word_hash_ = rule_index::next_word_hash(word_hash_, entry.unit);
+        if (entry.flags & char_spelling::long_value) return add_long_value(entry.unit);
+        std::memcpy(spelling_.data() + spelling_size_, entry.bytes, char_spelling::inline_size);
+        spelling_size_ += entry.size;
     }
 
     void add_long_value(char16_t unit) {
         std::string_view value;
         rules_->find_char(unit, value);
-        make_spelling_room(value.size() + word_piece::inline_size);
+        make_spelling_room(value.size() + char_spelling::inline_size);
         std::memcpy(spelling_.data() + spelling_size_, value.data(), value.size());
         spelling_size_ += value.size();
     }
@@ -975,20 +976,20 @@ private:
     // past a chunk's end leaves the loop of kept words, so chunks are not
     // short: 4 KB ones took 2 to 4 % less time in all than 1 KB ones.
     static constexpr std::size_t code_chunk = 4096;
-    // Each byte of source text gives at most an inline piece, copied as
+    // Each byte of source text gives at most an inline entry, copied as
     // sixteen bytes; plain text is copied as 32 or 64 bytes at a time, and a
     // word rule's value that replaces a spelling, and a kept word's output
     // (never longer than its spelling), are copied whole too.
     static constexpr std::size_t code_chunk_room =
-        (code_chunk + 1) * word_piece::inline_size +
-        std::max({word_pieces::readable_from_bytes, 2 * byte_key::max_bytes, byte_word_index::padded_value_size,
+        (code_chunk + 1) * char_spelling::inline_size +
+        std::max({spelling_table::readable_from_bytes, 2 * byte_key::max_bytes, byte_word_index::padded_value_size,
                   word_cache::output_copy_size});
 
     const encoding* input_;
-    byte_classes bytes_;
-    single_byte_blocks text_blocks_;
-    word_pieces pieces_;
-    const byte_word_index byte_words_;
+    run_table runs_;
+    utf8_to_code_page to_code_page_;
+    spelling_table spellings_;
+    const byte_word_index word_rules_by_bytes_;
     scan_output out_;
     const rule_index* rules_;
     const char_classes* classes_;
@@ -996,20 +997,20 @@ private:
     const bool utf8_;
     const std::uint8_t utf8_pair_kind_;
     // Whether most comments and literals are copied as they stand (the
-    // output encoding is the input's) or converted by single_byte_blocks:
-    // copy_known_words then takes them whole where it can.
-    const bool takes_text_whole_;
+    // output encoding is the input's) or converted by utf8_to_code_page:
+    // cached_code_kernel then takes them whole where it can.
+    const bool copies_whole_text_;
     // Per state, the bytes that go on its runs of text and are copied.
-    const std::vector<byte_set> copied_;
+    const std::vector<byte_set> copied_sets_;
     const vector_level level_;
     std::optional<word_cache> cache_;  // none until use_word_cache
     // Once words are kept: the bytes that can be part of a word (a word is
     // kept under the run of them where it begins, when that run is the whole
     // word), looked at together with those that are plain source text, and
     // the block's map of both.
-    std::optional<byte_set> word_bytes_;
-    std::optional<byte_set_pair> code_looks_;
-    std::optional<code_map> block_map_;
+    std::optional<byte_set> word_byte_set_;
+    std::optional<byte_set_pair> code_sets_;
+    std::optional<block_bitmap> bitmap_;
     scan_state state_ = scan_state::in_code;
     bool cut_short_ = false;  // the last step stopped at a character that goes on past the block
     // The word being collected: its units, their hash, and its spelling

@@ -3,6 +3,7 @@
 // costs no branch per byte and none that the run's length decides.
 #pragma once
 
+#include <bit>
 #include <array>
 #include <cstdint>
 
@@ -21,7 +22,7 @@ public:
     // How many of the bytes from `p` on are in the set, counted up to 16;
     // reads 16 bytes, all of which must be readable.
     unsigned leading(const unsigned char* p) const {
-        if (vectors_) return leading_by_vector(p);
+        if (level_ != vector_level::bytes) return leading_ssse3(p);
         unsigned count = 0;
         while (count < 16 && members_[p[count]]) ++count;
         return count;
@@ -32,7 +33,7 @@ public:
     // reads 16 bytes, all of which must be readable. For sets that hold no
     // byte of 0x80 or more.
     unsigned leading_with_utf8_pairs(const unsigned char* p) const {
-        if (vectors_) return leading_with_utf8_pairs_by_vector(p);
+        if (level_ != vector_level::bytes) return leading_with_utf8_pairs_ssse3(p);
         unsigned count = 0;
         while (count < 16) {
             if (members_[p[count]]) {
@@ -46,19 +47,19 @@ public:
         return count;
     }
 
-    // Whether the level is avx2, so that the 32-byte kernels below and those
-    // of byte_set_pair may be used.
-    bool wide_looks() const { return wide_looks_; }
+    // The level the set was made for: at avx2, the 32-byte kernels below and
+    // those of byte_set_pair may be used.
+    vector_level level() const { return level_; }
 
 #ifdef XLATSRC_X86_64_VECTORS
-    // As leading, for 32 bytes, where wide_looks(): to be inlined into a
+    // As leading, for 32 bytes, at level avx2: to be inlined into a
     // loop built for AVX2.
     __attribute__((target("avx2"))) unsigned leading_avx2(const unsigned char* p) const {
         const std::uint64_t members = members_avx2(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
-        return static_cast<unsigned>(__builtin_ctzll(~members));  // bit 32 of ~members is set
+        return static_cast<unsigned>(std::countr_zero<std::uint64_t>(~members));  // bit 32 of ~members is set
     }
 
-    // As leading_with_utf8_pairs, for 32 bytes, where wide_looks(): to be
+    // As leading_with_utf8_pairs, for 32 bytes, at level avx2: to be
     // inlined into a loop built for AVX2. Tells too whether the run holds a
     // two-byte character.
     struct utf8_run {
@@ -77,7 +78,7 @@ public:
         // A pair whose second byte lies past the 32 is left to the next look.
         const std::uint32_t pairs = firsts & seconds >> 1;
         const std::uint64_t taken = members | pairs | pairs << 1;
-        const auto length = static_cast<unsigned>(__builtin_ctzll(~taken));  // bit 32 of ~taken is set
+        const auto length = static_cast<unsigned>(std::countr_zero<std::uint64_t>(~taken));  // bit 32 of ~taken is set
         return {length, (pairs & ((std::uint64_t{1} << length) - 1)) != 0};
     }
 #endif
@@ -124,16 +125,15 @@ private:
     static __m128i table(const std::uint8_t* bytes) { return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes)); }
 #endif
 
-    unsigned leading_by_vector(const unsigned char* p) const;
-    unsigned leading_with_utf8_pairs_by_vector(const unsigned char* p) const;
+    unsigned leading_ssse3(const unsigned char* p) const;
+    unsigned leading_with_utf8_pairs_ssse3(const unsigned char* p) const;
 
     std::array<bool, 256> members_;
     // For the vector lookup: per low half of a byte, a bit for each high
     // half with which it makes a member (high halves 0 to 7, then 8 to 15).
     alignas(16) std::array<std::uint8_t, 16> low_first_;
     alignas(16) std::array<std::uint8_t, 16> low_second_;
-    bool vectors_;
-    bool wide_looks_;
+    vector_level level_;
 };
 
 }  // namespace xlatsrc

@@ -1,4 +1,4 @@
-#include "translate/byte_set_pair.hpp"
+#include "translate/simd/byte_set_pair.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,10 @@ std::array<bool, 256> random_members(std::mt19937& random, unsigned density) {
     return members;
 }
 
-// Every kind of look the processor's level allows tells the same as a byte at a time,
+// Every kernel that the processor's level allows gives the masks of a byte at a time,
 // for sets with members in both halves of the byte range, and bytes at every
 // place of the 32, in either half of a 32-byte vector.
-TEST(byte_set_pair, every_look_tells_each_byte_of_the_32_as_the_sets_do) {
+TEST(byte_set_pair, every_kernel_tells_each_byte_of_the_32_as_the_sets_do) {
     std::mt19937 random(11);
     for (int round = 0; round < 100; ++round) {
         const vector_level level = processor_vector_level();
@@ -37,10 +37,10 @@ TEST(byte_set_pair, every_look_tells_each_byte_of_the_32_as_the_sets_do) {
                 ASSERT_EQ(found.first, expected.first) << kind << ", round " << round;
                 ASSERT_EQ(found.second, expected.second) << kind << ", round " << round;
             };
-            check(pair.look_by_bytes(p), "bytes");
+            check(pair.masks_by_bytes(p), "bytes");
 #ifdef XLATSRC_X86_64_VECTORS
-            if (level >= vector_level::ssse3) check(pair.look_by_ssse3(p), "ssse3");
-            if (level >= vector_level::avx2) check(pair.look_by_avx2(p), "avx2");
+            if (level >= vector_level::ssse3) check(pair.masks_by_ssse3(p), "ssse3");
+            if (level >= vector_level::avx2) check(pair.masks_by_avx2(p), "avx2");
 #endif
         }
     }

@@ -1,4 +1,4 @@
-#include "translate/byte_set.hpp"
+#include "translate/simd/byte_set.hpp"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ TEST(byte_set, leading_run_is_the_count_of_members_at_every_level) {
                 for (std::size_t at = 0; at + 16 <= input.size(); ++at)
                     ASSERT_EQ(set.leading(&input[at]), expected_run(set, &input[at])) << name << ", round " << round;
 #ifdef XLATSRC_X86_64_VECTORS
-                if (!set.wide_looks()) continue;
+                if (set.level() != vector_level::avx2) continue;
                 for (std::size_t at = 0; at + 32 <= input.size(); ++at)
                     ASSERT_EQ(set.leading_avx2(&input[at]), expected_run(set, &input[at], 32))
                         << "32 bytes at once, round " << round;
@@ -103,7 +103,7 @@ TEST(byte_set, utf8_run_takes_members_and_whole_two_byte_characters) {
                 ASSERT_EQ(set.leading_with_utf8_pairs(&input[at]), expected_utf8_run(set, &input[at], 16).length)
                     << name << ", trial " << trial;
 #ifdef XLATSRC_X86_64_VECTORS
-            if (!set.wide_looks()) continue;
+            if (set.level() != vector_level::avx2) continue;
             for (std::size_t at = 0; at + 32 <= input.size(); ++at) {
                 const utf8_run expected = expected_utf8_run(set, &input[at], 32);
                 const byte_set::utf8_run found = set.leading_with_utf8_pairs_avx2(&input[at]);

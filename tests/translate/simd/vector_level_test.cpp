@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "translate/byte_classes.hpp"
-#include "translate/single_byte_blocks.hpp"
+#include "translate/run_table.hpp"
+#include "translate/simd/utf8_to_code_page.hpp"
 
 namespace xlatsrc {
 namespace {
@@ -43,8 +43,8 @@ TEST(vector_level, utf8_is_converted_into_a_code_page_by_blocks_only_at_avx2) {
     const narrow_encoder encoder(*cp1251.enc);
     const char_classes classes(cp1251);
     for (const vector_level level : levels_up_to(processor_vector_level())) {
-        byte_classes bytes(utf8_encoding(), classes, encoder);
-        EXPECT_EQ(single_byte_blocks(bytes, true, level).usable(), level == vector_level::avx2) << name_of(level);
+        run_table bytes(utf8_encoding(), classes, encoder);
+        EXPECT_EQ(utf8_to_code_page(bytes, true, level).usable(), level == vector_level::avx2) << name_of(level);
     }
 }
 

@@ -1,4 +1,6 @@
-#include "translate/byte_set.hpp"
+#include "translate/simd/byte_set.hpp"
+
+#include <bit>
 
 namespace xlatsrc {
 
@@ -6,8 +8,7 @@ byte_set::byte_set(const std::array<bool, 256>& members, vector_level level)
     : members_(members),
       low_first_{},
       low_second_{},
-      vectors_(level >= vector_level::ssse3),
-      wide_looks_(level >= vector_level::avx2) {
+      level_(level) {
     for (unsigned byte = 0; byte < 256; ++byte) {
         if (!members[byte]) continue;
         auto& row = byte < 0x80 ? low_first_ : low_second_;
@@ -16,13 +17,13 @@ byte_set::byte_set(const std::array<bool, 256>& members, vector_level level)
 }
 
 #ifdef XLATSRC_X86_64_VECTORS
-__attribute__((target("ssse3"))) unsigned byte_set::leading_by_vector(const unsigned char* p) const {
+__attribute__((target("ssse3"))) unsigned byte_set::leading_ssse3(const unsigned char* p) const {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const unsigned members = members_ssse3(bytes);
-    return static_cast<unsigned>(__builtin_ctz(~members));  // bit 16 of ~members is set
+    return static_cast<unsigned>(std::countr_zero<std::uint32_t>(~members));  // bit 16 of ~members is set
 }
 
-__attribute__((target("ssse3"))) unsigned byte_set::leading_with_utf8_pairs_by_vector(const unsigned char* p) const {
+__attribute__((target("ssse3"))) unsigned byte_set::leading_with_utf8_pairs_ssse3(const unsigned char* p) const {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const unsigned members = members_ssse3(bytes);
     // First bytes C2 to DF: moved down by 0x42, they are the signed bytes -128 to -99.
@@ -32,11 +33,11 @@ __attribute__((target("ssse3"))) unsigned byte_set::leading_with_utf8_pairs_by_v
         _mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(0xC0))), _mm_set1_epi8(static_cast<char>(0x80)))));
     // A pair whose second byte lies past the sixteen is left to the next look.
     const unsigned pairs = firsts & seconds >> 1;
-    return static_cast<unsigned>(__builtin_ctz(~(members | pairs | pairs << 1)));
+    return static_cast<unsigned>(std::countr_zero<std::uint32_t>(~(members | pairs | pairs << 1)));
 }
 #else
-unsigned byte_set::leading_by_vector(const unsigned char*) const { return 0; }
-unsigned byte_set::leading_with_utf8_pairs_by_vector(const unsigned char*) const { return 0; }
+unsigned byte_set::leading_ssse3(const unsigned char*) const { return 0; }
+unsigned byte_set::leading_with_utf8_pairs_ssse3(const unsigned char*) const { return 0; }
 #endif
 
 }  // namespace xlatsrc
