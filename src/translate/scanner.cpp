@@ -1,7 +1,7 @@
 #include "translate/scanner.hpp"
 
-#include <bit>
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -9,21 +9,21 @@
 #include <vector>
 
 #include "text/decoder.hpp"
-#include "translate/run_table.hpp"
+#include "text/utf8.hpp"
 #include "translate/byte_key.hpp"
-#include "translate/simd/byte_set.hpp"
-#include "translate/simd/byte_set_pair.hpp"
-#include "translate/char_index.hpp"
-#include "translate/simd/block_bitmap.hpp"
-#include "translate/simd/bitmap_window.hpp"
 #include "translate/byte_word_index.hpp"
+#include "translate/char_index.hpp"
+#include "translate/run_table.hpp"
 #include "translate/scan_output.hpp"
 #include "translate/scan_state.hpp"
+#include "translate/simd/bitmap_window.hpp"
+#include "translate/simd/block_bitmap.hpp"
+#include "translate/simd/byte_set.hpp"
+#include "translate/simd/byte_set_pair.hpp"
 #include "translate/simd/utf8_to_code_page.hpp"
 #include "translate/simd/vector_level.hpp"
-#include "translate/word_cache.hpp"
 #include "translate/spelling_table.hpp"
-#include "text/utf8.hpp"
+#include "translate/word_cache.hpp"
 
 namespace xlatsrc {
 
@@ -33,7 +33,7 @@ namespace {
 constexpr std::size_t max_character_bytes = 4;
 // The bytes that can be read past the end of a block: a short run of text
 // is copied as one fixed-size block, source text is copied up to 64 bytes
-// ahead, and a block's map looks at 31 bytes past its end.
+// ahead, and the kernels that fill a block's bitmap read 31 bytes past its end.
 constexpr std::size_t scan_padding = 64;
 static_assert(scan_padding >= scan_output::padded_size);
 
@@ -46,16 +46,28 @@ struct character {
     char16_t units[2];
 };
 
-// The scanner works on the input's bytes. A byte that is a character by
-// itself, and in UTF-8 a two-byte character, is looked up in run_table and
-// spelling_table; any other character is decoded where it stands. Runs of text
-// are written as one block, copied as they stand when every character of the
-// run encodes back to its own bytes. A word is spelled through its character
-// rules as it is read, and the spelling replaced by the value of its word
-// rule when it has one; its units are collected only where that may be so.
-// From the second block on, words are kept with their outputs (word_cache),
-// and a word met again is written from there; source text is then measured
-// from a map of the block (block_bitmap).
+// The state machine of scan_state over the input's bytes, one engine for
+// each kind of text, chosen by the state in scan():
+//   source text   code_engine, with the kernels copy_plain_code (the first
+//                 block) and copy_cached_code (from the second on);
+//   words         spell_inline spells them; word_engine takes a word that
+//                 code_engine hands over (one going on past a chunk, or with
+//                 a character the tables do not hold);
+//   comments and literals, and runs of source text that need converting:
+//                 text_engine, with the run kernel skip_copied, and
+//                 single_step for the states of one character.
+// A byte that is a character by itself, and in UTF-8 a two-byte character,
+// is looked up in run_table and spelling_table; any other character is
+// decoded where it stands. A run of text is written as one span, copied as
+// it stands when every character of it encodes back to its own bytes. A word
+// is spelled through its character rules as it is read, and the spelling
+// replaced by the value of its word rule when it has one. From the second
+// block on, words are cached with their outputs (word_cache) and source text
+// is measured from the block's bitmap (block_bitmap).
+//
+// Every engine and kernel gives the output of the plain translation that the
+// tests hold it to, tests/support/reference_translation.hpp, which walks the
+// same transition table one unit at a time.
 class scanner {
 public:
     scanner(const encoding& input, byte_sink& sink, const rule_index& rules,
@@ -78,6 +90,10 @@ public:
           level_(level),
           word_(256),
           spelling_(1024) {}
+
+    // The tables and engines point into the scanner's own members.
+    scanner(const scanner&) = delete;
+    scanner& operator=(const scanner&) = delete;
 
     // Scans [p, end), where the byte at `end` can be read and is zero;
     // returns where a character cut short by `end` begins, to be scanned
@@ -105,7 +121,8 @@ public:
 
     bool write_failed() const { return out_.failed(); }
 
-    // From now on, words are kept in a word_cache with their outputs.
+    // From now on, words are cached with their outputs, and source text is
+    // taken by the cached kernel.
     void use_word_cache() {
         if (cache_) return;
         cache_.emplace();
@@ -123,72 +140,18 @@ public:
     }
 
 private:
-    static std::vector<byte_set> copied_sets(const run_table& runs, vector_level level) {
-        std::vector<byte_set> sets;
-        for (const auto& kinds : runs.kinds) {
-            std::array<bool, 256> members{};
-            for (unsigned byte = 0; byte < 256; ++byte) members[byte] = kinds[byte] == run_table::copied;
-            // The zero byte after each block ends every run (a zero byte of the
-            // input is written as nothing anyway, so it is never copied).
-            members[0] = false;
-            sets.emplace_back(members, level);
-        }
-        return sets;
-    }
 
-    // The bytes that can be part of a word: each that goes on a word or
-    // is no character by itself (in UTF-8, every byte of 0x80 or more).
-    static byte_set word_byte_set(const spelling_table& spellings, vector_level level) {
-        std::array<bool, 256> members{};
-        for (unsigned byte = 1; byte < 256; ++byte) {
-            const char_spelling& entry = spellings.of_byte(static_cast<unsigned char>(byte));
-            members[byte] = (entry.flags & char_spelling::goes_on_word) || !(entry.flags & char_spelling::in_table);
-        }
-        return byte_set(members, level);
-    }
+    // Source text: the engine, and its kernels for plain runs and for the cached path.
 
-    static bool is_text_state(scan_state state) {
-        return state == scan_state::in_block_comment || state == scan_state::in_line_comment ||
-               state == scan_state::in_string || state == scan_state::in_char;
-    }
-
-    // Decodes the character at p, which the tables do not settle; false with
-    // cut_short_ set when it goes on past `end`.
-    bool decode(const unsigned char* p, const unsigned char* end, character& c) {
-        const decode_step step = decode_character(*input_, p, end, c.units);
-        if (step.kind == decode_step::invalid) fail_to_read();
-        if (step.kind == decode_step::unfinished) {
-            cut_short_ = true;
-            return false;
-        }
-        c.bytes = step.bytes;
-        c.count = step.units;
-        return true;
-    }
-
-    // The character at p, in_table by the tables where its byte is a
-    // character by itself.
-    bool next_character(const unsigned char* p, const unsigned char* end, character& c) {
-        const char_spelling& entry = spellings_.of_byte(*p);
-        if (!(entry.flags & char_spelling::in_table)) return decode(p, end, c);
-        c = {1, 1, {entry.unit, 0}};
-        return true;
-    }
-
-    void put(const character& c) {
-        if (c.count == 1) return out_.put(c.units[0]);  // most are one ASCII unit: encoded inline
-        out_.put_run({c.units, c.count});
-    }
-
-    // Source text, its words included, in one loop over chunks of the input
-    // with room made in the output for each: plain bytes are copied, and
-    // each word is spelled straight into the output through its character
-    // rules, replaced by its word rule's value once it ends. A word is
-    // looked up by its bytes (byte_word_index) where it can be, else
-    // collected as units. A character that this loop does not take (one
-    // that changes the state, needs decoding or conversion, or has a long
-    // value) goes to text_engine and word_engine, as does a word still going on at
-    // the end of a chunk.
+    // Source text from `p` on, its words included, in chunks of the input with
+    // room made in the output for each: plain runs are copied by a kernel,
+    // and each word is spelled straight into the output, replaced by its
+    // word rule's value once it ends. A word is looked up by its bytes
+    // (byte_word_index) where it can be, else by its units. A character that
+    // this engine does not take (one that changes the state, needs decoding
+    // or conversion, or has a long value) goes to text_engine, and a word
+    // still going on at the end of a chunk to word_engine. Returns where it
+    // stopped.
     template <bool utf8_input>
     const unsigned char* code_engine(const unsigned char* p, const unsigned char* const end) {
         const byte_set& plain = copied_sets_[static_cast<std::size_t>(scan_state::in_code)];
@@ -204,28 +167,16 @@ private:
             std::size_t bytes = 0;
             while (p < chunk_end) {
                 // Plain source text, copied as it stands, up to the chunk's
-                // end; once words are kept, most words, comments and
+                // end; once words are cached, most words, comments and
                 // literals too. `key_size`: the size of the key under which
-                // the word that begins here is to be kept once it is
+                // the word that begins here is to be cached once it is
                 // spelled, or 0.
                 std::size_t key_size = 0;
-                if (cache_) {
+                if (cache_)
                     key_size = copy_cached_code(p, chunk_end, out);
-                    if (p == chunk_end) break;
-                } else {
-                    for (;;) {
-                        const unsigned run = plain.leading(p);
-                        std::memcpy(out, p, 16);
-                        out += run;
-                        p += run;
-                        if (run < 16 || p >= chunk_end) break;
-                    }
-                    if (p >= chunk_end) {
-                        out -= p - chunk_end;
-                        p = chunk_end;
-                        break;
-                    }
-                }
+                else
+                    copy_plain_code(plain, p, chunk_end, out);
+                if (p == chunk_end) break;
                 // The byte after the block is no continuation byte.
                 entry = &table[char_index::of<utf8_input>(p, bytes)];
                 if (!(entry->flags & char_spelling::in_table)) break;
@@ -249,40 +200,33 @@ private:
                 // A word: its letters and digits spelled from the tables.
                 word_begin = out;
                 word_start = p;
-                do {
-                    // Sixteen bytes from `bytes` on, one vector move: the rest is overwritten next.
-                    std::memcpy(out, entry->bytes, spelling_table::readable_from_bytes);
-                    out += entry->size;
-                    p += bytes;
-                } while (p < chunk_end &&
-                         ((entry = &table[char_index::of<utf8_input>(p, bytes)])->flags &
-                          char_spelling::spelled_inline));
-                if (p >= chunk_end || entry->needs_slow_step()) break;
-                // The word ends here. It is kept where the run of word bytes
-                // was the word itself.
-                const bool kept = key_size == static_cast<std::size_t>(p - word_start);
+                entry = spell_inline<utf8_input>(entry, bytes, p, chunk_end, out);
+                if (entry == nullptr || entry->needs_slow_step()) break;
+                // The word ends here. It is cached where the run of word
+                // bytes was the word itself.
+                const bool cached = key_size == static_cast<std::size_t>(p - word_start);
                 if (const spelled_word_value found = find_spelled_word(word_start, p); found.value.data()) {
                     if (char* const value_end = replace_spelling(found, word_begin, out)) {
                         out = value_end;
                     } else {
                         // Longer than the spelling (such as a keyword that
                         // replaces a short native one): written on its own,
-                        // and kept from a copy.
+                        // and cached from a copy.
                         out_.commit(word_begin);
                         out_.put_bytes(found.value);
                         out = out_.reserve(code_chunk_room);
-                        if (kept) cache_word(word_start, key_size, found.value);
+                        if (cached) cache_word(word_start, key_size, found.value);
                         word_begin = nullptr;
                         continue;
                     }
                 }
-                if (kept) cache_output(word_start, key_size, word_begin, out);
+                if (cached) cache_output(word_start, key_size, word_begin, out);
                 word_begin = nullptr;
             }
             if (word_begin != nullptr) {
-                // The word goes on past the chunk, or at a character the loop
-                // does not take: word_engine goes on with it, from its units and
-                // its spelling.
+                // The word goes on past the chunk, or at a character this
+                // engine does not take: word_engine goes on with it, from its
+                // units and its spelling.
                 collect_word(word_start, p);
                 const std::size_t spelled = static_cast<std::size_t>(out - word_begin);
                 spelling_size_ = 0;
@@ -294,27 +238,43 @@ private:
                 return p;
             }
             out_.commit(out);
-            if (p < chunk_end) return text_engine(p, end);  // a character the loop does not take
+            if (p < chunk_end) return text_engine(p, end);  // a character this engine does not take
         }
         return p;
     }
 
-    // Source text from `p` on, once words are kept: plain bytes, words met
-    // before, whose outputs are copied whole, words met for the first time
-    // that spell_new_word takes, and comments and literals that
-    // end_of_whole_text takes. Stops at `chunk_end`, or at the first
-    // character that is neither plain nor the start of something taken so;
-    // returns the size of the run of word bytes there when that run can be
-    // a key, else 0. A run can be a key when it is at most
-    // byte_key::max_bytes long and the byte after it, which ends the word,
-    // lies before `chunk_end`.
+    // Copies the plain source text from `p` on, 16 bytes at a time, up to the
+    // first byte that is not plain or to `chunk_end`, whichever comes first;
+    // moves `p` and `out` past it. Reads and writes 16 bytes past the end.
+    static void copy_plain_code(const byte_set& plain, const unsigned char*& p, const unsigned char* const chunk_end,
+                                char*& out) {
+        for (;;) {
+            const unsigned run = plain.leading(p);
+            std::memcpy(out, p, 16);
+            out += run;
+            p += run;
+            if (run < 16 || p >= chunk_end) break;
+        }
+        if (p > chunk_end) {
+            out -= p - chunk_end;
+            p = chunk_end;
+        }
+    }
+
+    // The kernel of source text once words are cached: from `p` on, plain
+    // bytes, cached words, whose outputs are copied whole, new words that
+    // spell_new_word takes, and comments and literals that end_of_whole_text
+    // takes. Stops at `chunk_end`, or at the first character that is neither
+    // plain nor the start of something taken so; returns the size of the run
+    // of word bytes there when that run can be a key, else 0. A run can be a
+    // key when it is at most byte_key::max_bytes long and the byte after it,
+    // which ends the word, lies before `chunk_end`.
     //
-    // The block's map (fill_bitmap) tells which bytes are plain and which can
-    // be part of a word. From the bits of a window of the map, every word in
-    // it is found at once (bitmap_window), so that finding the next word does
-    // not wait on the one before.
-    std::size_t copy_cached_code(const unsigned char*& p_at, const unsigned char* const chunk_end,
-                                                char*& out_at) {
+    // The block's bitmap (fill_bitmap) tells which bytes are plain and which
+    // can be part of a word. From the bits of a window of it, every word in
+    // the window is found at once (bitmap_window), so that finding the next
+    // word does not wait on the one before.
+    std::size_t copy_cached_code(const unsigned char*& p_at, const unsigned char* const chunk_end, char*& out_at) {
 #ifdef XLATSRC_X86_64_VECTORS
         if (level_ == vector_level::avx2)
             return copy_cached_code_avx2(p_at, chunk_end, out_at);
@@ -322,9 +282,9 @@ private:
         return cached_code_kernel(p_at, chunk_end, out_at, cache_kernels_sse2{&*cache_});
     }
 
-    // The cache's finds, and copies of 32 bytes, of each kind: for the loop
+    // The cache's finds, and copies of 32 bytes, at each level: for the loop
     // built for its vector instructions with them inlined (flatten). The
-    // AVX2 loop may use BMI1 and BMI2 too, which processor_has_avx2 asks for.
+    // AVX2 loop may use BMI1 and BMI2 too, which the avx2 level includes.
     struct cache_kernels_sse2 {
         const word_cache* cache;
         word_cache::hit find(const unsigned char* p, std::size_t size) const { return cache->find(p, size); }
@@ -349,7 +309,7 @@ private:
 
     template <class Kernels>
     std::size_t cached_code_kernel(const unsigned char*& p_at, const unsigned char* const chunk_end, char*& out_at,
-                                 Kernels kept) {
+                                   Kernels kernels) {
         // Kept here, not through the references: a byte written to the output could be them.
         char* out = out_at;
         const unsigned char* p = p_at;
@@ -361,8 +321,8 @@ private:
         for (;;) {
             const std::size_t left = static_cast<std::size_t>(chunk_end - p);
             const bitmap_window window(bitmap_->plain_at(p), bitmap_->word_at(p),
-                                     left < block_bitmap::window_bits ? static_cast<unsigned>(left)
-                                                                  : block_bitmap::window_bits);
+                                       left < block_bitmap::window_bits ? static_cast<unsigned>(left)
+                                                                        : block_bitmap::window_bits);
             std::uint64_t starts = window.starts;
             std::uint64_t ends = window.ends;
             std::size_t done = 0;  // the bytes of the window taken so far
@@ -396,14 +356,14 @@ private:
                 if (end >= window.limit) {
                     // The word goes on past the window: the next window
                     // begins with it, unless it goes on past the chunk or is
-                    // longer than a key, where it cannot be kept.
+                    // longer than a key, where it cannot be cached.
                     p += start;
                     if (window.limit == left || window.limit - start > byte_key::max_bytes) return hand_back(p, 0);
                     break;
                 }
                 const std::size_t size = end - start;
                 if (size > byte_key::max_bytes) return hand_back(p + start, 0);
-                if (const word_cache::hit found = kept.find(p + start, size); found.output != nullptr) {
+                if (const word_cache::hit found = kernels.find(p + start, size); found.output != nullptr) {
                     static_assert(word_cache::output_copy_size == 32);
                     Kernels::copy32(out, found.output);
                     out += found.size;
@@ -419,131 +379,6 @@ private:
         }
     }
 
-    // A word met for the first time by cached_code_kernel, the `size` bytes
-    // at `word` (at most byte_key::max_bytes, ended by a byte that is no part
-    // of a word): spelled into `out` through the tables, or replaced by its
-    // word rule's value, and kept. Returns the end of its output; null,
-    // with nothing kept, where the word is left to code_engine: a character
-    // that is not spelled inline, or a value longer than the spelling.
-    // Not inlined into the loop, which stays small.
-    __attribute__((noinline)) char* spell_new_word(const unsigned char* word, std::size_t size, char* out) {
-        return utf8_ ? spell_new_word<true>(word, size, out) : spell_new_word<false>(word, size, out);
-    }
-
-    template <bool utf8_input>
-    char* spell_new_word(const unsigned char* const word, std::size_t size, char* const out) {
-        const char_spelling* const table = spellings_.table();
-        const unsigned char* const end = word + size;
-        const unsigned char* p = word;
-        std::size_t bytes = 0;
-        if (!(table[char_index::of<utf8_input>(p, bytes)].flags & char_spelling::begins_word)) return nullptr;
-        char* spelled = out;
-        do {
-            const char_spelling& entry = table[char_index::of<utf8_input>(p, bytes)];
-            if (!(entry.flags & char_spelling::spelled_inline)) return nullptr;
-            // Sixteen bytes from `bytes` on, one vector move: the rest is overwritten next.
-            std::memcpy(spelled, entry.bytes, spelling_table::readable_from_bytes);
-            spelled += entry.size;
-            p += bytes;
-        } while (p < end);
-        if (const spelled_word_value found = find_spelled_word(word, end); found.value.data()) {
-            spelled = replace_spelling(found, out, spelled);
-            if (spelled == nullptr) return nullptr;
-        }
-        cache_output(word, size, out, spelled);
-        return spelled;
-    }
-
-    // The end of the comment or literal that opens at the stop `p`, where
-    // cached_code_kernel may take it whole: it ends before `chunk_end`, and
-    // each of its bytes goes on it as the transition table says and is
-    // copied as it stands, or is part of a two-byte UTF-8 character
-    // (`has_pairs` tells whether there are any); or, for a slash that opens
-    // none, the end of the slash. Null where that is not so, or where `p`
-    // opens none: text_engine and single_step then take it one run and one
-    // character at a time, to the same output.
-    __attribute__((noinline)) const unsigned char* end_of_whole_text(const unsigned char* p,
-                                                                      const unsigned char* chunk_end,
-                                                                      bool& has_pairs) const {
-        using enum scan_state;
-        if (*p == '"' || *p == '\'')
-            return end_of_whole_literal(*p == '"' ? in_string : in_char, p, chunk_end, has_pairs);
-        if (*p != '/') return nullptr;
-        if (p[1] == '/') {
-            // To the end of the line, which is source text again.
-            const unsigned char* const end = skip_whole_text(in_line_comment, p + 2, has_pairs);
-            return end < chunk_end && (*end == '\n' || *end == '\r') ? end : nullptr;
-        }
-        if (p[1] != '*') {
-            // A slash that opens no comment is source text, as is the
-            // character after it; at the chunk's end, that character is
-            // not known yet.
-            return p + 1 < chunk_end ? p + 1 : nullptr;
-        }
-        for (const unsigned char* q = p + 2;;) {
-            q = skip_whole_text(in_block_comment, q, has_pairs);
-            if (q >= chunk_end || *q != '*') return nullptr;
-            while (*q == '*') ++q;
-            if (*q == '/') return q + 1 <= chunk_end ? q + 1 : nullptr;
-        }
-    }
-
-    // The same for a string literal (`state` in_string) or a character
-    // literal (in_char) that opens at `p`. After a backslash, the next
-    // character goes on the literal whatever it is: here a byte that is
-    // copied in the literal, a quote or a backslash.
-    const unsigned char* end_of_whole_literal(scan_state state, const unsigned char* p,
-                                              const unsigned char* chunk_end, bool& has_pairs) const {
-        const byte_set& copied = copied_sets_[static_cast<std::size_t>(state)];
-        const unsigned char quote = *p;
-        for (const unsigned char* q = p + 1;;) {
-            q = skip_whole_text(state, q, has_pairs);
-            if (q >= chunk_end) return nullptr;
-            if (*q == quote) return q + 1;
-            const unsigned char escaped = q[1];
-            if (*q != '\\' || !(copied.contains(escaped) || escaped == '"' || escaped == '\'' || escaped == '\\'))
-                return nullptr;
-            q += 2;
-        }
-    }
-
-    // The end of the run from `p` on of bytes that go on the text in
-    // `state` and are copied as they stand, and in UTF-8 of two-byte
-    // characters; `has_pairs` is set where the run may hold one.
-    const unsigned char* skip_whole_text(scan_state state, const unsigned char* p, bool& has_pairs) const {
-        const byte_set& copied = copied_sets_[static_cast<std::size_t>(state)];
-#ifdef XLATSRC_X86_64_VECTORS
-        if (level_ == vector_level::avx2) {
-            if (!utf8_) return skip_copied_avx2(copied, p);
-            bool pairs = false;
-            p = skip_copied_and_utf8_pairs_avx2(copied, p, pairs);
-            has_pairs |= pairs;
-            return p;
-        }
-#endif
-        if (utf8_) {
-            has_pairs = true;
-            return skip_copied_and_utf8_pairs(copied, p);
-        }
-        for (unsigned length = 16; length == 16;) {
-            length = copied.leading(p);
-            p += length;
-        }
-        return p;
-    }
-
-    // Writes the text [p, end), whole characters, from `out` on, converted
-    // by utf8_to_code_page: the end of what is written; null where it meets
-    // a character that is not converted so.
-    char* convert_whole_text(const unsigned char* p, const unsigned char* const end, char* out) {
-        while (p < end) {
-            const unsigned char* const next = to_code_page_.convert(p, end, end, out);
-            if (next == p) return nullptr;
-            p = next;
-        }
-        return out;
-    }
-
     // Copies `size` bytes from `p` to `out`, 32 at a time (plain text, less
     // than a window, takes one or two); returns the end of the copy.
     template <class Kernels>
@@ -553,8 +388,8 @@ private:
         return out + size;
     }
 
-    // Maps the block [p, end] that scan() is given, once words are kept, for
-    // copy_cached_code.
+    // Fills the bitmap of the block [p, end] that scan() is given, once words
+    // are cached, for copy_cached_code.
     void fill_bitmap(const unsigned char* p, const unsigned char* end) {
         switch (level_) {
 #ifdef XLATSRC_X86_64_VECTORS
@@ -568,8 +403,8 @@ private:
         }
     }
 
-    // The looks of each kind, the map's loop built for the look's vector
-    // instructions with the look inlined (flatten).
+    // The kernels of each level, the bitmap's loop built for the kernel's
+    // vector instructions with the kernel inlined (flatten).
     struct bitmap_kernel_bytes {
         const byte_set_pair* sets;
         byte_set_pair::masks operator()(const unsigned char* p) const { return sets->masks_by_bytes(p); }
@@ -595,32 +430,68 @@ private:
     }
 #endif
 
-    // Keeps the word of `size` bytes at `word` with the output [begin, end),
-    // from which word_cache::max_output bytes can be read, where it is short
-    // enough.
-    void cache_output(const unsigned char* word, std::size_t size, const char* begin, const char* end) {
-        const auto output_size = static_cast<std::size_t>(end - begin);
-        if (output_size <= word_cache::max_output) cache_->add(word, size, begin, output_size);
+    // A word that cached_code_kernel finds not cached, the `size` bytes at
+    // `word` (at most byte_key::max_bytes, ended by a byte that is no part of
+    // a word): spelled into `out` through the tables, or replaced by its word
+    // rule's value, and cached. Returns the end of its output; null, with
+    // nothing cached, where the word is left to code_engine: a character
+    // that is not spelled inline, or a value longer than the spelling. Not
+    // inlined into the kernel, which stays small.
+    __attribute__((noinline)) char* spell_new_word(const unsigned char* word, std::size_t size, char* out) {
+        return utf8_ ? spell_new_word<true>(word, size, out) : spell_new_word<false>(word, size, out);
     }
 
-    // The same for an output that is not in the output's room.
-    void cache_word(const unsigned char* word, std::size_t size, std::string_view output) {
-        if (output.size() > word_cache::max_output) return;
-        char copy[word_cache::max_output] = {};
-        std::memcpy(copy, output.data(), output.size());
-        cache_output(word, size, copy, copy + output.size());
+    template <bool utf8_input>
+    char* spell_new_word(const unsigned char* const word, std::size_t size, char* const out) {
+        const unsigned char* const end = word + size;
+        const unsigned char* p = word;
+        std::size_t bytes = 0;
+        const char_spelling* const first = &spellings_.table()[char_index::of<utf8_input>(p, bytes)];
+        constexpr unsigned inline_word = char_spelling::begins_word | char_spelling::spelled_inline;
+        if ((first->flags & inline_word) != inline_word) return nullptr;
+        char* spelled = out;
+        if (spell_inline<utf8_input>(first, bytes, p, end, spelled) != nullptr) return nullptr;
+        if (const spelled_word_value found = find_spelled_word(word, end); found.value.data()) {
+            spelled = replace_spelling(found, out, spelled);
+            if (spelled == nullptr) return nullptr;
+        }
+        cache_output(word, size, out, spelled);
+        return spelled;
     }
 
-    // The value of the word rule for a word that code_engine spelled, [p, end)
-    // of the input, or a null view; padded to byte_word_index::padded_value_size
-    // where it comes from the byte word index.
+    // Words: one function spells them; the word rules and the cache.
+
+    // Spells a word from `p` on into `out`, a character at a time, while each
+    // character is spelled inline and begins before `end`: `entry` is the
+    // spelling of the first, `bytes` long. Moves `p` and `out` past what is
+    // spelled; returns the entry of the character that stopped it, or null
+    // at `end`. Each character's spelling is copied as 16 bytes, one vector
+    // move: the bytes past its size are overwritten next, or are padding.
+    template <bool utf8_input>
+    const char_spelling* spell_inline(const char_spelling* entry, std::size_t bytes, const unsigned char*& p,
+                                      const unsigned char* const end, char*& out) const {
+        const char_spelling* const table = spellings_.table();
+        for (;;) {
+            std::memcpy(out, entry->bytes, spelling_table::readable_from_bytes);
+            out += entry->size;
+            p += bytes;
+            if (p >= end) return nullptr;
+            entry = &table[char_index::of<utf8_input>(p, bytes)];
+            if (!(entry->flags & char_spelling::spelled_inline)) return entry;
+        }
+    }
+
+    // The value of the word rule for a word that spell_inline spelled,
+    // [p, end) of the input, or a null view; padded to
+    // byte_word_index::padded_value_size where it comes from the byte word index.
     struct spelled_word_value {
         std::string_view value;
         bool padded;
     };
     spelled_word_value find_spelled_word(const unsigned char* p, const unsigned char* end) {
         const auto size = static_cast<std::size_t>(end - p);
-        if (size <= byte_word_index::max_bytes && word_rules_by_bytes_.usable()) return {word_rules_by_bytes_.find(p, size), true};
+        if (size <= byte_word_index::max_bytes && word_rules_by_bytes_.usable())
+            return {word_rules_by_bytes_.find(p, size), true};
         collect_word(p, end);
         const std::string* value = rules_->find_word({word_.data(), word_size_}, word_hash_);
         return {value ? std::string_view(*value) : std::string_view(), false};
@@ -638,13 +509,35 @@ private:
         return begin + found.value.size();
     }
 
-    // Takes the units of a word that code_engine spelled, [p, end) of the
+    // Caches the word of `size` bytes at `word` with the output [begin, end),
+    // from which word_cache::max_output bytes can be read, where it is short
+    // enough.
+    void cache_output(const unsigned char* word, std::size_t size, const char* begin, const char* end) {
+        const auto output_size = static_cast<std::size_t>(end - begin);
+        if (output_size <= word_cache::max_output) cache_->add(word, size, begin, output_size);
+    }
+
+    // The same for an output that is not in the output's room.
+    void cache_word(const unsigned char* word, std::size_t size, std::string_view output) {
+        if (output.size() > word_cache::max_output) return;
+        char copy[word_cache::max_output] = {};
+        std::memcpy(copy, output.data(), output.size());
+        cache_output(word, size, copy, copy + output.size());
+    }
+
+    // Takes the units of a word that spell_inline spelled, [p, end) of the
     // input: each a byte that is a character by itself or a two-byte UTF-8
     // character.
     void collect_word(const unsigned char* p, const unsigned char* const end) {
         word_size_ = 0;
+        word_hash_ = rule_index::word_hash_seed;
+        add_units(p, end);
+    }
+
+    // The same for more of the word, whose units so far are collected.
+    void add_units(const unsigned char* p, const unsigned char* const end) {
         make_word_room(static_cast<std::size_t>(end - p));
-        std::uint32_t hash = rule_index::word_hash_seed;
+        std::uint32_t hash = word_hash_;
         while (p < end) {
             const char_spelling& entry = spellings_.of_byte(*p);
             char16_t unit = entry.unit;
@@ -660,245 +553,44 @@ private:
         word_hash_ = hash;
     }
 
-    // Source text, a comment or a literal: the run of characters that go on
-    // the text is written at once, then the character that ends it is handled.
-    const unsigned char* text_engine(const unsigned char* p, const unsigned char* const end) {
-        const std::uint8_t* const kinds = runs_.kinds[static_cast<std::size_t>(state_)].data();
-        const byte_set& copied = copied_sets_[static_cast<std::size_t>(state_)];
-        const unsigned char* const run = p;
-        unsigned kind_seen = run_table::copied;  // the kinds of the run's characters, or-ed
-#ifdef XLATSRC_X86_64_VECTORS
-        // 32 bytes at a time; in a comment or literal of UTF-8 input, its
-        // bytes and its two-byte characters at once.
-        const bool wide_text = level_ == vector_level::avx2;
-        const bool wide_utf8_text = wide_text && utf8_ && state_ != scan_state::in_code;
-#endif
-        for (;;) {
-#ifdef XLATSRC_X86_64_VECTORS
-            if (wide_utf8_text) {
-                bool has_pairs = false;
-                p = skip_copied_and_utf8_pairs_avx2(copied, p, has_pairs);
-                if (has_pairs) kind_seen |= utf8_pair_kind_;
-            } else if (wide_text) {
-                p = skip_copied_avx2(copied, p);
-            } else
-#endif
-                for (unsigned length = 16; length == 16;) {
-                    length = copied.leading(p);
-                    p += length;
-                }
-            if (p == end) break;
-            if (kinds[*p] == run_table::converted) {
-                kind_seen |= run_table::converted;
-                ++p;
-                continue;
-            }
-            const char_spelling& entry = spellings_.of_byte(*p);
-            if (entry.flags & char_spelling::in_table) {
-                write_text(run, p, kind_seen);
-                return end_of_text({1, 1, {entry.unit, 0}}, &entry, p);
-            }
-            if (utf8_ && end - p >= 2 && is_utf8_pair(p)) {
-                if (state_ != scan_state::in_code) {
-                    // No delimiter is a two-byte character: in comments and
-                    // literals they all go on the run.
-                    kind_seen |= utf8_pair_kind_;
-                    p = skip_copied_and_utf8_pairs(copied, p);
-                    continue;
-                }
-                // In source text, only a letter ends the run.
-                const char_spelling& pair_entry = spellings_.of_utf8_pair(p);
-                if (!(pair_entry.flags & char_spelling::begins_word)) {
-                    kind_seen |= utf8_pair_kind_;
-                    p += 2;
-                    continue;
-                }
-                write_text(run, p, kind_seen);
-                begin_word(pair_entry);
-                return p + 2;
-            }
-            character c;
-            if (!decode(p, end, c)) break;
-            if (continues_text(state_, c.units[0], *classes_)) {
-                const bool as_it_stands = encoder_->writes_as(
-                    {c.units, c.count}, {reinterpret_cast<const char*>(p), c.bytes});
-                kind_seen |= as_it_stands ? run_table::copied : run_table::converted;
-                p += c.bytes;
-                continue;
-            }
-            write_text(run, p, kind_seen);
-            return end_of_text(c, nullptr, p);
-        }
-        write_text(run, p, kind_seen);
-        return p;
-    }
-
-    // The end of the run of bytes of `copied` and two-byte UTF-8 characters
-    // from `p` on. A look that ends one byte short of its size may have
-    // left a pair to the next.
-    static const unsigned char* skip_copied_and_utf8_pairs(const byte_set& copied, const unsigned char* p) {
-        for (unsigned length = 16; length >= 15;) {
-            length = copied.leading_with_utf8_pairs(p);
-            p += length;
-        }
-        return p;
-    }
-#ifdef XLATSRC_X86_64_VECTORS
-    // The end of the run of bytes of `copied` from `p` on, 32 bytes at a time.
-    __attribute__((target("avx2"), flatten)) static const unsigned char* skip_copied_avx2(const byte_set& copied,
-                                                                                          const unsigned char* p) {
-        for (unsigned length = 32; length == 32;) {
-            length = copied.leading_avx2(p);
-            p += length;
-        }
-        return p;
-    }
-
-    // The end of the run of bytes of `copied` and two-byte UTF-8 characters,
-    // 32 bytes at a time, and whether the run holds a two-byte character.
-    __attribute__((target("avx2"), flatten)) static const unsigned char* skip_copied_and_utf8_pairs_avx2(
-        const byte_set& copied, const unsigned char* p, bool& has_pairs) {
-        bool pairs = false;
-        for (unsigned length = 32; length >= 31;) {
-            const byte_set::utf8_run run = copied.leading_with_utf8_pairs_avx2(p);
-            pairs |= run.has_pairs;
-            length = run.length;
-            p += length;
-        }
-        has_pairs = pairs;
-        return p;
-    }
-#endif
-
-    void write_text(const unsigned char* begin, const unsigned char* end, unsigned kind_seen) {
-        if (kind_seen & run_table::converted) return convert_text(begin, end);
-        // The input buffer is padded for this.
-        out_.put_padded(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
-    }
-
-    // Writes a run of text, which holds whole characters only, in the output
-    // encoding: a character that the tables hold from its own table entry,
-    // any other through its units; UTF-8 that a code page writes a byte a
-    // character, 32 bytes at a time where it can (utf8_to_code_page).
-    void convert_text(const unsigned char* p, const unsigned char* const end) {
-        if (utf8_) return convert_text<true>(p, end);
-        convert_text<false>(p, end);
-    }
-
-    template <bool utf8_input>
-    void convert_text(const unsigned char* p, const unsigned char* const end) {
-        const run_table::encoded_char* const text = runs_.encoded();
-        // Where blocks are tried next: after the character that stops them,
-        // or, where they stopped before they took much, after a block's worth
-        // of characters converted one at a time.
-        const unsigned char* blocks_from = utf8_input && to_code_page_.usable() ? p : end;
-        while (p != end) {
-            const unsigned char* const chunk_end = p + std::min<std::size_t>(end - p, convert_chunk);
-            // Each byte gives at most the size of an encoded character; the last character
-            // (or block) may go on past the chunk.
-            char* out = out_.reserve((convert_chunk + 32) * sizeof(run_table::encoded_char));
-            while (p < chunk_end) {
-                if (p >= blocks_from) {
-                    const unsigned char* const from = p;
-                    p = to_code_page_.convert(p, chunk_end, end, out);
-                    blocks_from = p - from < 16 ? p + 32 : p + 1;
-                    if (p >= chunk_end) break;
-                }
-                std::size_t bytes = 0;
-                const run_table::encoded_char& entry =
-                    text[utf8_input ? char_index::of_utf8_without_branch(p, bytes) : char_index::of<false>(p, bytes)];
-                if (entry.size == run_table::not_encoded) {
-                    if (bytes == 2 && runs_.make_encoded_row(p)) continue;
-                    character c;
-                    decode(p, end, c);  // the run has been read: a whole character
-                    out = encoder_->encode_run({c.units, c.count}, out);
-                    p += c.bytes;
-                    continue;
-                }
-                std::memcpy(out, &entry, sizeof entry);
-                out += entry.size;
-                p += bytes;
-            }
-            out_.commit(out);
-        }
-    }
-
-    // The character that ends a run of text, with its spelling where the
-    // tables hold one: it begins a word or changes the state.
-    const unsigned char* end_of_text(const character& c, const char_spelling* entry,
-                                     const unsigned char* p) {
-        const char16_t unit = c.units[0];
-        if (state_ == scan_state::in_code &&
-            (entry ? (entry->flags & char_spelling::begins_word) != 0 : unit == u'#' || classes_->is_letter(unit))) {
-            // A letter is never half of a pair.
-            begin_word(entry ? *entry : make_char_spelling(unit, *rules_, *classes_, *encoder_));
-            return p + c.bytes;
-        }
-        state_ = next_state(state_, unit);
-        put(c);
-        return p + c.bytes;
-    }
-
-    // The states that look at one character only. The second unit of a pair
-    // goes on the text in the state that follows, so a pair is one step.
-    const unsigned char* single_step(const unsigned char* p, const unsigned char* end) {
-        character c;
-        if (!next_character(p, end, c)) return p;
-        const char16_t unit = c.units[0];
-        if (state_ == scan_state::after_slash && unit != u'*' && unit != u'/') {
-            state_ = scan_state::in_code;  // handled again as source text
-            return p;
-        }
-        state_ = next_state(state_, unit);
-        put(c);
-        return p + c.bytes;
-    }
-
-    // Collects the word's letters and digits; the character after the word
-    // is handled again as source text. Room for a chunk of the word is made
-    // first, so that the loop over its letters checks none.
+    // The engine of a word that code_engine or text_engine began: collects
+    // its letters and digits, with their units, spelled by spell_inline where
+    // it can and by slow_word_step where not; the character after the word is
+    // handled again as source text. Room for a chunk of the word is made
+    // first, so that the spelling checks none.
     const unsigned char* word_engine(const unsigned char* p, const unsigned char* const end) {
         while (p != end) {
             const unsigned char* const chunk_end = p + std::min<std::size_t>(end - p, word_chunk);
             make_word_room(word_chunk);
-            char16_t* units = word_.data() + word_size_;
-            char* spelling = spelling_.data() + spelling_size_;
-            std::uint32_t hash = word_hash_;
-            enum { chunk_done, word_ended, general } outcome = chunk_done;
-            while (p < chunk_end) {
-                std::size_t bytes = 0;
-                const char_spelling* const entry = &spelling_at(p, bytes);
-                if (!(entry->flags & char_spelling::spelled_inline)) {
-                    outcome = entry->needs_slow_step() ? general : word_ended;
-                    break;
-                }
-                *units++ = entry->unit;
-                hash = rule_index::next_word_hash(hash, entry->unit);
-                // Copied whole, a fixed size: the bytes past the entry's size are overwritten next.
-                std::memcpy(spelling, entry->bytes, char_spelling::inline_size);
-                spelling += entry->size;
-                p += bytes;
+            const unsigned char* const from = p;
+            std::size_t bytes = 0;
+            const char_spelling* stop = &spelling_at(p, bytes);
+            if (stop->flags & char_spelling::spelled_inline) {
+                char* spelling = spelling_.data() + spelling_size_;
+                stop = utf8_ ? spell_inline<true>(stop, bytes, p, chunk_end, spelling)
+                             : spell_inline<false>(stop, bytes, p, chunk_end, spelling);
+                spelling_size_ = static_cast<std::size_t>(spelling - spelling_.data());
+                add_units(from, p);
             }
-            word_size_ = static_cast<std::size_t>(units - word_.data());
-            spelling_size_ = static_cast<std::size_t>(spelling - spelling_.data());
-            word_hash_ = hash;
-            if (outcome == general) {
-                const unsigned char* const next = general_word_step(p, end);
+            if (stop == nullptr) continue;  // the chunk's end
+            if (stop->needs_slow_step()) {
+                const unsigned char* const next = slow_word_step(p, end);
                 if (next == nullptr) return p;  // cut short by the end of the block
-                if (next == p) outcome = word_ended;
-                p = next;
+                if (next != p) {
+                    p = next;
+                    continue;
+                }
             }
-            if (outcome == word_ended) {
-                end_word();
-                return p;
-            }
+            end_word();
+            return p;
         }
         return p;  // the word may go on in the next block
     }
 
-    // One character of a word that the tables do not settle: the position
-    // after it; `p` itself where it ends the word; null where it is cut short.
-    const unsigned char* general_word_step(const unsigned char* p, const unsigned char* end) {
+    // One character of a word that the tables do not spell inline: the
+    // position after it; `p` itself where it ends the word; null where it is
+    // cut short.
+    const unsigned char* slow_word_step(const unsigned char* p, const unsigned char* end) {
         std::size_t bytes = 0;
         const char_spelling* entry = &spelling_at(p, bytes);
         if (!(entry->flags & char_spelling::in_table) && utf8_ && is_utf8_pair(p)) {
@@ -962,7 +654,7 @@ private:
     }
 
     // Writes the word's word rule value, or else its spelling.
-    void end_word() {
+    [[gnu::always_inline]] void end_word() {
         if (const std::string* value = rules_->find_word({word_.data(), word_size_}, word_hash_))
             out_.put_bytes(*value);
         else
@@ -970,15 +662,363 @@ private:
         state_ = scan_state::in_code;
     }
 
+    // Comments and literals, and the runs of source text that its engine hands over.
+
+    // The engine of comments and literals, and of runs of source text that
+    // code_engine hands over: the run of characters from `p` on that go on
+    // the text in the current state is written as one span, then the
+    // character that ends it is handled. Returns where it stopped.
+    const unsigned char* text_engine(const unsigned char* p, const unsigned char* const end) {
+        const std::uint8_t* const kinds = runs_.kinds[static_cast<std::size_t>(state_)].data();
+        const unsigned char* const run = p;
+        unsigned kind_seen = run_table::copied;  // the kinds of the run's characters, or-ed
+        for (;;) {
+            bool has_pairs = false;
+            p = skip_copied(state_, p, has_pairs);
+            if (has_pairs) kind_seen |= utf8_pair_kind_;
+            if (p == end) break;
+            if (kinds[*p] == run_table::converted) {
+                kind_seen |= run_table::converted;
+                ++p;
+                continue;
+            }
+            const char_spelling& entry = spellings_.of_byte(*p);
+            if (entry.flags & char_spelling::in_table) {
+                write_text(run, p, kind_seen);
+                return end_of_text({1, 1, {entry.unit, 0}}, &entry, p);
+            }
+            if (utf8_ && end - p >= 2 && is_utf8_pair(p)) {
+                if (state_ != scan_state::in_code) {
+                    // No delimiter is a two-byte character: in comments and
+                    // literals they all go on the run.
+                    kind_seen |= utf8_pair_kind_;
+                    p = skip_copied_and_utf8_pairs(copied_sets_[static_cast<std::size_t>(state_)], p);
+                    continue;
+                }
+                // In source text, only a letter ends the run.
+                const char_spelling& pair_entry = spellings_.of_utf8_pair(p);
+                if (!(pair_entry.flags & char_spelling::begins_word)) {
+                    kind_seen |= utf8_pair_kind_;
+                    p += 2;
+                    continue;
+                }
+                write_text(run, p, kind_seen);
+                begin_word(pair_entry);
+                return p + 2;
+            }
+            character c;
+            if (!decode(p, end, c)) break;
+            if (continues_text(state_, c.units[0], *classes_)) {
+                const bool as_it_stands = encoder_->writes_as(
+                    {c.units, c.count}, {reinterpret_cast<const char*>(p), c.bytes});
+                kind_seen |= as_it_stands ? run_table::copied : run_table::converted;
+                p += c.bytes;
+                continue;
+            }
+            write_text(run, p, kind_seen);
+            return end_of_text(c, nullptr, p);
+        }
+        write_text(run, p, kind_seen);
+        return p;
+    }
+
+    // The end of the run from `p` on of bytes that go on the text in `state`
+    // and are copied as they stand, and, in a comment or literal of UTF-8
+    // input, of two-byte characters, none of which is a delimiter; sets
+    // `has_pairs` where the run holds one. 32 bytes at a time at level avx2,
+    // else 16. The run kernel of text_engine and of the whole comments and
+    // literals of the cached loop.
+    [[gnu::always_inline]] const unsigned char* skip_copied(scan_state state, const unsigned char* p,
+                                                            bool& has_pairs) const {
+        const byte_set& copied = copied_sets_[static_cast<std::size_t>(state)];
+        const bool with_pairs = utf8_ && state != scan_state::in_code;
+#ifdef XLATSRC_X86_64_VECTORS
+        if (level_ == vector_level::avx2) {
+            if (!with_pairs) return skip_copied_avx2(copied, p);
+            bool pairs = false;
+            p = skip_copied_and_utf8_pairs_avx2(copied, p, pairs);
+            has_pairs |= pairs;
+            return p;
+        }
+#endif
+        for (unsigned length = 16; length == 16;) {
+            length = copied.leading(p);
+            p += length;
+        }
+        if (with_pairs && is_utf8_pair(p)) {
+            has_pairs = true;
+            p = skip_copied_and_utf8_pairs(copied, p);
+        }
+        return p;
+    }
+
+    // The end of the run of bytes of `copied` and two-byte UTF-8 characters
+    // from `p` on, 16 bytes at a time. A lookup that ends one byte short of
+    // its 16 may have left a pair to the next.
+    static const unsigned char* skip_copied_and_utf8_pairs(const byte_set& copied, const unsigned char* p) {
+        for (unsigned length = 16; length >= 15;) {
+            length = copied.leading_with_utf8_pairs(p);
+            p += length;
+        }
+        return p;
+    }
+#ifdef XLATSRC_X86_64_VECTORS
+    // The end of the run of bytes of `copied` from `p` on, 32 bytes at a time.
+    __attribute__((target("avx2"), flatten)) static const unsigned char* skip_copied_avx2(const byte_set& copied,
+                                                                                          const unsigned char* p) {
+        for (unsigned length = 32; length == 32;) {
+            length = copied.leading_avx2(p);
+            p += length;
+        }
+        return p;
+    }
+
+    // The end of the run of bytes of `copied` and two-byte UTF-8 characters,
+    // 32 bytes at a time, and whether the run holds a two-byte character.
+    __attribute__((target("avx2"), flatten)) static const unsigned char* skip_copied_and_utf8_pairs_avx2(
+        const byte_set& copied, const unsigned char* p, bool& has_pairs) {
+        bool pairs = false;
+        for (unsigned length = 32; length >= 31;) {
+            const byte_set::utf8_run run = copied.leading_with_utf8_pairs_avx2(p);
+            pairs |= run.has_pairs;
+            length = run.length;
+            p += length;
+        }
+        has_pairs = pairs;
+        return p;
+    }
+#endif
+
+    // The kernel of comments and literals in the cached source-text loop: the
+    // end of the comment or literal that opens at the stop `p`, where
+    // cached_code_kernel may take it whole: it ends before `chunk_end`, and
+    // each of its bytes goes on it as the transition table says and is
+    // copied as it stands, or is part of a two-byte UTF-8 character
+    // (`has_pairs` tells whether there are any); or, for a slash that opens
+    // none, the end of the slash. Null where that is not so, or where `p`
+    // opens none: text_engine and single_step then take it one run and one
+    // character at a time, to the same output.
+    __attribute__((noinline)) const unsigned char* end_of_whole_text(const unsigned char* p,
+                                                                      const unsigned char* chunk_end,
+                                                                      bool& has_pairs) const {
+        using enum scan_state;
+        if (*p == '"' || *p == '\'')
+            return end_of_whole_literal(*p == '"' ? in_string : in_char, p, chunk_end, has_pairs);
+        if (*p != '/') return nullptr;
+        if (p[1] == '/') {
+            // To the end of the line, which is source text again.
+            const unsigned char* const end = skip_copied(in_line_comment, p + 2, has_pairs);
+            return end < chunk_end && (*end == '\n' || *end == '\r') ? end : nullptr;
+        }
+        if (p[1] != '*') {
+            // A slash that opens no comment is source text, as is the
+            // character after it; at the chunk's end, that character is
+            // not known yet.
+            return p + 1 < chunk_end ? p + 1 : nullptr;
+        }
+        for (const unsigned char* q = p + 2;;) {
+            q = skip_copied(in_block_comment, q, has_pairs);
+            if (q >= chunk_end || *q != '*') return nullptr;
+            while (*q == '*') ++q;
+            if (*q == '/') return q + 1 <= chunk_end ? q + 1 : nullptr;
+        }
+    }
+
+    // The same for a string literal (`state` in_string) or a character
+    // literal (in_char) that opens at `p`. After a backslash, the next
+    // character goes on the literal whatever it is: here a byte that is
+    // copied in the literal, a quote or a backslash.
+    const unsigned char* end_of_whole_literal(scan_state state, const unsigned char* p,
+                                              const unsigned char* chunk_end, bool& has_pairs) const {
+        const byte_set& copied = copied_sets_[static_cast<std::size_t>(state)];
+        const unsigned char quote = *p;
+        for (const unsigned char* q = p + 1;;) {
+            q = skip_copied(state, q, has_pairs);
+            if (q >= chunk_end) return nullptr;
+            if (*q == quote) return q + 1;
+            const unsigned char escaped = q[1];
+            if (*q != '\\' || !(copied.contains(escaped) || escaped == '"' || escaped == '\'' || escaped == '\\'))
+                return nullptr;
+            q += 2;
+        }
+    }
+
+    // Writes the text [p, end), whole characters, from `out` on, converted
+    // by utf8_to_code_page: the end of what is written; null where it meets
+    // a character that is not converted so.
+    char* convert_whole_text(const unsigned char* p, const unsigned char* const end, char* out) {
+        while (p < end) {
+            const unsigned char* const next = to_code_page_.convert(p, end, end, out);
+            if (next == p) return nullptr;
+            p = next;
+        }
+        return out;
+    }
+
+    void write_text(const unsigned char* begin, const unsigned char* end, unsigned kind_seen) {
+        if (kind_seen & run_table::converted) return convert_text(begin, end);
+        // The input buffer is padded for this.
+        out_.put_padded(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
+    }
+
+    // Writes a run of text, which holds whole characters only, in the output
+    // encoding: a character that the tables hold from its own table entry,
+    // any other through its units; UTF-8 that a code page writes a byte a
+    // character, 32 bytes at a time where it can (utf8_to_code_page).
+    void convert_text(const unsigned char* p, const unsigned char* const end) {
+        if (utf8_) return convert_text<true>(p, end);
+        convert_text<false>(p, end);
+    }
+
+    template <bool utf8_input>
+    void convert_text(const unsigned char* p, const unsigned char* const end) {
+        const run_table::encoded_char* const text = runs_.encoded();
+        // Where blocks are tried next: after the character that stops them,
+        // or, where they stopped before they took much, after a block's worth
+        // of characters converted one at a time.
+        const unsigned char* blocks_from = utf8_input && to_code_page_.usable() ? p : end;
+        while (p != end) {
+            const unsigned char* const chunk_end = p + std::min<std::size_t>(end - p, convert_chunk);
+            // Each byte gives at most the size of an encoded character; the last character
+            // (or block) may go on past the chunk.
+            char* out = out_.reserve((convert_chunk + 32) * sizeof(run_table::encoded_char));
+            while (p < chunk_end) {
+                if (p >= blocks_from) {
+                    const unsigned char* const from = p;
+                    p = to_code_page_.convert(p, chunk_end, end, out);
+                    blocks_from = p - from < 16 ? p + 32 : p + 1;
+                    if (p >= chunk_end) break;
+                }
+                std::size_t bytes = 0;
+                const run_table::encoded_char& entry =
+                    text[utf8_input ? char_index::of_utf8_without_branch(p, bytes) : char_index::of<false>(p, bytes)];
+                if (entry.size == run_table::not_encoded) {
+                    if (bytes == 2 && runs_.make_encoded_row(p)) continue;
+                    const character c = decode_whole(p, end);
+                    out = encoder_->encode_run({c.units, c.count}, out);
+                    p += c.bytes;
+                    continue;
+                }
+                std::memcpy(out, &entry, sizeof entry);
+                out += entry.size;
+                p += bytes;
+            }
+            out_.commit(out);
+        }
+    }
+
+    // The character that ends a run of text, with its spelling where the
+    // tables hold one: it begins a word or changes the state.
+    const unsigned char* end_of_text(const character& c, const char_spelling* entry,
+                                     const unsigned char* p) {
+        const char16_t unit = c.units[0];
+        if (state_ == scan_state::in_code &&
+            (entry ? (entry->flags & char_spelling::begins_word) != 0 : unit == u'#' || classes_->is_letter(unit))) {
+            // A letter is never half of a pair.
+            begin_word(entry ? *entry : make_char_spelling(unit, *rules_, *classes_, *encoder_));
+            return p + c.bytes;
+        }
+        state_ = next_state(state_, unit);
+        put(c);
+        return p + c.bytes;
+    }
+
+    // The states that take one character only (after a slash, an asterisk in
+    // a comment, a backslash in a literal). The second unit of a pair goes on
+    // the text in the state that follows, so a pair is one step.
+    const unsigned char* single_step(const unsigned char* p, const unsigned char* end) {
+        character c;
+        if (!next_character(p, end, c)) return p;
+        const char16_t unit = c.units[0];
+        if (state_ == scan_state::after_slash && unit != u'*' && unit != u'/') {
+            state_ = scan_state::in_code;  // handled again as source text
+            return p;
+        }
+        state_ = next_state(state_, unit);
+        put(c);
+        return p + c.bytes;
+    }
+
+    // Characters and the per-run tables.
+
+    // Per state, the set of bytes that go on its runs and are copied.
+    static std::vector<byte_set> copied_sets(const run_table& runs, vector_level level) {
+        std::vector<byte_set> sets;
+        for (const auto& kinds : runs.kinds) {
+            std::array<bool, 256> members{};
+            for (unsigned byte = 0; byte < 256; ++byte) members[byte] = kinds[byte] == run_table::copied;
+            // The zero byte after each block ends every run (a zero byte of the
+            // input is written as nothing anyway, so it is never copied).
+            members[0] = false;
+            sets.emplace_back(members, level);
+        }
+        return sets;
+    }
+
+    // The bytes that can be part of a word: each that goes on a word or
+    // is no character by itself (in UTF-8, every byte of 0x80 or more).
+    static byte_set word_byte_set(const spelling_table& spellings, vector_level level) {
+        std::array<bool, 256> members{};
+        for (unsigned byte = 1; byte < 256; ++byte) {
+            const char_spelling& entry = spellings.of_byte(static_cast<unsigned char>(byte));
+            members[byte] = (entry.flags & char_spelling::goes_on_word) || !(entry.flags & char_spelling::in_table);
+        }
+        return byte_set(members, level);
+    }
+
+    static bool is_text_state(scan_state state) {
+        return state == scan_state::in_block_comment || state == scan_state::in_line_comment ||
+               state == scan_state::in_string || state == scan_state::in_char;
+    }
+
+    // Decodes the character at p, which the tables do not hold; false with
+    // cut_short_ set when it goes on past `end`.
+    [[nodiscard]] bool decode(const unsigned char* p, const unsigned char* end, character& c) {
+        const decode_step step = decode_character(*input_, p, end, c.units);
+        if (step.kind == decode_step::invalid) fail_to_read();
+        if (step.kind == decode_step::unfinished) {
+            cut_short_ = true;
+            return false;
+        }
+        c.bytes = step.bytes;
+        c.count = step.units;
+        return true;
+    }
+
+    // Decodes a character of a run already measured, which holds whole
+    // characters only: one cut short there is a fault of the input all the same.
+    character decode_whole(const unsigned char* p, const unsigned char* end) const {
+        character c;
+        const decode_step step = decode_character(*input_, p, end, c.units);
+        if (step.kind != decode_step::done) fail_to_read();
+        c.bytes = step.bytes;
+        c.count = step.units;
+        return c;
+    }
+
+    // The character at p, from the tables where its byte is a character by
+    // itself; as decode where not.
+    [[nodiscard]] bool next_character(const unsigned char* p, const unsigned char* end, character& c) {
+        const char_spelling& entry = spellings_.of_byte(*p);
+        if (!(entry.flags & char_spelling::in_table)) return decode(p, end, c);
+        c = {1, 1, {entry.unit, 0}};
+        return true;
+    }
+
+    void put(const character& c) {
+        if (c.count == 1) return out_.put(c.units[0]);  // most are one ASCII unit: encoded inline
+        out_.put_run({c.units, c.count});
+    }
+
     static constexpr std::size_t convert_chunk = 1024;  // bytes of a run converted between checks for room
     static constexpr std::size_t word_chunk = 256;  // bytes of a word between checks for room
-    // Bytes of source text between checks for room. A word that goes on
-    // past a chunk's end leaves the loop of kept words, so chunks are not
-    // short: 4 KB ones took 2 to 4 % less time in all than 1 KB ones.
+    // Bytes of source text between checks for room. A word that goes on past
+    // a chunk's end leaves the cached kernel, so chunks are not short (see
+    // bench/HISTORY.md for what the size gained).
     static constexpr std::size_t code_chunk = 4096;
     // Each byte of source text gives at most an inline entry, copied as
     // sixteen bytes; plain text is copied as 32 or 64 bytes at a time, and a
-    // word rule's value that replaces a spelling, and a kept word's output
+    // word rule's value that replaces a spelling, and a cached word's output
     // (never longer than its spelling), are copied whole too.
     static constexpr std::size_t code_chunk_room =
         (code_chunk + 1) * char_spelling::inline_size +
@@ -1000,14 +1040,14 @@ private:
     // output encoding is the input's) or converted by utf8_to_code_page:
     // cached_code_kernel then takes them whole where it can.
     const bool copies_whole_text_;
-    // Per state, the bytes that go on its runs of text and are copied.
+    // Per state, the bytes that go on its runs and are copied.
     const std::vector<byte_set> copied_sets_;
     const vector_level level_;
     std::optional<word_cache> cache_;  // none until use_word_cache
-    // Once words are kept: the bytes that can be part of a word (a word is
-    // kept under the run of them where it begins, when that run is the whole
-    // word), looked at together with those that are plain source text, and
-    // the block's map of both.
+    // Once words are cached: the bytes that can be part of a word (a word is
+    // cached under the run of them where it begins, when that run is the
+    // whole word), looked up together with those that are plain source text,
+    // and the block's bitmap of both.
     std::optional<byte_set> word_byte_set_;
     std::optional<byte_set_pair> code_sets_;
     std::optional<block_bitmap> bitmap_;

@@ -69,7 +69,8 @@ public:
     // is_utf8_pair(p); makes the row of 64 characters that share its first
     // byte when none of them has been met before.
     const char_spelling& of_utf8_pair(const unsigned char* p) {
-        table_.make_row(p[0], [this](char16_t unit) { return make_char_spelling(unit, *rules_, *classes_, *encoder_); });
+        table_.make_row(p[0],
+                        [this](char16_t unit) { return make_char_spelling(unit, *rules_, *classes_, *encoder_); });
         std::size_t bytes = 0;
         return table_[char_index::of<true>(p, bytes)];
     }

@@ -99,7 +99,8 @@ TEST_P(scanning_cases, writes_the_expected_bytes) {
     EXPECT_EQ(translate_at(level, c.input, worked_example_chars, worked_example_words), c.output);
 }
 
-INSTANTIATE_TEST_SUITE_P(cases, scanning_cases, testing::Combine(testing::ValuesIn(levels), testing::ValuesIn(scan_cases)),
+INSTANTIATE_TEST_SUITE_P(cases, scanning_cases,
+                         testing::Combine(testing::ValuesIn(levels), testing::ValuesIn(scan_cases)),
                          [](const auto& info) {
                              return std::string(std::get<1>(info.param).name) + "_" +
                                     std::string(name_of(std::get<0>(info.param)));

@@ -26,7 +26,7 @@ struct bitmap_window {
         // plain bytes carries over them to its first byte that is not plain.
         const std::uint64_t run_begins = word & ~(word << 1);
         const std::uint64_t first = ((word & plain) + run_begins) & (word & not_plain);
-        stop = static_cast<unsigned>(std::countr_zero<std::uint64_t>((not_plain & ~word) | (std::uint64_t{1} << limit)));
+        stop = static_cast<unsigned>(std::countr_zero((not_plain & ~word) | (std::uint64_t{1} << limit)));
         // Only the words before the stop; adding each word's first bit to its
         // run carries over the word to the byte after it.
         starts = first & ((std::uint64_t{1} << stop) - 1);

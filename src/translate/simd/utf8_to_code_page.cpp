@@ -157,7 +157,8 @@ const utf8_to_code_page::pair_table& utf8_to_code_page::table_of(unsigned char l
     for (unsigned in_pair = 0; in_pair < 2; ++in_pair) {
         const unsigned char row_lead = static_cast<unsigned char>((lead & 0xFEu) | in_pair);
         runs_->make_encoded_row(&row_lead);
-        const run_table::encoded_char* const row = runs_->encoded() + char_index::row_start(char_index::row_of(row_lead));
+        const run_table::encoded_char* const row =
+            runs_->encoded() + char_index::row_start(char_index::row_of(row_lead));
         for (unsigned second = 0; second < 64; ++second) {
             const run_table::encoded_char& encoded = row[second];
             table[in_pair << 6 | second] = encoded.size == 1 ? static_cast<std::uint8_t>(encoded.bytes[0]) : 0;
