@@ -84,7 +84,7 @@ TEST_P(scanner_differential, agrees_with_a_plain_walk_of_the_tables) {
             for (int round = 0; round < 200; ++round) {
                 // One round in ten is longer than an input block, so that
                 // from the second block on words are cached and source text
-                // is taken from the block's map; that block's length varies.
+                // is taken from the block's bitmap; that block's length varies.
                 const std::size_t length = round % 10 == 9 ? scan_read_size + 1 + 137 * round : round % 60;
                 const std::string bytes = random_bytes(random, input.alphabet, length);
                 memory_source source(bytes);

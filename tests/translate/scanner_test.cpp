@@ -189,7 +189,7 @@ TEST_P(scanning, words_met_again_after_the_first_block_translate_as_when_met_alo
         // 16, 32, 33 and 38 bytes; the longer ones begin with a word that is kept.
         "чччччччч чччччччччччччччч ччччччччччччччччx ччччччччччччччччцел\n",
         "\"цел\" /* цел */ цел // цел\n",
-        // Comments and literals over several 32-byte looks, with characters
+        // Comments and literals over several 32-byte lookups, with characters
         // of other rows and of three bytes among them.
         "// Счётчик строк во всём файле, и ещё немного текста\n",
         "/* Строка «в кавычках» — и тире; цифры 12345 и ASCII text */\n",

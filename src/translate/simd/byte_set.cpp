@@ -31,7 +31,7 @@ __attribute__((target("ssse3"))) unsigned byte_set::leading_with_utf8_pairs_ssse
         _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(-0x42)), _mm_set1_epi8(-98))));
     const unsigned seconds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
         _mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(0xC0))), _mm_set1_epi8(static_cast<char>(0x80)))));
-    // A pair whose second byte lies past the sixteen is left to the next look.
+    // A pair whose second byte lies past the sixteen is left to the next call.
     const unsigned pairs = firsts & seconds >> 1;
     return static_cast<unsigned>(std::countr_zero<std::uint32_t>(~(members | pairs | pairs << 1)));
 }

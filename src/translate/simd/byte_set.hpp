@@ -75,7 +75,7 @@ public:
             _mm256_cmpgt_epi8(_mm256_set1_epi8(-98), _mm256_add_epi8(bytes, _mm256_set1_epi8(-0x42)))));
         const auto seconds = static_cast<std::uint32_t>(_mm256_movemask_epi8(
             _mm256_cmpeq_epi8(_mm256_and_si256(bytes, _mm256_set1_epi8(static_cast<char>(0xC0))), high_bit)));
-        // A pair whose second byte lies past the 32 is left to the next look.
+        // A pair whose second byte lies past the 32 is left to the next call.
         const std::uint32_t pairs = firsts & seconds >> 1;
         const std::uint64_t taken = members | pairs | pairs << 1;
         const auto length = static_cast<unsigned>(std::countr_zero<std::uint64_t>(~taken));  // bit 32 of ~taken is set

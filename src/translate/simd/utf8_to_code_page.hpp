@@ -35,8 +35,8 @@ public:
                                  char*& out);
 
     // The output byte of each character of a pair of rows, by the low bit
-    // of its first byte and the low six of its second; 0 where the pieces do
-    // not write the character as one byte.
+    // of its first byte and the low six of its second; 0 where the run
+    // table does not encode the character as one byte.
     using pair_table = std::array<std::uint8_t, 128>;
 
 private:
