@@ -692,7 +692,7 @@ private:
                     // No delimiter is a two-byte character: in comments and
                     // literals they all go on the run.
                     kind_seen |= utf8_pair_kind_;
-                    p = skip_copied_and_utf8_pairs(copied_sets_[static_cast<std::size_t>(state_)], p);
+                    p = copied_sets_[static_cast<std::size_t>(state_)].run_end_with_utf8_pairs(p);
                     continue;
                 }
                 // In source text, only a letter ends the run.
@@ -734,60 +734,20 @@ private:
         const bool with_pairs = utf8_ && state != scan_state::in_code;
 #ifdef XLATSRC_X86_64_VECTORS
         if (level_ == vector_level::avx2) {
-            if (!with_pairs) return skip_copied_avx2(copied, p);
+            if (!with_pairs) return copied.run_end_avx2(p);
             bool pairs = false;
-            p = skip_copied_and_utf8_pairs_avx2(copied, p, pairs);
+            p = copied.run_end_with_utf8_pairs_avx2(p, pairs);
             has_pairs |= pairs;
             return p;
         }
 #endif
-        for (unsigned length = 16; length == 16;) {
-            length = copied.leading(p);
-            p += length;
-        }
+        p = copied.run_end(p);
         if (with_pairs && is_utf8_pair(p)) {
             has_pairs = true;
-            p = skip_copied_and_utf8_pairs(copied, p);
+            p = copied.run_end_with_utf8_pairs(p);
         }
         return p;
     }
-
-    // The end of the run of bytes of `copied` and two-byte UTF-8 characters
-    // from `p` on, 16 bytes at a time. A lookup that ends one byte short of
-    // its 16 may have left a pair to the next.
-    static const unsigned char* skip_copied_and_utf8_pairs(const byte_set& copied, const unsigned char* p) {
-        for (unsigned length = 16; length >= 15;) {
-            length = copied.leading_with_utf8_pairs(p);
-            p += length;
-        }
-        return p;
-    }
-#ifdef XLATSRC_X86_64_VECTORS
-    // The end of the run of bytes of `copied` from `p` on, 32 bytes at a time.
-    __attribute__((target("avx2"), flatten)) static const unsigned char* skip_copied_avx2(const byte_set& copied,
-                                                                                          const unsigned char* p) {
-        for (unsigned length = 32; length == 32;) {
-            length = copied.leading_avx2(p);
-            p += length;
-        }
-        return p;
-    }
-
-    // The end of the run of bytes of `copied` and two-byte UTF-8 characters,
-    // 32 bytes at a time, and whether the run holds a two-byte character.
-    __attribute__((target("avx2"), flatten)) static const unsigned char* skip_copied_and_utf8_pairs_avx2(
-        const byte_set& copied, const unsigned char* p, bool& has_pairs) {
-        bool pairs = false;
-        for (unsigned length = 32; length >= 31;) {
-            const byte_set::utf8_run run = copied.leading_with_utf8_pairs_avx2(p);
-            pairs |= run.has_pairs;
-            length = run.length;
-            p += length;
-        }
-        has_pairs = pairs;
-        return p;
-    }
-#endif
 
     // The kernel of comments and literals in the cached source-text loop: the
     // end of the comment or literal that opens at the stop `p`, where

@@ -52,6 +52,28 @@ public:
     vector_level level() const { return level_; }
 
 #ifdef XLATSRC_X86_64_VECTORS
+    // The end of the run of members from `p` on, 16 bytes at a time; reads
+    // 16 bytes past it. The run must end: the zero byte after a block is no
+    // member of the sets that runs are measured with.
+    const unsigned char* run_end(const unsigned char* p) const {
+        for (unsigned length = 16; length == 16;) {
+            length = leading(p);
+            p += length;
+        }
+        return p;
+    }
+
+    // The end of the run of members and two-byte UTF-8 characters from `p`
+    // on, 16 bytes at a time. A lookup that ends one byte short of its 16
+    // may have left a pair to the next.
+    const unsigned char* run_end_with_utf8_pairs(const unsigned char* p) const {
+        for (unsigned length = 16; length >= 15;) {
+            length = leading_with_utf8_pairs(p);
+            p += length;
+        }
+        return p;
+    }
+
     // As leading, for 32 bytes, at level avx2: to be inlined into a
     // loop built for AVX2.
     __attribute__((target("avx2"))) unsigned leading_avx2(const unsigned char* p) const {
@@ -80,6 +102,30 @@ public:
         const std::uint64_t taken = members | pairs | pairs << 1;
         const auto length = static_cast<unsigned>(std::countr_zero<std::uint64_t>(~taken));  // bit 32 of ~taken is set
         return {length, (pairs & ((std::uint64_t{1} << length) - 1)) != 0};
+    }
+
+    // As run_end, 32 bytes at a time, at level avx2.
+    __attribute__((target("avx2"), flatten)) const unsigned char* run_end_avx2(const unsigned char* p) const {
+        for (unsigned length = 32; length == 32;) {
+            length = leading_avx2(p);
+            p += length;
+        }
+        return p;
+    }
+
+    // As run_end_with_utf8_pairs, 32 bytes at a time, at level avx2; tells
+    // too whether the run holds a two-byte character.
+    __attribute__((target("avx2"), flatten)) const unsigned char* run_end_with_utf8_pairs_avx2(
+        const unsigned char* p, bool& has_pairs) const {
+        bool pairs = false;
+        for (unsigned length = 32; length >= 31;) {
+            const utf8_run run = leading_with_utf8_pairs_avx2(p);
+            pairs |= run.has_pairs;
+            length = run.length;
+            p += length;
+        }
+        has_pairs = pairs;
+        return p;
     }
 #endif
 
