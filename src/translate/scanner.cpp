@@ -46,8 +46,9 @@ struct character {
     char16_t units[2];
 };
 
-// The state machine of scan_state over the input's bytes, one engine for
-// each kind of text, chosen by the state in scan():
+// The state machine of scan_state over the input's bytes, which scan_source
+// (at the end of this file) hands it a block at a time; one engine for each
+// kind of text, chosen by the state in scan():
 //   source text   code_engine, with the kernels copy_plain_code (the first
 //                 block) and copy_cached_code (from the second on);
 //   words         spell_inline spells them; word_engine takes a word that
@@ -85,7 +86,7 @@ public:
           utf8_pair_kind_(encoder.target().kind == encoding_kind::utf8 ? run_table::copied
                                                                        : run_table::converted),
           copies_whole_text_(&encoder.target() == &input ||
-                            (utf8_ && utf8_pair_kind_ == run_table::converted && to_code_page_.usable())),
+                             (utf8_ && utf8_pair_kind_ == run_table::converted && to_code_page_.usable())),
           copied_sets_(copied_sets(runs_, level)),
           level_(level),
           word_(256),
