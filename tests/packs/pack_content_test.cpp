@@ -5,6 +5,7 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <set>
@@ -100,7 +101,9 @@ TEST_P(pack_content, a_letter_with_a_rule_has_one_for_its_other_case_too) {
     for (const auto& [unit, value] : values) {
         const auto other = static_cast<char16_t>(u_isupper(unit) ? u_tolower(unit) : u_toupper(unit));
         const std::string letter = utf8(std::u16string(1, unit));
-        if (other != unit) {
+        // An ASCII letter (the I of Turkish ı) already stands in an
+        // identifier, and a rule for it would change every English name.
+        if (other != unit && other >= 0x80) {
             EXPECT_TRUE(values.count(other)) << letter << " has no rule for its other case";
         }
         EXPECT_TRUE(std::regex_match(value, u_isupper(unit) ? capitalised : lower)) << letter << " -> " << value;
@@ -146,6 +149,13 @@ TEST_P(pack_content, loads_the_same_rules_from_utf16le) {
         EXPECT_EQ(wide.chars[i].unit, pack_.chars[i].unit) << i;
         EXPECT_EQ(wide.chars[i].value, pack_.chars[i].value) << i;
     }
+}
+
+// A pack ships with the record of its language review beside it.
+TEST_P(pack_content, has_a_review_record) {
+    const auto record = pack_path(GetParam()).parent_path() / "reviews" / (GetParam() + ".md");
+    ASSERT_TRUE(std::filesystem::is_regular_file(record)) << record;
+    EXPECT_FALSE(read_file(record).empty()) << record;
 }
 
 INSTANTIATE_TEST_SUITE_P(packs, pack_content, testing::ValuesIn(pack_names()),

@@ -56,6 +56,7 @@ std::string encode_request(const process_request& request) {
         put(out, value);
     }
     put(out, request.options.working_directory);
+    put(out, request.options.console ? "1" : "0");
     return out;
 }
 
@@ -78,8 +79,10 @@ std::optional<process_request> decode_request(std::string_view bytes) {
         request.options.environment.emplace_back(std::move(*name), std::move(*value));
     }
     auto directory = in.field();
-    if (!directory || !in.at_end()) return std::nullopt;
+    const auto console = in.field();
+    if (!directory || !console || !in.at_end()) return std::nullopt;
     request.options.working_directory = std::move(*directory);
+    request.options.console = *console == "1";
     return request;
 }
 
@@ -87,6 +90,7 @@ std::string encode_result(const process_result& result) {
     std::string out;
     put(out, std::to_string(result.status));
     put(out, result.output);
+    put(out, result.errors);
     return out;
 }
 
@@ -94,11 +98,12 @@ std::optional<process_result> decode_result(std::string_view bytes) {
     reader in(bytes);
     const auto status = in.field();
     auto output = in.field();
+    auto errors = in.field();
     int value = 0;
-    if (!status || !output || !in.at_end() ||
+    if (!status || !output || !errors || !in.at_end() ||
         std::from_chars(status->data(), status->data() + status->size(), value).ec != std::errc())
         return std::nullopt;
-    return process_result{value, std::move(*output)};
+    return process_result{value, std::move(*output), std::move(*errors)};
 }
 
 }  // namespace xlatsrc::test
