@@ -67,7 +67,7 @@ struct character {
 // is measured from the block's bitmap (block_bitmap).
 //
 // Every engine and kernel gives the output of the plain translation that the
-// tests hold it to, tests/support/reference_translation.hpp, which walks the
+// tests hold it to, plain_translation.hpp, which walks the
 // same transition table one unit at a time.
 class scanner {
 public:

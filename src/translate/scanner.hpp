@@ -3,7 +3,7 @@
 // holds its state machine and its engines; the vector kernels they call are
 // in simd/. What each engine and kernel must give is what the plain
 // translation gives, one unit at a time through the same transition table
-// (tests/support/reference_translation.hpp): the tests hold them to it at
+// (plain_translation.hpp): the tests hold them to it at
 // every vector level.
 #pragma once
 

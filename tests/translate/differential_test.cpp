@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "support/reference_translation.hpp"
+#include "translate/plain_translation.hpp"
 #include "tables/rule_index.hpp"
 #include "translate/scanner.hpp"
 
@@ -97,10 +97,10 @@ TEST_P(scanner_differential, agrees_with_a_plain_walk_of_the_tables) {
                     ASSERT_STREQ(failure.what(), "Cannot read from input file");
                 }
                 const auto walk_tables = [&](std::u16string_view word, std::string& out) {
-                    test::reference_word(word, chars, words, encoder, out);
+                    plain_word_by_tables(word, chars, words, encoder, out);
                 };
                 const auto expected =
-                    test::reference_translation(*input.enc, bytes, walk_tables, encoder, classes);
+                    plain_translation(*input.enc, bytes, walk_tables, encoder, classes);
                 ASSERT_EQ(translated, expected)
                     << input.name << " to " << output.name << ", round " << round;
             }

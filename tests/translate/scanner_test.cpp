@@ -11,7 +11,7 @@
 
 #include "tables/rules.hpp"
 #include "translate/scan_output.hpp"
-#include "support/reference_translation.hpp"
+#include "translate/plain_translation.hpp"
 
 namespace xlatsrc {
 namespace {
@@ -152,7 +152,7 @@ TEST_P(scanning, words_of_any_length_in_any_place_translate_as_a_whole) {
                 const std::string prefix(lead, ' ');
                 std::string input = prefix, expected = prefix;
                 narrow_encoder(utf8_encoding()).append(word, input);
-                test::indexed_word(word, rules, encoder, expected);
+                plain_word(word, rules, encoder, expected);
                 input += " цел";
                 expected += " int ";
                 EXPECT_EQ(translate(input, chars, words), expected)
@@ -256,10 +256,10 @@ TEST_P(scanning, comments_and_literals_after_the_first_block_translate_as_the_pl
         memory_sink sink;
         scan_source(source, *input_locale.enc, sink, rule_index(chars, words), classes, encoder, GetParam());
         const auto walk_tables = [&](std::u16string_view word, std::string& out) {
-            test::reference_word(word, chars, words, encoder, out);
+            plain_word_by_tables(word, chars, words, encoder, out);
         };
         const auto expected =
-            test::reference_translation(*input_locale.enc, input, walk_tables, encoder, classes);
+            plain_translation(*input_locale.enc, input, walk_tables, encoder, classes);
         ASSERT_TRUE(expected.has_value());
         EXPECT_EQ(first_difference(sink.bytes(), *expected), "") << input_locale.name << " to " << output_locale.name;
     }
@@ -376,7 +376,7 @@ TEST_P(scanning, applies_word_rules_then_character_rules) {
     const narrow_encoder encoder(utf8_encoding());
     for (const word_case& c : word_cases) {
         std::string text;
-        test::indexed_word(c.word, rule_index(c.chars, c.words), encoder, text);
+        plain_word(c.word, rule_index(c.chars, c.words), encoder, text);
         EXPECT_EQ(text, c.text) << c.name;
         std::string word;
         encoder.append(c.word, word);

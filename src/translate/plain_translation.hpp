@@ -1,12 +1,16 @@
-// The translation in its plain form, for checking the scanner against:
-// the whole input decoded at once, the transition table walked one unit at
-// a time, and each word translated by one of two plain forms: walking the
-// rule tables from the front, or asking their index.
+// The translation in its plain form: the whole input decoded at once, the
+// scanner's transition table walked one unit at a time, and each word
+// translated by one of two plain forms: walking the rule tables from the
+// front, or asking their index. The tests check the scanner against it; the
+// compiler launcher uses it for the word trace, which tells where each word
+// of the output came from.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tables/rule_index.hpp"
 #include "tables/rules.hpp"
@@ -16,54 +20,49 @@
 #include "text/utf16.hpp"
 #include "translate/scan_state.hpp"
 
-namespace xlatsrc::test {
+namespace xlatsrc {
+
+// One word of the source text: where it stood in the decoded input and where
+// its translation stands in the output.
+struct traced_word {
+    std::size_t input_offset;   // of its first unit
+    std::size_t input_size;     // in units
+    std::size_t output_offset;  // in bytes
+    std::size_t output_size;    // in bytes
+};
+
+// The decoded input and its words in order, which map positions of the
+// output back to the input: between two words, each unit of the input is
+// written as that unit in the output encoding.
+struct word_trace {
+    std::u16string input;
+    std::vector<traced_word> words;
+
+    std::u16string_view spelling(const traced_word& word) const {
+        return std::u16string_view(input).substr(word.input_offset, word.input_size);
+    }
+};
 
 // The translation of a word by walking the tables from the front.
-inline void reference_word(std::u16string_view word, const char_table& chars, const word_table& words,
-                    const narrow_encoder& encoder, std::string& out) {
-    for (const word_rule& rule : words) {
-        const std::u16string_view key = std::u16string_view(rule.key).substr(0, rule.key.find(u'\0'));
-        if (key == word) {
-            out += rule.value;
-            return;
-        }
-    }
-    for (const char16_t unit : word) {
-        bool named = false;
-        for (const char_rule& rule : chars)
-            if (rule.unit == unit) {
-                out += rule.value;
-                named = true;
-            }
-        if (!named) encoder.append_unit(unit, out);
-    }
-}
+void plain_word_by_tables(std::u16string_view word, const char_table& chars, const word_table& words,
+                          const narrow_encoder& encoder, std::string& out);
 
 // The same through the index: the value of the word's first word rule, or
 // else each unit through all its character rules, or in the output
 // encoding where none names it.
-inline void indexed_word(std::u16string_view word, const rule_index& rules,
-                         const narrow_encoder& encoder, std::string& out) {
-    if (const std::string* value = rules.find_word(word)) {
-        out += *value;
-        return;
-    }
-    std::string_view value;
-    for (const char16_t unit : word) {
-        if (rules.find_char(unit, value))
-            out += value;
-        else
-            encoder.append_unit(unit, out);
-    }
-}
+void plain_word(std::u16string_view word, const rule_index& rules, const narrow_encoder& encoder,
+                std::string& out);
 
 // The translation of decoded `input` by the scanner's state table taken
 // literally, one unit at a time, with the supplied space at the end; each
-// word through translate_word(word, out).
+// word through translate_word(word, out), and recorded in `trace` when
+// there is one.
 template <class Translate_word>
-std::string reference_scan(std::u16string input, Translate_word translate_word,
-                           const narrow_encoder& encoder, const char_classes& classes) {
+std::string plain_scan(std::u16string input, Translate_word translate_word,
+                       const narrow_encoder& encoder, const char_classes& classes,
+                       word_trace* trace = nullptr) {
     std::string out;
+    std::size_t position = 0;  // of the unit after the one being read
     char16_t pending_high = 0;
     const auto write = [&](char16_t unit) {
         if (pending_high != 0) {
@@ -86,11 +85,16 @@ std::string reference_scan(std::u16string input, Translate_word translate_word,
             out += '?';
             pending_high = 0;
         }
+        const std::size_t output_offset = out.size();
         translate_word(std::u16string_view(word), out);
+        if (trace != nullptr)
+            trace->words.push_back({position - 1 - word.size(), word.size(), output_offset,
+                                    out.size() - output_offset});
     };
     scan_state state = scan_state::in_code;
     input.push_back(u' ');
     for (const char16_t unit : input) {
+        ++position;
         if (state == scan_state::after_slash) {
             if (unit == u'*' || unit == u'/') {
                 write(unit);
@@ -152,28 +156,29 @@ std::string reference_scan(std::u16string input, Translate_word translate_word,
     return out;
 }
 
-// The reference's view of the input: all its units at once, or nothing
-// where it holds a byte sequence that is no character.
-inline std::optional<std::u16string> decode_whole(const encoding& enc, std::string_view bytes) {
-    input_decoder decoder(enc);
-    std::u16string units(bytes.size() + input_decoder::extra_units, u'\0');
-    const auto result = decoder.decode(
-        {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}, units.data());
-    if (!result.valid || !decoder.at_boundary()) return std::nullopt;
-    units.resize(result.units);
-    return units;
-}
+// The plain translation's view of the input: all its units at once, or
+// nothing where it holds a byte sequence that is no character.
+std::optional<std::u16string> decode_whole(const encoding& enc, std::string_view bytes);
 
 // The output for `bytes` in `input_encoding`, or nothing where they cannot
-// be read.
+// be read; the words recorded in `trace` when there is one.
 template <class Translate_word>
-std::optional<std::string> reference_translation(const encoding& input_encoding, std::string_view bytes,
-                                                 Translate_word translate_word,
-                                                 const narrow_encoder& encoder,
-                                                 const char_classes& classes) {
-    const auto units = decode_whole(input_encoding, bytes);
+std::optional<std::string> plain_translation(const encoding& input_encoding, std::string_view bytes,
+                                             Translate_word translate_word,
+                                             const narrow_encoder& encoder,
+                                             const char_classes& classes,
+                                             word_trace* trace = nullptr) {
+    auto units = decode_whole(input_encoding, bytes);
     if (!units) return std::nullopt;
-    return reference_scan(*units, translate_word, encoder, classes);
+    if (trace != nullptr) trace->input = *units;
+    return plain_scan(std::move(*units), translate_word, encoder, classes, trace);
 }
 
-}  // namespace xlatsrc::test
+// The same with each word through the index of `rules`: the output that
+// scan_source writes.
+std::optional<std::string> plain_translation(const encoding& input_encoding, std::string_view bytes,
+                                             const rule_index& rules, const narrow_encoder& encoder,
+                                             const char_classes& classes,
+                                             word_trace* trace = nullptr);
+
+}  // namespace xlatsrc
