@@ -1,14 +1,14 @@
-// Two byte sets looked up together, 32 bytes at a time: for a map of a
-// block's bytes, in masks of their bits (code_map). Each kind of look is an
-// inline function built for its vector instructions, to be inlined into a
-// loop built for the same, so that the loop keeps the tables and the
-// constants of the look in registers; the loop is chosen once, by which
-// kind the processor has (best_look).
+// Two byte sets looked up together, 32 bytes at a time, giving a mask of
+// each set's bytes: the kernels that fill a block_bitmap. Each is an inline
+// function built for its vector instructions, to be inlined into a loop
+// built for the same, so that the loop keeps the tables and the constants of
+// the kernel in registers; the loop is chosen once, by the run's vector
+// level, for which both sets must have been made.
 #pragma once
 
 #include <cstdint>
 
-#include "translate/byte_set.hpp"
+#include "translate/simd/byte_set.hpp"
 
 namespace xlatsrc {
 
@@ -19,18 +19,10 @@ public:
         std::uint32_t first, second;
     };
 
-    enum class look_kind : std::uint8_t { bytes, ssse3, avx2 };
-
     byte_set_pair(const byte_set& first, const byte_set& second) : first_(first), second_(second) {}
 
-    // The best kind of look the processor and both sets allow.
-    look_kind best_look() const {
-        if (first_.wide_looks() && second_.wide_looks()) return look_kind::avx2;
-        return first_.vectors_ && second_.vectors_ ? look_kind::ssse3 : look_kind::bytes;
-    }
-
-    // Every kind of look reads 32 bytes from `p` on and tells the same.
-    masks look_by_bytes(const unsigned char* p) const {
+    // Every kernel reads 32 bytes from `p` on and gives the same masks.
+    masks masks_by_bytes(const unsigned char* p) const {
         masks found{0, 0};
         for (unsigned i = 0; i < 32; ++i) {
             found.first |= static_cast<std::uint32_t>(first_.members_[p[i]]) << i;
@@ -39,15 +31,16 @@ public:
         return found;
     }
 
-#ifdef XLATSRC_X86_VECTORS
-    __attribute__((target("ssse3"))) masks look_by_ssse3(const unsigned char* p) const {
+#ifdef XLATSRC_X86_64_VECTORS
+    // For the levels ssse3 and avx2.
+    __attribute__((target("ssse3"))) masks masks_by_ssse3(const unsigned char* p) const {
         const __m128i low_half = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const __m128i high_half = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
         return {first_.members_ssse3(low_half) | first_.members_ssse3(high_half) << 16,
                 second_.members_ssse3(low_half) | second_.members_ssse3(high_half) << 16};
     }
 
-    __attribute__((target("avx2"))) masks look_by_avx2(const unsigned char* p) const {
+    __attribute__((target("avx2"))) masks masks_by_avx2(const unsigned char* p) const {
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
         return {first_.members_avx2(bytes), second_.members_avx2(bytes)};
     }

@@ -10,18 +10,19 @@
 #include <array>
 #include <cstdint>
 
-#include "translate/byte_classes.hpp"
+#include "translate/run_table.hpp"
+#include "translate/simd/vector_level.hpp"
 
 namespace xlatsrc {
 
-class single_byte_blocks {
+class utf8_to_code_page {
 public:
-    // Writing the classes' text pieces.
-    single_byte_blocks(byte_classes& bytes, bool utf8_input);
+    // Writing the characters as `runs` encodes them, with the kernels that
+    // `level` allows.
+    utf8_to_code_page(run_table& runs, bool utf8_input, vector_level level);
 
-    // Whether the input is UTF-8, the processor has AVX2 and the pieces
-    // write each ASCII character but the zero as that byte, so that convert
-    // can be used.
+    // Whether the input is UTF-8, the level is avx2 and `runs` encodes each
+    // ASCII character but the zero as that byte, so that convert can be used.
     bool usable() const { return usable_; }
 
     // Converts the text from `p` on, a block of up to 32 bytes at a time,
@@ -34,8 +35,8 @@ public:
                                  char*& out);
 
     // The output byte of each character of a pair of rows, by the low bit
-    // of its first byte and the low six of its second; 0 where the pieces do
-    // not write the character as one byte.
+    // of its first byte and the low six of its second; 0 where the run
+    // table does not encode the character as one byte.
     using pair_table = std::array<std::uint8_t, 128>;
 
 private:
@@ -43,7 +44,7 @@ private:
     // when first asked for.
     const pair_table& table_of(unsigned char lead);
 
-    byte_classes* bytes_;
+    run_table* runs_;
     bool usable_;
     std::array<pair_table, 16> pairs_{};
     std::uint16_t pairs_made_ = 0;

@@ -1,8 +1,9 @@
-// The words of a window of a block's map, found all at once from its bits:
-// the source-text loop then takes one word after another without waiting
-// to learn where each ends before it looks for the next.
+// The words of a window of a block's bitmap, found all at once from its
+// bits: the cached source-text loop then takes one word after another
+// without waiting to learn where each ends before it finds the next.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 namespace xlatsrc {
@@ -16,8 +17,8 @@ namespace xlatsrc {
 // plain digits before it belong to the run), and goes on while its bytes can
 // be part of a word. A stop is a byte that is neither plain nor part of a
 // word; the limit is one too.
-struct code_window {
-    code_window(std::uint64_t plain, std::uint64_t word, unsigned limit_bytes) : limit(limit_bytes) {
+struct bitmap_window {
+    bitmap_window(std::uint64_t plain, std::uint64_t word, unsigned limit_bytes) : limit(limit_bytes) {
         const std::uint64_t inside = (std::uint64_t{1} << limit) - 1;
         word &= inside;
         const std::uint64_t not_plain = ~plain & inside;
@@ -25,7 +26,7 @@ struct code_window {
         // plain bytes carries over them to its first byte that is not plain.
         const std::uint64_t run_begins = word & ~(word << 1);
         const std::uint64_t first = ((word & plain) + run_begins) & (word & not_plain);
-        stop = static_cast<unsigned>(__builtin_ctzll((not_plain & ~word) | (std::uint64_t{1} << limit)));
+        stop = static_cast<unsigned>(std::countr_zero((not_plain & ~word) | (std::uint64_t{1} << limit)));
         // Only the words before the stop; adding each word's first bit to its
         // run carries over the word to the byte after it.
         starts = first & ((std::uint64_t{1} << stop) - 1);

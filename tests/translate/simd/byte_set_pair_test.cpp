@@ -1,4 +1,4 @@
-#include "translate/byte_set_pair.hpp"
+#include "translate/simd/byte_set_pair.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +14,15 @@ std::array<bool, 256> random_members(std::mt19937& random, unsigned density) {
     return members;
 }
 
-// Every kind of look the processor has tells the same as a byte at a time,
+// Every kernel that the processor's level allows gives the masks of a byte at a time,
 // for sets with members in both halves of the byte range, and bytes at every
 // place of the 32, in either half of a 32-byte vector.
-TEST(byte_set_pair, every_look_tells_each_byte_of_the_32_as_the_sets_do) {
+TEST(byte_set_pair, every_kernel_tells_each_byte_of_the_32_as_the_sets_do) {
     std::mt19937 random(11);
     for (int round = 0; round < 100; ++round) {
-        const byte_set first(random_members(random, round % 4)), second(random_members(random, (round / 4) % 4));
+        const vector_level level = processor_vector_level();
+        const byte_set first(random_members(random, round % 4), level),
+            second(random_members(random, (round / 4) % 4), level);
         const byte_set_pair pair(first, second);
         std::vector<unsigned char> input(96);
         for (auto& byte : input) byte = static_cast<unsigned char>(random());
@@ -35,23 +37,13 @@ TEST(byte_set_pair, every_look_tells_each_byte_of_the_32_as_the_sets_do) {
                 ASSERT_EQ(found.first, expected.first) << kind << ", round " << round;
                 ASSERT_EQ(found.second, expected.second) << kind << ", round " << round;
             };
-            check(pair.look_by_bytes(p), "bytes");
-#ifdef XLATSRC_X86_VECTORS
-            const byte_set_pair::look_kind best = pair.best_look();
-            if (best == byte_set_pair::look_kind::ssse3 || best == byte_set_pair::look_kind::avx2)
-                check(pair.look_by_ssse3(p), "ssse3");
-            if (best == byte_set_pair::look_kind::avx2) check(pair.look_by_avx2(p), "avx2");
+            check(pair.masks_by_bytes(p), "bytes");
+#ifdef XLATSRC_X86_64_VECTORS
+            if (level >= vector_level::ssse3) check(pair.masks_by_ssse3(p), "ssse3");
+            if (level >= vector_level::avx2) check(pair.masks_by_avx2(p), "avx2");
 #endif
         }
     }
-}
-
-TEST(byte_set_pair, sets_looked_up_a_byte_at_a_time_are_looked_at_so) {
-    std::array<bool, 256> members{};
-    members['a'] = true;
-    const byte_set vectors(members), bytes(members, byte_set::lookup::bytes);
-    EXPECT_EQ(byte_set_pair(vectors, bytes).best_look(), byte_set_pair::look_kind::bytes);
-    EXPECT_EQ(byte_set_pair(bytes, vectors).best_look(), byte_set_pair::look_kind::bytes);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "translate/code_window.hpp"
+#include "translate/simd/bitmap_window.hpp"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ read_window read_one_at_a_time(std::uint64_t plain, std::uint64_t word, unsigned
 
 // Texts spelled a byte each: 'p' plain, 'w' part of a word, 'd' both (a
 // digit), 's' a stop; the window's limit is the text's end.
-TEST(code_window, finds_the_words_and_the_stop_that_reading_byte_by_byte_finds) {
+TEST(bitmap_window, finds_the_words_and_the_stop_that_reading_byte_by_byte_finds) {
     const std::string texts[] = {
         "",        "ppp",      "www",     "pwwp",     "wwpwwsww", "pdwdp",   "ddd",   "dwd",   "wdw",
         "pdpdwpw", "sw",       "ps",      "wws",      "wsw",      "pwdpdsw", "dddw",  "wwwwwwwwwwwwwwwwwwwwwwww",
@@ -51,7 +51,7 @@ TEST(code_window, finds_the_words_and_the_stop_that_reading_byte_by_byte_finds) 
         for (const std::uint64_t beyond : {std::uint64_t{0}, ~std::uint64_t{0}}) {
             const auto limit = static_cast<unsigned>(text.size());
             const std::uint64_t outside = limit < 64 ? beyond << limit : 0;
-            const code_window window(plain | outside, word | outside, limit);
+            const bitmap_window window(plain | outside, word | outside, limit);
             const read_window read = read_one_at_a_time(plain, word, limit);
             EXPECT_EQ(window.starts, read.starts) << text;
             EXPECT_EQ(window.ends, read.ends) << text;
@@ -60,12 +60,12 @@ TEST(code_window, finds_the_words_and_the_stop_that_reading_byte_by_byte_finds) 
     }
 }
 
-TEST(code_window, agrees_with_reading_byte_by_byte_on_random_bits) {
+TEST(bitmap_window, agrees_with_reading_byte_by_byte_on_random_bits) {
     std::mt19937_64 random(11);
     for (int round = 0; round < 200000; ++round) {
         const std::uint64_t plain = random() & random(), word = random() | random();
         const auto limit = static_cast<unsigned>(random() % 58);
-        const code_window window(plain, word, limit);
+        const bitmap_window window(plain, word, limit);
         const read_window read = read_one_at_a_time(plain, word, limit);
         ASSERT_EQ(window.starts, read.starts) << plain << " " << word << " " << limit;
         ASSERT_EQ(window.ends, read.ends) << plain << " " << word << " " << limit;

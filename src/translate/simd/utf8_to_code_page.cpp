@@ -1,21 +1,23 @@
-#include "translate/single_byte_blocks.hpp"
+#include "translate/simd/utf8_to_code_page.hpp"
+
+#include <bit>
 
 #include "translate/char_index.hpp"
-#include "translate/vector_support.hpp"
+#include "translate/simd/vector_level.hpp"
 
 namespace xlatsrc {
 
 namespace {
 
-bool writes_ascii_as_itself(const byte_classes& bytes) {
+bool writes_ascii_as_itself(const run_table& runs) {
     for (unsigned byte = 1; byte < 0x80; ++byte) {
-        const byte_classes::text_piece& piece = bytes.text()[byte];
-        if (piece.size != 1 || static_cast<unsigned char>(piece.bytes[0]) != byte) return false;
+        const run_table::encoded_char& encoded = runs.encoded()[byte];
+        if (encoded.size != 1 || static_cast<unsigned char>(encoded.bytes[0]) != byte) return false;
     }
     return true;
 }
 
-#ifdef XLATSRC_X86_VECTORS
+#ifdef XLATSRC_X86_64_VECTORS
 // For each set of eight bytes to keep (bit i for byte i), the places of the
 // kept ones in order, a byte each: a shuffle that packs them.
 constexpr std::array<std::uint64_t, 256> make_packing_shuffles() {
@@ -37,9 +39,9 @@ __attribute__((target("avx2,popcnt"))) char* write_kept(__m128i bytes, unsigned 
                                            static_cast<long long>(packing_shuffles[low]));
     const __m128i packed = _mm_shuffle_epi8(bytes, shuffle);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out), packed);
-    out += __builtin_popcount(low);
+    out += std::popcount(low);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_unpackhi_epi64(packed, packed));
-    return out + __builtin_popcount(high);
+    return out + std::popcount(high);
 }
 
 __attribute__((target("avx2"))) inline __m256i bytes_of(unsigned value) {
@@ -52,7 +54,7 @@ __attribute__((target("avx2"))) inline std::uint32_t mask_of(__m256i lanes, std:
 }
 
 // Sixteen entries of a table, in both halves of a vector.
-__attribute__((target("avx2"))) inline __m256i table_part(const single_byte_blocks::pair_table& table,
+__attribute__((target("avx2"))) inline __m256i table_part(const utf8_to_code_page::pair_table& table,
                                                           unsigned index) {
     return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(table.data() + 16 * index)));
 }
@@ -82,12 +84,12 @@ __attribute__((target("avx2"))) unsigned char first_lead(const unsigned char* p,
     const std::uint32_t in_block = lanes_of(static_cast<std::size_t>(end - p));
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const std::uint32_t leads = leads_of(bytes, in_block);
-    return leads != 0 ? p[__builtin_ctz(leads)] : 0;
+    return leads != 0 ? p[std::countr_zero(leads)] : 0;
 }
 
-__attribute__((target("avx2,popcnt"))) const unsigned char* convert_avx2(
+__attribute__((target("avx2,popcnt"))) const unsigned char* utf8_to_code_page_avx2(
     const unsigned char* p, const unsigned char* limit, const unsigned char* end, char*& out_at,
-    const single_byte_blocks::pair_table& table, unsigned char lead) {
+    const utf8_to_code_page::pair_table& table, unsigned char lead) {
     // The table in eight parts of 16, each in both halves of a vector.
     const __m256i part0 = table_part(table, 0), part1 = table_part(table, 1), part2 = table_part(table, 2),
                   part3 = table_part(table, 3), part4 = table_part(table, 4), part5 = table_part(table, 5),
@@ -127,7 +129,7 @@ __attribute__((target("avx2,popcnt"))) const unsigned char* convert_avx2(
         // the last place goes to the next block, with its second.
         std::size_t taken = size < 32 ? size : 32 - (leads >> 31);
         if (others != 0) {
-            const auto first = static_cast<std::size_t>(__builtin_ctz(others));
+            const auto first = static_cast<std::size_t>(std::countr_zero<std::uint32_t>(others));
             taken = first - (first != 0 && (leads >> (first - 1) & 1));
         }
         // ASCII as it stands, the second bytes looked up, the first dropped.
@@ -145,36 +147,37 @@ __attribute__((target("avx2,popcnt"))) const unsigned char* convert_avx2(
 
 }  // namespace
 
-single_byte_blocks::single_byte_blocks(byte_classes& bytes, bool utf8_input)
-    : bytes_(&bytes), usable_(utf8_input && processor_has_avx2() && writes_ascii_as_itself(bytes)) {}
+utf8_to_code_page::utf8_to_code_page(run_table& runs, bool utf8_input, vector_level level)
+    : runs_(&runs), usable_(utf8_input && level == vector_level::avx2 && writes_ascii_as_itself(runs)) {}
 
-const single_byte_blocks::pair_table& single_byte_blocks::table_of(unsigned char lead) {
+const utf8_to_code_page::pair_table& utf8_to_code_page::table_of(unsigned char lead) {
     const unsigned pair = char_index::row_of(lead) >> 1;
     pair_table& table = pairs_[pair];
     if (pairs_made_ >> pair & 1) return table;
     for (unsigned in_pair = 0; in_pair < 2; ++in_pair) {
         const unsigned char row_lead = static_cast<unsigned char>((lead & 0xFEu) | in_pair);
-        bytes_->make_text_row(&row_lead);
-        const byte_classes::text_piece* const row = bytes_->text() + char_index::row_start(char_index::row_of(row_lead));
+        runs_->make_encoded_row(&row_lead);
+        const run_table::encoded_char* const row =
+            runs_->encoded() + char_index::row_start(char_index::row_of(row_lead));
         for (unsigned second = 0; second < 64; ++second) {
-            const byte_classes::text_piece& piece = row[second];
-            table[in_pair << 6 | second] = piece.size == 1 ? static_cast<std::uint8_t>(piece.bytes[0]) : 0;
+            const run_table::encoded_char& encoded = row[second];
+            table[in_pair << 6 | second] = encoded.size == 1 ? static_cast<std::uint8_t>(encoded.bytes[0]) : 0;
         }
     }
     pairs_made_ = static_cast<std::uint16_t>(pairs_made_ | 1u << pair);
     return table;
 }
 
-const unsigned char* single_byte_blocks::convert(const unsigned char* p, const unsigned char* limit,
+const unsigned char* utf8_to_code_page::convert(const unsigned char* p, const unsigned char* limit,
                                                  const unsigned char* end, char*& out) {
-#ifdef XLATSRC_X86_VECTORS
+#ifdef XLATSRC_X86_64_VECTORS
     if (!usable_) return p;
     // The pair of the first two-byte character in view, or of the last call.
     if (const unsigned char lead = first_lead(p, end); lead != 0) {
         if (lead >= 0xE0) return p;  // a longer character comes first
         last_lead_ = lead;
     }
-    return convert_avx2(p, limit, end, out, table_of(last_lead_), last_lead_);
+    return utf8_to_code_page_avx2(p, limit, end, out, table_of(last_lead_), last_lead_);
 #else
     (void)limit;
     (void)end;

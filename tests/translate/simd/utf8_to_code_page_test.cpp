@@ -1,4 +1,4 @@
-#include "translate/single_byte_blocks.hpp"
+#include "translate/simd/utf8_to_code_page.hpp"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ text make_text(const std::vector<character>& characters, const narrow_encoder& e
 
 // Converts the text by blocks where they take it, and a character at a time
 // where they stop; also counts the bytes the blocks took.
-std::string convert(single_byte_blocks& blocks, const text& input, std::size_t& by_blocks) {
+std::string convert(utf8_to_code_page& blocks, const text& input, std::size_t& by_blocks) {
     std::string padded = input.bytes;
     padded.append(64, '\0');
     const auto* const begin = reinterpret_cast<const unsigned char*>(padded.data());
@@ -83,7 +83,7 @@ std::vector<character> repeat(const std::vector<character>& pattern, std::size_t
 
 // Whatever the blocks take, the text comes out as a character at a time
 // would give it; and they take most of the text they are for.
-TEST(single_byte_blocks, convert_as_a_character_at_a_time_would) {
+TEST(utf8_to_code_page, convert_as_a_character_at_a_time_would) {
     const struct {
         const char* name;
         unsigned code_page;
@@ -103,8 +103,8 @@ TEST(single_byte_blocks, convert_as_a_character_at_a_time_would) {
         const locale_info locale{"test", find_code_page(c.code_page)};
         const narrow_encoder encoder(*locale.enc);
         const char_classes classes(locale);
-        byte_classes bytes(utf8_encoding(), classes, encoder);
-        single_byte_blocks blocks(bytes, true);
+        run_table bytes(utf8_encoding(), classes, encoder);
+        utf8_to_code_page blocks(bytes, true, processor_vector_level());
         if (!blocks.usable()) GTEST_SKIP() << "the processor has no AVX2";
         // Every place of the text against the 32-byte blocks.
         for (std::size_t shift = 0; shift < 40; ++shift) {

@@ -1,13 +1,14 @@
-#include "translate/byte_set.hpp"
+#include "translate/simd/byte_set.hpp"
+
+#include <bit>
 
 namespace xlatsrc {
 
-byte_set::byte_set(const std::array<bool, 256>& members, lookup how)
+byte_set::byte_set(const std::array<bool, 256>& members, vector_level level)
     : members_(members),
       low_first_{},
       low_second_{},
-      vectors_(how == lookup::vectors_if_any && processor_has_ssse3()),
-      wide_looks_(vectors_ && processor_has_avx2()) {
+      level_(level) {
     for (unsigned byte = 0; byte < 256; ++byte) {
         if (!members[byte]) continue;
         auto& row = byte < 0x80 ? low_first_ : low_second_;
@@ -15,14 +16,14 @@ byte_set::byte_set(const std::array<bool, 256>& members, lookup how)
     }
 }
 
-#ifdef XLATSRC_X86_VECTORS
-__attribute__((target("ssse3"))) unsigned byte_set::leading_by_vector(const unsigned char* p) const {
+#ifdef XLATSRC_X86_64_VECTORS
+__attribute__((target("ssse3"))) unsigned byte_set::leading_ssse3(const unsigned char* p) const {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const unsigned members = members_ssse3(bytes);
-    return static_cast<unsigned>(__builtin_ctz(~members));  // bit 16 of ~members is set
+    return static_cast<unsigned>(std::countr_zero<std::uint32_t>(~members));  // bit 16 of ~members is set
 }
 
-__attribute__((target("ssse3"))) unsigned byte_set::leading_with_utf8_pairs_by_vector(const unsigned char* p) const {
+__attribute__((target("ssse3"))) unsigned byte_set::leading_with_utf8_pairs_ssse3(const unsigned char* p) const {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const unsigned members = members_ssse3(bytes);
     // First bytes C2 to DF: moved down by 0x42, they are the signed bytes -128 to -99.
@@ -30,13 +31,13 @@ __attribute__((target("ssse3"))) unsigned byte_set::leading_with_utf8_pairs_by_v
         _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(-0x42)), _mm_set1_epi8(-98))));
     const unsigned seconds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
         _mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(0xC0))), _mm_set1_epi8(static_cast<char>(0x80)))));
-    // A pair whose second byte lies past the sixteen is left to the next look.
+    // A pair whose second byte lies past the sixteen is left to the next call.
     const unsigned pairs = firsts & seconds >> 1;
-    return static_cast<unsigned>(__builtin_ctz(~(members | pairs | pairs << 1)));
+    return static_cast<unsigned>(std::countr_zero<std::uint32_t>(~(members | pairs | pairs << 1)));
 }
 #else
-unsigned byte_set::leading_by_vector(const unsigned char*) const { return 0; }
-unsigned byte_set::leading_with_utf8_pairs_by_vector(const unsigned char*) const { return 0; }
+unsigned byte_set::leading_ssse3(const unsigned char*) const { return 0; }
+unsigned byte_set::leading_with_utf8_pairs_ssse3(const unsigned char*) const { return 0; }
 #endif
 
 }  // namespace xlatsrc
