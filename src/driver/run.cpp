@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -100,6 +101,10 @@ int run(const std::vector<std::string>& args, const locale_environment& environm
         if (is_up_to_date(args[1], args[2])) return 0;
         translate_file(args, startup, environment, console);
         return 0;
+    } catch (const std::bad_alloc&) {
+        // Memory ran out outside the definition file's loading, which says so in its own words.
+        print_line(console, "Not enough memory");
+        return 1;
     } catch (const std::exception& failure) {
         print_line(console, failure.what());
         return 1;
