@@ -8,14 +8,18 @@ output_file::~output_file() {
 }
 
 bool output_file::create(const std::string& path) {
-    // Replacing a symbolic link would cut it; its target is replaced instead.
-    target_ = platform::resolve_links(path);
+    // Replacing a symbolic link would cut it; its target is replaced instead,
+    // where the system lets an open for writing follow it.
+    auto target = platform::resolve_output_path(path);
+    if (!target) return false;
+    target_ = std::move(*target);
     if (platform::is_special_file(target_)) {
         in_place_ = true;
         file_ = platform::open_special_for_writing(target_);
         return file_ != platform::no_file;
     }
     if (!platform::may_replace(target_)) return false;
+    platform::remove_abandoned_temporaries(target_);
     auto temporary = platform::create_temporary_beside(target_);
     if (!temporary) return false;
     file_ = temporary->file;
@@ -24,6 +28,8 @@ bool output_file::create(const std::string& path) {
 }
 
 bool output_file::commit() {
+    // Readable by this process alone until now, while it was being written.
+    if (!in_place_ && !platform::give_final_permissions(file_, target_)) return false;
     if (!in_place_ && temporary_.empty()) {
         auto name = platform::name_temporary(file_, target_);
         if (!name) return false;
