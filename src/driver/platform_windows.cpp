@@ -6,11 +6,10 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <string_view>
 
 #include "driver/platform.hpp"
+#include "driver/temporary_name.hpp"
 #include "text/ascii.hpp"
 
 namespace xlatsrc::platform {
@@ -50,6 +49,71 @@ std::uint64_t ticks_of(const FILETIME& time) {
 }
 
 constexpr std::uint64_t ticks_per_second = 10'000'000;
+
+// The final target of `path`'s links as the system follows them (the path
+// itself if it has none, or is a device); nothing when it cannot be opened.
+std::optional<std::string> final_path(const std::string& path) {
+    if (is_device_name(path)) return path;
+    // Opening follows every link, and the handle then knows the final file.
+    // (wine shows a Unix symbolic link as a plain file, but follows it too.)
+    const HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        CloseHandle(handle);
+        return path;
+    }
+    std::string target(MAX_PATH, '\0');
+    DWORD length = GetFinalPathNameByHandleA(handle, target.data(), static_cast<DWORD>(target.size()),
+                                             FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length >= target.size()) {
+        target.resize(length + 1);
+        length = GetFinalPathNameByHandleA(handle, target.data(), static_cast<DWORD>(target.size()),
+                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    }
+    CloseHandle(handle);
+    if (length == 0 || length >= target.size()) return path;
+    target.resize(length);
+    // "\\?\C:\dir\file" is the same file as "C:\dir\file".
+    if (target.starts_with("\\\\?\\") && target.size() > 6 && target[5] == ':') target.erase(0, 4);
+    // A path that is no link keeps its own spelling.
+    std::string full(MAX_PATH, '\0');
+    const DWORD full_length = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (full_length != 0 && full_length < full.size()) {
+        full.resize(full_length);
+        if (_stricmp(full.c_str(), target.c_str()) == 0) return path;
+    }
+    return target;
+}
+
+std::string resolve_links(const std::string& path) { return final_path(path).value_or(path); }
+
+// `name` cut to at most `most` bytes, between characters of the ANSI code page.
+std::string_view ansi_kept_name(std::string_view name, std::size_t most) {
+    if (name.size() <= most) return name;
+    const std::string copy(name);
+    const char* const start = copy.c_str();
+    const char* end = start;
+    for (const char* next = CharNextA(end); next != end && static_cast<std::size_t>(next - start) <= most;
+         next = CharNextA(end))
+        end = next;
+    return name.substr(0, static_cast<std::size_t>(end - start));
+}
+
+// How much of an output's name the temporary names in `directory_bytes` of
+// directory keep: as much as fits in a name, and, but for paths in the
+// long-path form, in MAX_PATH, which limits the paths that the "A"
+// functions take.
+std::size_t kept_name_bytes(const std::string& target, std::size_t directory_bytes) {
+    if (target.starts_with("\\\\?\\")) return temporary_name_kept;
+    constexpr std::size_t longest_path = MAX_PATH - 1;
+    const std::size_t used = directory_bytes + temporary_name_extra;
+    return used < longest_path ? std::min(temporary_name_kept, longest_path - used) : 0;
+}
+
+// How long a temporary file stays untouched after its last write before a
+// run may take it for abandoned.
+constexpr std::uint64_t abandoned_after_ticks = 60 * ticks_per_second;
 
 }  // namespace
 
@@ -101,38 +165,25 @@ std::optional<std::uint64_t> file_size(native_file file) {
 // Large pages need a privilege that programs are not given by default.
 void prefer_large_pages() {}
 
-std::string resolve_links(const std::string& path) {
-    if (is_device_name(path)) return path;
-    // Opening follows every link, and the handle then knows the final file.
-    // (wine shows a Unix symbolic link as a plain file, but follows it too.)
-    const HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return path;
-    if (GetFileType(handle) != FILE_TYPE_DISK) {
-        CloseHandle(handle);
+std::optional<std::string> resolve_output_path(const std::string& path) {
+    const auto target = final_path(path);
+    if (!target) {
+        // A link whose target the system cannot open (a loop, a link to a
+        // missing place) is not replaced by a file of its own.
+        const DWORD own = GetFileAttributesA(path.c_str());
+        if (own != INVALID_FILE_ATTRIBUTES && (own & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return std::nullopt;
         return path;
     }
-    std::string target(MAX_PATH, '\0');
-    DWORD length = GetFinalPathNameByHandleA(handle, target.data(), static_cast<DWORD>(target.size()),
-                                             FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (length >= target.size()) {
-        target.resize(length + 1);
-        length = GetFinalPathNameByHandleA(handle, target.data(), static_cast<DWORD>(target.size()),
-                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    }
-    CloseHandle(handle);
-    if (length == 0 || length >= target.size()) return path;
-    target.resize(length);
-    // "\\?\C:\dir\file" is the same file as "C:\dir\file".
-    if (target.starts_with("\\\\?\\") && target.size() > 6 && target[5] == ':') target.erase(0, 4);
-    // A path that is no link keeps its own spelling.
-    std::string full(MAX_PATH, '\0');
-    const DWORD full_length = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (full_length != 0 && full_length < full.size()) {
-        full.resize(full_length);
-        if (_stricmp(full.c_str(), target.c_str()) == 0) return path;
-    }
+    if (is_device_name(*target)) return target;
+    const DWORD attributes = GetFileAttributesA(target->c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::nullopt;
     return target;
+}
+
+bool is_regular_file(const std::string& path) {
+    if (is_device_name(path)) return false;
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 bool is_special_file(const std::string& path) {
@@ -149,8 +200,8 @@ native_file open_special_for_writing(const std::string& path) {
 
 std::optional<temporary_file> create_temporary_beside(const std::string& target) {
     const std::size_t directory = directory_length(target);
-    const std::string stem =
-        target.substr(0, directory) + "." + target.substr(directory) + ".xlatsrc-";
+    const std::string_view kept =
+        ansi_kept_name(std::string_view(target).substr(directory), kept_name_bytes(target, directory));
     // What Windows keeps of a file besides its data: the new file takes the
     // target's attributes, except read-only, which would forbid writing it.
     DWORD attributes = FILE_ATTRIBUTE_NORMAL;
@@ -164,10 +215,8 @@ std::optional<temporary_file> create_temporary_beside(const std::string& target)
                          static_cast<std::uint64_t>(GetCurrentProcessId()) * 2654435761U;
     for (int attempt = 0; attempt < 100; ++attempt) {
         seed = seed * 6364136223846793005U + 1442695040888963407U;
-        std::array<char, 24> suffix;
-        std::snprintf(suffix.data(), suffix.size(), "%08lx.tmp",
-                      static_cast<unsigned long>((seed >> 24) & 0xFFFFFFFFU));
-        std::string path = stem + suffix.data();
+        std::string path =
+            target.substr(0, directory) + temporary_name(kept, static_cast<std::uint32_t>(seed >> 24));
         const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
                                           CREATE_NEW, attributes, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
@@ -203,6 +252,30 @@ std::optional<std::string> name_temporary(native_file file, const std::string& t
     WideCharToMultiByte(CP_ACP, 0, name.data(), static_cast<int>(name.size()), narrow.data(), length,
                         nullptr, nullptr);
     return target.substr(0, directory_length(target)) + narrow;
+}
+
+// The attributes that Windows keeps of a file were given at creation, and its
+// access comes from its directory.
+bool give_final_permissions(native_file, const std::string&) { return true; }
+
+void remove_abandoned_temporaries(const std::string& target) {
+    const std::string directory = target.substr(0, directory_length(target));
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA((directory + ".*.xlatsrc-*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    FILETIME now_time;
+    GetSystemTimeAsFileTime(&now_time);
+    const std::uint64_t now = ticks_of(now_time);
+    do {
+        const DWORD kinds = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_READONLY;
+        if (!is_temporary_name(found.cFileName) || (found.dwFileAttributes & kinds) != 0 ||
+            ticks_of(found.ftLastWriteTime) + abandoned_after_ticks > now)
+            continue;
+        // A run writing it shares it with no one who would delete it: the
+        // deletion fails for as long as it is open.
+        DeleteFileA((directory + found.cFileName).c_str());
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
 }
 
 bool may_replace(const std::string& path) {

@@ -27,7 +27,7 @@ std::string temporary_name(std::string_view kept, std::uint32_t number) {
 
 bool is_temporary_name(std::string_view name) {
     constexpr std::size_t tail = marker.size() + digits + extension.size();
-    if (name.size() < 2 + tail || name.front() != '.' || !name.ends_with(extension)) return false;
+    if (name.size() < 1 + tail || name.front() != '.' || !name.ends_with(extension)) return false;
     const std::string_view end = name.substr(name.size() - tail);
     if (!end.starts_with(marker)) return false;
     for (const char c : end.substr(marker.size(), digits))

@@ -1,6 +1,7 @@
 // The names of the temporary files that outputs are written to before they
 // take their places: ".NAME.xlatsrc-XXXXXXXX.tmp" beside the output NAME,
-// XXXXXXXX eight lowercase hexadecimal digits. A run removes only files of
+// XXXXXXXX eight lowercase hexadecimal digits, NAME cut where the whole
+// would not fit (and empty where nothing of it fits). A run removes only files of
 // exactly this form, and only those that no run is writing.
 #pragma once
 
