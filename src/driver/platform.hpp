@@ -6,6 +6,7 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
@@ -92,6 +93,9 @@ void remove_file(const std::string& path);
 // The absolute path of the running program's own file, with symbolic links
 // resolved (whatever argument 0 says); nothing when the system cannot tell.
 std::optional<std::string> executable_path();
+
+// Whether `stream` writes to a terminal (a console window on Windows).
+bool is_terminal(std::FILE* stream);
 
 // The user's locale as the environment gives it.
 locale_environment environment_locale();

@@ -280,6 +280,8 @@ std::optional<std::string> executable_path() {
     }
 }
 
+bool is_terminal(std::FILE* stream) { return ::isatty(::fileno(stream)) == 1; }
+
 locale_environment environment_locale() {
     // The character type's locale, as every POSIX program determines it.
     for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {

@@ -5,7 +5,10 @@
 #define NOMINMAX
 #include <windows.h>
 
+#include <io.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <string_view>
 
 #include "driver/platform.hpp"
@@ -309,6 +312,8 @@ std::optional<std::string> executable_path() {
         path.resize(path.size() * 2);  // cut short: try a larger buffer
     }
 }
+
+bool is_terminal(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }
 
 locale_environment environment_locale() {
     // A Windows program's default locale is the user's ANSI code page; the

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "driver/console_name.hpp"
 #include "driver/definition_path.hpp"
 #include "driver/input_file.hpp"
 #include "driver/output_file.hpp"
@@ -51,7 +52,8 @@ void translate_file(const std::vector<std::string>& args, const locale_info& sta
                     const locale_environment& environment, std::FILE* console) {
     const std::string& input_path = args[1];
     const std::string& output_path = args[2];
-    print_line(console, "Processing: " + input_path);
+    const console_names shown(platform::is_terminal(console), *startup.enc);
+    print_line(console, "Processing: " + shown(input_path));
 
     input_file definition;
     if (!open_definition(definition, args)) fail("Cannot open definition file");
@@ -81,7 +83,7 @@ void translate_file(const std::vector<std::string>& args, const locale_info& sta
 
     scan_source(input, *startup.enc, output, rules, char_classes(definition_locale), encoder);
     if (!output.commit()) fail("Cannot write to output file");
-    print_line(console, "Generated: " + output_path);
+    print_line(console, "Generated: " + shown(output_path));
 }
 
 }  // namespace
