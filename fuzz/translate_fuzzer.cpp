@@ -8,11 +8,11 @@
 // little-endian length, then the bytes); the rest is the source file.
 //
 // The scale lets a small input stand for a large one, where the translator
-// works differently: the source repeated over several read blocks, so that
+// works differently: the source repeated past the first read block, so that
 // words are cached and cut by block ends, and thousands of word rules
 // sharing their first units and their length. It is the selector divided by
-// the number of locales: below 16, its low two bits give the blocks, its next
-// two bits the rules; from 16 on, and in every seed, it is nothing.
+// the number of locales: its last four values (selectors 240 to 255) pick
+// one of four scales; the others, and every seed, none.
 //
 // The source is translated three ways that must agree: read whole; read in
 // pieces of the read size, so that blocks end anywhere, inside characters and
@@ -55,29 +55,33 @@ struct scale {
 };
 
 scale scale_of(std::uint8_t selector) {
+    // The last sixteen selectors, one in sixteen of random bytes: large
+    // inputs cost tens of times a small one.
+    constexpr scale scales[] = {{1, 0}, {3, 0}, {0, 3}, {2, 2}};
     const unsigned value = selector / std::size(fuzz_locales);
-    if (value >= 16) return {};
-    return {value & 3, value >> 2 & 3};
+    constexpr unsigned first = 256 / std::size(fuzz_locales) - std::size(scales) + 1;
+    return value >= first ? scales[value - first] : scale{};
 }
 
-// The source repeated until it fills `blocks` read blocks and begins another.
+// The source repeated until it runs past the first read block: by a byte,
+// by a quarter of a block, or into a third block.
 std::string repeated(std::string_view source, unsigned blocks) {
     std::string text(source);
     if (blocks == 0 || source.empty()) return text;
-    const std::size_t wanted = blocks * scan_read_size + 1;
+    const std::size_t wanted = blocks == 3 ? 2 * scan_read_size + 1 : scan_read_size + 1 + (blocks - 1) * scan_read_size / 4;
     text.reserve(wanted + source.size());
     while (text.size() < wanted) text += source;
     return text;
 }
 
 // Adds variants of each word rule: its key and value followed by four
-// digits, 16^level - 1 of them for each rule, at most about 16 thousand in
+// digits, 16^level - 1 of them for each rule, at most about 4 thousand in
 // all. The keys of one rule's variants share all but their last four units
 // and their length, as a glossary of similar identifiers does.
 void add_rule_variants(word_table& words, unsigned level) {
     if (level == 0 || words.empty()) return;
     const std::size_t per_rule = std::min<std::size_t>((std::size_t{1} << 4 * level) - 1,
-                                                       16384 / words.size());
+                                                       4096 / words.size());
     const std::size_t original = words.size();
     words.reserve(original * (per_rule + 1));
     for (std::size_t rule = 0; rule < original; ++rule) {
@@ -131,11 +135,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz_input input(data, size);
     const std::uint8_t selector = input.byte();
     const locale_environment* environment = pick_environment(selector);
-    const std::size_t piece = std::size_t{input.byte()} + 1;
+    std::size_t piece = std::size_t{input.byte()} + 1;
     const std::string_view definition_bytes = input.part();
     if (environment == nullptr) return 0;
     const scale scaled = scale_of(selector);
     const std::string source_text = repeated(input.rest(), scaled.blocks);
+    // A repeated source is read in pieces of up to about a block: reads of a
+    // few bytes over a hundred kilobytes cost a hundred times the run.
+    if (scaled.blocks != 0) piece *= 257;
     const std::string_view source = source_text;
     const locale_info startup = select_locale("", *environment);
 
