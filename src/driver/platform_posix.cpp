@@ -222,15 +222,12 @@ bool give_final_permissions(native_file file, const std::string& target) {
         return ::fchmod(fd, 0666 & ~mask) == 0;
     }
     // As the owner and group the target has, where the process may: root
-    // always, others their own groups. Otherwise the new file is this
-    // process's, and must not run as this process for whoever wrote the input.
-    if (::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
-        // Kept as this process's own; the mode below decides.
-    }
-    struct stat created;
-    if (::fstat(fd, &created) != 0) return false;
+    // always, others their own groups (a change to what a file already has
+    // always succeeds). Left this process's own, the file must not run as
+    // this process for whoever wrote the input.
+    const bool owned_alike = ::fchown(fd, existing.st_uid, existing.st_gid) == 0;
     mode_t mode = existing.st_mode & 07777;
-    if (created.st_uid != existing.st_uid || created.st_gid != existing.st_gid) mode &= ~(S_ISUID | S_ISGID);
+    if (!owned_alike) mode &= ~(S_ISUID | S_ISGID);
     return ::fchmod(fd, mode) == 0;
 }
 
@@ -242,13 +239,16 @@ void remove_abandoned_temporaries(const std::string& target) {
     while (const dirent* entry = ::readdir(listing)) {
         if (!is_temporary_name(entry->d_name)) continue;
         const std::string path = directory + entry->d_name;
+        struct stat named;
+        if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid() ||
+            now - named.st_mtim.tv_sec < abandoned_after_seconds)
+            continue;
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) continue;
-        struct stat status, named;
-        // Held by this process now: no run is writing it, nor can start to.
-        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
-            now - status.st_mtim.tv_sec >= abandoned_after_seconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            ::lstat(path.c_str(), &named) == 0 && same_file(named, status))
+        // Held by this process now, the same file still under that name: no
+        // run is writing it, nor can one start to.
+        struct stat opened;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && same_file(opened, named))
             ::unlink(path.c_str());
         ::close(fd);
     }
