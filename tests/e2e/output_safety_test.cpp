@@ -40,9 +40,14 @@ bool is_root() { return ::geteuid() == 0; }
 // The argument vector that runs xlatsrc with `args`, without /proc when asked.
 std::vector<std::string> xlatsrc_argv(const std::vector<std::string>& args, bool without_proc) {
     std::vector<std::string> argv;
+    // The sanitizers of the sanitizer builds read their options from
+    // /proc/self/environ, and their leak check cannot run without /proc: the
+    // empty /proc holds that one file, which turns the leak check off.
     if (without_proc)
         argv = {"/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh", "-c",
-                "mount -t tmpfs none /proc && exec \"$0\" \"$@\""};
+                "mount -t tmpfs none /proc && mkdir /proc/self && "
+                "printf 'ASAN_OPTIONS=detect_leaks=0:exitcode=86\\0' > /proc/self/environ && "
+                "exec \"$0\" \"$@\""};
     argv.push_back(xlatsrc_binary());
     argv.insert(argv.end(), args.begin(), args.end());
     return argv;
@@ -56,7 +61,7 @@ process_result run_in(const temp_dir& dir, const std::vector<std::string>& args,
 bool can_run_without_proc() {
     static const bool can = [] {
         return run_process({"/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh", "-c",
-                            "mount -t tmpfs none /proc && test ! -e /proc/self"},
+                            "mount -t tmpfs none /proc && test ! -e /proc/self/fd"},
                            {})
                    .status == 0;
     }();
