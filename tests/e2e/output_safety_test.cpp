@@ -233,11 +233,12 @@ TEST_F(output_safety, a_replaced_output_keeps_its_owner_or_loses_its_set_id_bits
 }
 
 // Sets fs.protected_symlinks for as long as it lives, then puts the old value
-// back; one at a time across processes, so that two tests never interleave.
+// back; one at a time across processes (a lock on the setting's own file),
+// so that two tests never interleave.
 class protected_symlinks {
 public:
     protected_symlinks() {
-        lock_ = ::open("/tmp/xlatsrc-protected-symlinks.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        lock_ = ::open(path, O_RDONLY | O_CLOEXEC);
         if (lock_ < 0 || ::flock(lock_, LOCK_EX) != 0) return;
         std::ifstream current(path);
         if (!(current >> old_value_)) return;
