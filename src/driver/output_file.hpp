@@ -18,8 +18,10 @@ public:
     // Removes the temporary file of a run that did not commit.
     ~output_file() override;
 
-    // Prepares to replace `path`; a device or FIFO is written in place.
-    // False when that is not possible.
+    // Prepares to replace `path`, or the file its links reach; a device or
+    // FIFO is written in place. False when that is not possible: also for a
+    // directory, a loop of links, a link the system will not follow. Removes
+    // the temporary files that killed runs left beside it.
     bool create(const std::string& path);
 
     bool write(std::string_view bytes) override { return platform::write_all(file_, bytes); }

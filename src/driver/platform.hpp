@@ -47,19 +47,29 @@ std::optional<std::uint64_t> file_size(native_file file);
 // whose pages would otherwise each cost a fault when first written.
 void prefer_large_pages();
 
-// The final target of a chain of symbolic links (the path itself if it is none).
-std::string resolve_links(const std::string& path);
+// The file that an ordinary open of `path` for writing reaches: the path
+// itself, or the final target of its symbolic links, followed only as far as
+// the system lets such an open follow them. Nothing where that open could
+// not reach a file to write: a loop of links, a link the system refuses to
+// follow (one in a sticky directory planted by another user, where the
+// system protects links so), a directory.
+std::optional<std::string> resolve_output_path(const std::string& path);
+
+// Whether `path` names an existing regular file (links followed).
+bool is_regular_file(const std::string& path);
 
 // Whether `path` names something that exists and is not a regular file (a
 // device, a FIFO), which is written in place rather than replaced.
 bool is_special_file(const std::string& path);
 native_file open_special_for_writing(const std::string& path);
 
-// A new file in the directory of `target`, with the permissions `target`
-// has, or those of an ordinary new file. Where the file system allows it, the
-// file has no name (`path` is empty) until name_temporary gives it one, so
-// that a run killed before then leaves nothing behind; else it has a unique
-// name from the start.
+// A new file in the directory of `target` that only this process can read
+// until give_final_permissions widens it, held so that no other run takes it
+// for abandoned. Where the file system allows it, the file has no name
+// (`path` is empty) until name_temporary gives it one, so that a run killed
+// before then leaves nothing behind; else it has a unique name from the
+// start, of the form temporary_name.hpp describes, and fits wherever
+// `target` does.
 struct temporary_file {
     native_file file;
     std::string path;
@@ -68,6 +78,16 @@ std::optional<temporary_file> create_temporary_beside(const std::string& target)
 // Gives an unnamed temporary file, still open, a unique name in the directory
 // of `target`: that name, or nothing on failure.
 std::optional<std::string> name_temporary(native_file file, const std::string& target);
+// Gives a temporary file the permissions `target` has, or those of an
+// ordinary new file when it is missing; the owner and group too, where the
+// process may give them. The bits that run a program as its owner or group
+// are kept only where the owner and group are the target's. False on failure.
+bool give_final_permissions(native_file file, const std::string& target);
+// Removes the temporary files that runs killed while writing an output in the
+// directory of `target` left there: files of this user, of the temporary
+// form, that no run holds and that have not been written for a minute.
+// Nothing else is ever removed.
+void remove_abandoned_temporaries(const std::string& target);
 
 // Whether an existing `path` may be written by this process (true when it is missing).
 bool may_replace(const std::string& path);
@@ -78,6 +98,12 @@ void remove_file(const std::string& path);
 // The absolute path of the running program's own file, with symbolic links
 // resolved (whatever argument 0 says); nothing when the system cannot tell.
 std::optional<std::string> executable_path();
+
+// Whether `stream` writes to a terminal (a console window on Windows).
+bool is_terminal(std::FILE* stream);
+// The encoding of the file names the driver holds: the locale's on POSIX,
+// UTF-8 on Windows (from_wide).
+const encoding& file_name_encoding(const encoding& locale_encoding);
 
 // The user's locale as the environment gives it.
 locale_environment environment_locale();

@@ -1,4 +1,6 @@
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include <string>
 
 #include "driver/platform.hpp"
+#include "driver/temporary_name.hpp"
 
 namespace xlatsrc::platform {
 
@@ -32,23 +35,54 @@ std::string base_name_of(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Calls `create` with unique names beside `target` until it succeeds or
-// fails for a reason other than the name being taken; the name it took.
+// Calls `create` with unique temporary names beside `target` until it
+// succeeds or fails for a reason other than the name being taken; the name
+// it took.
 template <typename Create>
 std::optional<std::string> with_unique_name(const std::string& target, Create create) {
-    const std::string stem = directory_of(target) + "." + base_name_of(target) + ".xlatsrc-";
+    const std::string directory = directory_of(target);
+    const std::string base = base_name_of(target);
+    const std::string_view kept = utf8_kept_name(base);
     unsigned long seed = static_cast<unsigned long>(::getpid()) * 2654435761UL ^
                          static_cast<unsigned long>(std::time(nullptr));
     for (int attempt = 0; attempt < 100; ++attempt) {
         seed = seed * 6364136223846793005UL + 1442695040888963407UL;
-        char suffix[24];
-        std::snprintf(suffix, sizeof suffix, "%08lx.tmp", (seed >> 24) & 0xFFFFFFFFUL);
-        std::string path = stem + suffix;
+        std::string path = directory + temporary_name(kept, static_cast<std::uint32_t>(seed >> 24));
         if (create(path)) return path;
         if (errno != EEXIST) return std::nullopt;
     }
     return std::nullopt;
 }
+
+// The final target of a chain of symbolic links, as the program reads them
+// (the path itself if it is none).
+std::string resolve_links(const std::string& path) {
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat status;
+        if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return current;
+        std::string target(static_cast<std::size_t>(status.st_size) + 256, '\0');
+        const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+        if (length < 0) return current;
+        target.resize(static_cast<std::size_t>(length));
+        current = target.starts_with('/') ? target : directory_of(current) + target;
+    }
+    return current;
+}
+
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Holds `fd` for this process: other runs then leave its file alone.
+bool hold(int fd) {
+    while (::flock(fd, LOCK_EX) != 0)
+        if (errno != EINTR) return false;
+    return true;
+}
+
+// How long a temporary file that no run holds stays untouched after its last
+// write: long enough to cover the moments in which a run holds none (just
+// after creating it, between closing and renaming it).
+constexpr std::time_t abandoned_after_seconds = 60;
 
 }  // namespace
 
@@ -112,18 +146,28 @@ void prefer_large_pages() {
 #endif
 }
 
-std::string resolve_links(const std::string& path) {
-    std::string current = path;
-    for (int hops = 0; hops < 40; ++hops) {
+std::optional<std::string> resolve_output_path(const std::string& path) {
+    // The system follows the links (refusing where it protects them, and
+    // ending loops); the program then reads the same chain for the target's
+    // name, which must lead to the very file the system reached.
+    struct stat reached;
+    if (::stat(path.c_str(), &reached) != 0) {
+        if (errno != ENOENT) return std::nullopt;
+        std::string target = resolve_links(path);
         struct stat status;
-        if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return current;
-        std::string target(static_cast<std::size_t>(status.st_size) + 256, '\0');
-        const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
-        if (length < 0) return current;
-        target.resize(static_cast<std::size_t>(length));
-        current = target.starts_with('/') ? target : directory_of(current) + target;
+        if (::lstat(target.c_str(), &status) == 0) return std::nullopt;  // changed meanwhile
+        return target;
     }
-    return current;
+    if (S_ISDIR(reached.st_mode)) return std::nullopt;
+    std::string target = resolve_links(path);
+    struct stat status;
+    if (::stat(target.c_str(), &status) != 0 || !same_file(status, reached)) return std::nullopt;
+    return target;
+}
+
+bool is_regular_file(const std::string& path) {
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 bool is_special_file(const std::string& path) {
@@ -136,11 +180,6 @@ native_file open_special_for_writing(const std::string& path) {
 }
 
 std::optional<temporary_file> create_temporary_beside(const std::string& target) {
-    struct stat existing;
-    const bool replacing = ::stat(target.c_str(), &existing) == 0;
-    const auto keep_mode = [&](int fd) {
-        if (replacing) ::fchmod(fd, existing.st_mode & 07777);
-    };
 #ifdef O_TMPFILE
     // An unnamed file: a run killed before it commits leaves nothing behind.
     // It gets its name through /proc at commit, so it is used only where
@@ -149,20 +188,25 @@ std::optional<temporary_file> create_temporary_beside(const std::string& target)
     if (::access("/proc/self/fd", X_OK) == 0) {
         const std::string directory = directory_of(target);
         const int fd = ::open(directory.empty() ? "." : directory.c_str(),
-                              O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+                              O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
         if (fd >= 0) {
-            keep_mode(fd);
-            return temporary_file{fd, std::string()};
+            if (hold(fd)) return temporary_file{fd, std::string()};
+            ::close(fd);
+            return std::nullopt;
         }
     }
 #endif
     int fd = -1;
     auto path = with_unique_name(target, [&](const std::string& candidate) {
-        fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         return fd >= 0;
     });
     if (!path) return std::nullopt;
-    keep_mode(fd);
+    if (!hold(fd)) {
+        ::close(fd);
+        ::unlink(path->c_str());
+        return std::nullopt;
+    }
     return temporary_file{fd, std::move(*path)};
 }
 
@@ -171,6 +215,48 @@ std::optional<std::string> name_temporary(native_file file, const std::string& t
     return with_unique_name(target, [&](const std::string& candidate) {
         return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0;
     });
+}
+
+bool give_final_permissions(native_file file, const std::string& target) {
+    const int fd = fd_of(file);
+    struct stat existing;
+    if (::stat(target.c_str(), &existing) != 0) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return ::fchmod(fd, 0666 & ~mask) == 0;
+    }
+    // As the owner and group the target has, where the process may: root
+    // always, others their own groups (a change to what a file already has
+    // always succeeds). Left this process's own, the file must not run as
+    // this process for whoever wrote the input.
+    const bool owned_alike = ::fchown(fd, existing.st_uid, existing.st_gid) == 0;
+    mode_t mode = existing.st_mode & 07777;
+    if (!owned_alike) mode &= ~(S_ISUID | S_ISGID);
+    return ::fchmod(fd, mode) == 0;
+}
+
+void remove_abandoned_temporaries(const std::string& target) {
+    const std::string directory = directory_of(target);
+    DIR* const listing = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (listing == nullptr) return;
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(listing)) {
+        if (!is_temporary_name(entry->d_name)) continue;
+        const std::string path = directory + entry->d_name;
+        struct stat named;
+        if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid() ||
+            now - named.st_mtim.tv_sec < abandoned_after_seconds)
+            continue;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        // Held by this process now, the same file still under that name: no
+        // run is writing it, nor can one start to.
+        struct stat opened;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && same_file(opened, named))
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+    ::closedir(listing);
 }
 
 bool may_replace(const std::string& path) {
@@ -203,6 +289,10 @@ void write_console_line(std::FILE* console, std::string_view line) {
     std::fputc('\n', console);
     std::fflush(console);
 }
+
+bool is_terminal(std::FILE* stream) { return ::isatty(::fileno(stream)) == 1; }
+
+const encoding& file_name_encoding(const encoding& locale_encoding) { return locale_encoding; }
 
 namespace {
 

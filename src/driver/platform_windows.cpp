@@ -8,11 +8,11 @@
 #include <io.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <string_view>
 
 #include "driver/platform.hpp"
+#include "driver/temporary_name.hpp"
 #include "text/ascii.hpp"
 #include "text/utf8_units.hpp"
 
@@ -74,6 +74,71 @@ std::uint64_t ticks_of(const FILETIME& time) {
 }
 
 constexpr std::uint64_t ticks_per_second = 10'000'000;
+
+// The final target of `path`'s links as the system follows them (the path
+// itself if it has none, or is a device); nothing when it cannot be opened.
+std::optional<std::string> final_path(const std::string& path) {
+    if (is_device_name(path)) return path;
+    // Opening follows every link, and the handle then knows the final file.
+    // (wine shows a Unix symbolic link as a plain file, but follows it too.)
+    const std::wstring wide_path = wide(path);
+    const HANDLE handle = CreateFileW(wide_path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        CloseHandle(handle);
+        return path;
+    }
+    std::wstring target(MAX_PATH, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(handle, target.data(), static_cast<DWORD>(target.size()),
+                                             FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length >= target.size()) {
+        target.resize(length + 1);
+        length = GetFinalPathNameByHandleW(handle, target.data(), static_cast<DWORD>(target.size()),
+                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    }
+    CloseHandle(handle);
+    if (length == 0 || length >= target.size()) return path;
+    target.resize(length);
+    // "\\?\C:\dir\file" is the same file as "C:\dir\file".
+    if (target.starts_with(L"\\\\?\\") && target.size() > 6 && target[5] == L':') target.erase(0, 4);
+    // A path that is no link keeps its own spelling.
+    std::wstring full(MAX_PATH, L'\0');
+    const DWORD full_length = GetFullPathNameW(wide_path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (full_length != 0 && full_length < full.size()) {
+        full.resize(full_length);
+        // Equal as the file system compares names: case folded for every script.
+        if (CompareStringOrdinal(full.data(), static_cast<int>(full.size()), target.data(),
+                                 static_cast<int>(target.size()), TRUE) == CSTR_EQUAL)
+            return path;
+    }
+    return from_wide(target);
+}
+
+std::string resolve_links(const std::string& path) { return final_path(path).value_or(path); }
+
+// `name` cut to at most `most` bytes without splitting a UTF-8 character.
+std::string_view utf8_prefix(std::string_view name, std::size_t most) {
+    if (name.size() <= most) return name;
+    std::size_t end = most;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    return name.substr(0, end);
+}
+
+// How much of an output's name the temporary names in `directory_bytes` of
+// directory keep: as much as fits in a name, and, but for paths in the
+// long-path form, in MAX_PATH, which limits the paths that the file
+// functions take (UTF-8 bytes count at least the UTF-16 units they make).
+std::size_t kept_name_bytes(const std::string& target, std::size_t directory_bytes) {
+    if (target.starts_with("\\\\?\\")) return temporary_name_kept;
+    constexpr std::size_t longest_path = MAX_PATH - 1;
+    const std::size_t used = directory_bytes + temporary_name_extra;
+    return used < longest_path ? std::min(temporary_name_kept, longest_path - used) : 0;
+}
+
+// How long a temporary file stays untouched after its last write before a
+// run may take it for abandoned.
+constexpr std::uint64_t abandoned_after_ticks = 60 * ticks_per_second;
 
 }  // namespace
 
@@ -154,42 +219,25 @@ std::optional<std::uint64_t> file_size(native_file file) {
 // Large pages need a privilege that programs are not given by default.
 void prefer_large_pages() {}
 
-std::string resolve_links(const std::string& path) {
-    if (is_device_name(path)) return path;
-    // Opening follows every link, and the handle then knows the final file.
-    // (wine shows a Unix symbolic link as a plain file, but follows it too.)
-    const std::wstring wide_path = wide(path);
-    const HANDLE handle = CreateFileW(wide_path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return path;
-    if (GetFileType(handle) != FILE_TYPE_DISK) {
-        CloseHandle(handle);
+std::optional<std::string> resolve_output_path(const std::string& path) {
+    const auto target = final_path(path);
+    if (!target) {
+        // A link whose target the system cannot open (a loop, a link to a
+        // missing place) is not replaced by a file of its own.
+        const DWORD own = GetFileAttributesW(wide(path).c_str());
+        if (own != INVALID_FILE_ATTRIBUTES && (own & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return std::nullopt;
         return path;
     }
-    std::wstring target(MAX_PATH, L'\0');
-    DWORD length = GetFinalPathNameByHandleW(handle, target.data(), static_cast<DWORD>(target.size()),
-                                             FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (length >= target.size()) {
-        target.resize(length + 1);
-        length = GetFinalPathNameByHandleW(handle, target.data(), static_cast<DWORD>(target.size()),
-                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    }
-    CloseHandle(handle);
-    if (length == 0 || length >= target.size()) return path;
-    target.resize(length);
-    // "\\?\C:\dir\file" is the same file as "C:\dir\file".
-    if (target.starts_with(L"\\\\?\\") && target.size() > 6 && target[5] == L':') target.erase(0, 4);
-    // A path that is no link keeps its own spelling.
-    std::wstring full(MAX_PATH, L'\0');
-    const DWORD full_length = GetFullPathNameW(wide_path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (full_length != 0 && full_length < full.size()) {
-        full.resize(full_length);
-        // Equal as the file system compares names: case folded for every script.
-        if (CompareStringOrdinal(full.data(), static_cast<int>(full.size()), target.data(),
-                                 static_cast<int>(target.size()), TRUE) == CSTR_EQUAL)
-            return path;
-    }
-    return from_wide(target);
+    if (is_device_name(*target)) return target;
+    const DWORD attributes = GetFileAttributesW(wide(*target).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::nullopt;
+    return target;
+}
+
+bool is_regular_file(const std::string& path) {
+    if (is_device_name(path)) return false;
+    const DWORD attributes = GetFileAttributesW(wide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 bool is_special_file(const std::string& path) {
@@ -206,8 +254,8 @@ native_file open_special_for_writing(const std::string& path) {
 
 std::optional<temporary_file> create_temporary_beside(const std::string& target) {
     const std::size_t directory = directory_length(target);
-    const std::string stem =
-        target.substr(0, directory) + "." + target.substr(directory) + ".xlatsrc-";
+    const std::string_view kept =
+        utf8_prefix(std::string_view(target).substr(directory), kept_name_bytes(target, directory));
     // What Windows keeps of a file besides its data: the new file takes the
     // target's attributes, except read-only, which would forbid writing it.
     DWORD attributes = FILE_ATTRIBUTE_NORMAL;
@@ -221,10 +269,8 @@ std::optional<temporary_file> create_temporary_beside(const std::string& target)
                          static_cast<std::uint64_t>(GetCurrentProcessId()) * 2654435761U;
     for (int attempt = 0; attempt < 100; ++attempt) {
         seed = seed * 6364136223846793005U + 1442695040888963407U;
-        std::array<char, 24> suffix;
-        std::snprintf(suffix.data(), suffix.size(), "%08lx.tmp",
-                      static_cast<unsigned long>((seed >> 24) & 0xFFFFFFFFU));
-        std::string path = stem + suffix.data();
+        std::string path =
+            target.substr(0, directory) + temporary_name(kept, static_cast<std::uint32_t>(seed >> 24));
         const HANDLE handle = CreateFileW(wide(path).c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
                                           CREATE_NEW, attributes, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
@@ -255,6 +301,31 @@ std::optional<std::string> name_temporary(native_file file, const std::string& t
     if (const auto separator = name.find_last_of(L"\\/"); separator != std::wstring_view::npos)
         name.remove_prefix(separator + 1);
     return target.substr(0, directory_length(target)) + from_wide(name);
+}
+
+// The attributes that Windows keeps of a file were given at creation, and its
+// access comes from its directory.
+bool give_final_permissions(native_file, const std::string&) { return true; }
+
+void remove_abandoned_temporaries(const std::string& target) {
+    const std::string directory = target.substr(0, directory_length(target));
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(wide(directory + ".*.xlatsrc-*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    FILETIME now_time;
+    GetSystemTimeAsFileTime(&now_time);
+    const std::uint64_t now = ticks_of(now_time);
+    do {
+        const DWORD kinds = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_READONLY;
+        const std::string name = from_wide(found.cFileName);
+        if (!is_temporary_name(name) || (found.dwFileAttributes & kinds) != 0 ||
+            ticks_of(found.ftLastWriteTime) + abandoned_after_ticks > now)
+            continue;
+        // A run writing it shares it with no one who would delete it: the
+        // deletion fails for as long as it is open.
+        DeleteFileW(wide(directory + name).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
 }
 
 bool may_replace(const std::string& path) {
@@ -288,6 +359,10 @@ std::optional<std::string> executable_path() {
         path.resize(path.size() * 2);  // cut short: try a larger buffer
     }
 }
+
+bool is_terminal(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }
+
+const encoding& file_name_encoding(const encoding&) { return utf8_encoding(); }
 
 locale_environment environment_locale() {
     // A Windows program's default locale is the user's ANSI code page; the

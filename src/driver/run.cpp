@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "driver/diagnostic.hpp"
 #include "driver/failure_reason.hpp"
 #include "driver/input_diagnosis.hpp"
+#include "driver/console_name.hpp"
 #include "driver/input_file.hpp"
 #include "driver/output_file.hpp"
 #include "driver/output_sinks.hpp"
@@ -89,7 +91,8 @@ void translate_file(const std::vector<std::string>& args, const locale_info& sta
                     const definition_search& search) {
     const std::string& input_path = args[1];
     const std::string& output_path = args[2];
-    out.progress("Processing: " + input_path);
+    const console_names shown(platform::is_terminal(out.stream), platform::file_name_encoding(*startup.enc));
+    out.progress("Processing: " + shown(input_path));
 
     if (!search.found) throw run_failure("Cannot open definition file", missing_definition(search));
     const std::string& definition_path = *search.found;
@@ -163,7 +166,7 @@ void translate_file(const std::vector<std::string>& args, const locale_info& sta
         warn_of_other_encoding(context, input_path, *startup.enc, text.first_bytes());
     }
     if (watch.found()) warn_of_high_bytes(context, input_path, watch);
-    out.progress("Generated: " + output_path);
+    out.progress("Generated: " + shown(output_path));
 }
 
 bool is_option(const std::vector<std::string>& args, std::string_view option) {
@@ -206,6 +209,11 @@ int run(const std::vector<std::string>& args, const run_context& context) {
     } catch (const run_failure& failure) {
         out.always(failure.what());
         print_diagnostic(context.errors, "error", failure.where());
+        return 1;
+    } catch (const std::bad_alloc&) {
+        // Memory ran out outside the definition file's loading, which says so in its own words.
+        out.always("Not enough memory");
+        print_diagnostic(context.errors, "error", {"", 0, 0, "the run ran out of memory"});
         return 1;
     } catch (const std::exception& failure) {
         out.always(failure.what());

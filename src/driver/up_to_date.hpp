@@ -15,7 +15,7 @@ namespace xlatsrc {
 // pipe, a FIFO, a device, a directory), whose times say nothing of its data.
 inline std::optional<platform::file_time> regular_file_time(const std::string& path) {
     const auto time = platform::modification_time(path);
-    if (!time || platform::is_special_file(path)) return std::nullopt;
+    if (!time || !platform::is_regular_file(path)) return std::nullopt;
     return time;
 }
 

@@ -1,5 +1,6 @@
 #include "tables/definition_reader.hpp"
 
+#include <new>
 #include <optional>
 #include <stdexcept>
 
@@ -72,7 +73,7 @@ locale_info read_definition_header(definition_stream& stream, const narrow_encod
 }
 
 void read_definition_rules(definition_stream& stream, const narrow_encoder& definition,
-                           char_table& chars, word_table& words, const narrow_encoder* console) {
+                           char_table& chars, word_table& words, const narrow_encoder* console) try {
     // A rule takes two lines that are not empty. Room for the most rules
     // there can be, so that a large file is not copied as the tables grow;
     // room that is not used is never touched.
@@ -94,6 +95,8 @@ void read_definition_rules(definition_stream& stream, const narrow_encoder& defi
         else
             words.push_back({std::u16string(key), to_narrow(value, definition)});
     }
+} catch (const std::bad_alloc&) {
+    throw std::runtime_error("Cannot read file.");  // the file is more than memory holds
 }
 
 }  // namespace xlatsrc

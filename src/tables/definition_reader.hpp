@@ -19,7 +19,8 @@ locale_info read_definition_header(definition_stream& stream, const narrow_encod
 // Reads every rule after the header into its table, values converted by
 // `definition`. Throws "Invalid definition file" for a key line without a
 // value line (a located_error at the line where the value should be, its
-// key shown through `console`, else `definition`), or what the stream throws.
+// key shown through `console`, else `definition`), "Cannot read file." when
+// memory runs out for the tables, or what the stream throws.
 void read_definition_rules(definition_stream& stream, const narrow_encoder& definition,
                            char_table& chars, word_table& words,
                            const narrow_encoder* console = nullptr);

@@ -1,5 +1,6 @@
 #include "tables/definition_stream.hpp"
 
+#include <new>
 #include <stdexcept>
 
 #include "text/decoder.hpp"
@@ -35,11 +36,13 @@ std::u16string utf16_units(std::string_view bytes, bool little_endian) {
     return units;
 }
 
+[[noreturn]] void fail_to_read() { throw std::runtime_error("Cannot read file."); }
+
 }  // namespace
 
-definition_stream::definition_stream(byte_source& file) {
-    const auto bytes = read_all(file);
-    if (!bytes) throw std::runtime_error("Cannot read file.");
+definition_stream::definition_stream(byte_source& file, std::uint64_t limit) try {
+    const auto bytes = read_all(file, limit);
+    if (!bytes) fail_to_read();
     const auto [format, skip] = recognise(*bytes);
     format_ = format;
     const std::string_view text = std::string_view(*bytes).substr(std::min(skip, bytes->size()));
@@ -58,6 +61,8 @@ definition_stream::definition_stream(byte_source& file) {
         finder.feed({reinterpret_cast<const unsigned char*>(text.data()), text.size()});
         if (const auto malformed = finder.finish()) invalid_bytes_ = malformed->bytes;
     }
+} catch (const std::bad_alloc&) {
+    fail_to_read();  // the definition file's own message: too large to be held
 }
 
 std::size_t definition_stream::filled_lines_left() const {

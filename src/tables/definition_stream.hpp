@@ -2,6 +2,7 @@
 // small, so it is read whole; its encoding is recognised from its first bytes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,10 +12,17 @@ namespace xlatsrc {
 
 enum class definition_encoding { utf16le, utf16be, utf8 };
 
+// The largest definition file read: hundreds of times the largest glossary
+// of real use, and far less than the memory its tables would fill. A file
+// that goes on past it (a device that never ends) is refused.
+inline constexpr std::uint64_t max_definition_bytes = std::uint64_t{1} << 30;
+
 class definition_stream {
 public:
-    // Reads the whole file. Throws "Cannot read file." when that fails.
-    explicit definition_stream(byte_source& file);
+    // Reads the whole file. Throws "Cannot read file." when that fails, when
+    // the file holds more than `limit` bytes (checked before more are kept)
+    // and when memory runs out for it.
+    explicit definition_stream(byte_source& file, std::uint64_t limit = max_definition_bytes);
 
     definition_encoding format() const { return format_; }
     bool at_end() const { return position_ == units_.size() && valid_; }

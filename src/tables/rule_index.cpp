@@ -29,7 +29,7 @@ rule_index::rule_index(const char_table& chars, const word_table& words) {
 
 void rule_index::add_word(std::u16string_view key, const std::string& value) {
     const std::uint32_t hash = hash_of(key);
-    std::size_t i = hash & slot_mask_;
+    std::size_t i = first_slot(hash);
     for (; word_slots_[i].entry != 0; i = (i + 1) & slot_mask_) {
         const slot& s = word_slots_[i];
         if (s.hash == hash && word_entries_[s.entry - 1].first == key) return;  // the first rule of a key wins

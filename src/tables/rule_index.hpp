@@ -19,8 +19,8 @@ public:
     // The index refers to the word rules: `words` must outlive it.
     rule_index(const char_table& chars, const word_table& words);
 
-    // The hash of a word, taken a unit at a time: start with word_hash_seed,
-    // then hash = next_word_hash(hash, unit) for each unit.
+    // The hash of a word, taken a unit at a time over all its units: start
+    // with word_hash_seed, then hash = next_word_hash(hash, unit) for each unit.
     static constexpr std::uint32_t word_hash_seed = 2166136261u;  // FNV-1a over the units
     static std::uint32_t next_word_hash(std::uint32_t hash, char16_t unit) {
         return (hash ^ unit) * 16777619u;
@@ -34,7 +34,7 @@ public:
     // The same, with the word's hash already taken.
     const std::string* find_word(std::u16string_view word, std::uint32_t hash) const {
         if (word_slots_.empty()) return nullptr;
-        for (std::size_t i = hash & slot_mask_;; i = (i + 1) & slot_mask_) {
+        for (std::size_t i = first_slot(hash);; i = (i + 1) & slot_mask_) {
             const slot& s = word_slots_[i];
             if (s.entry == 0) return nullptr;
             if (s.hash == hash && same_units(word_entries_[s.entry - 1].first, word))
@@ -81,6 +81,18 @@ private:
     static constexpr std::uint32_t no_entry = 0xFFFFFFFF;
     using char_page = std::array<char_entry, 256>;
 
+    // Where a word's probes begin. The low bits of the hash depend only on
+    // the low bits of the units, so units alike in them would gather in a
+    // few slots; mixed first, every bit of the hash moves every bit of the
+    // slot (the finaliser of MurmurHash3).
+    std::size_t first_slot(std::uint32_t hash) const {
+        hash ^= hash >> 16;
+        hash *= 0x85EBCA6Bu;
+        hash ^= hash >> 13;
+        hash *= 0xC2B2AE35u;
+        hash ^= hash >> 16;
+        return hash & slot_mask_;
+    }
     static std::uint32_t hash_of(std::u16string_view key) {
         std::uint32_t hash = word_hash_seed;
         for (const char16_t unit : key) hash = next_word_hash(hash, unit);

@@ -13,13 +13,14 @@ std::optional<std::size_t> memory_source::read(std::span<unsigned char> buffer) 
     return count;
 }
 
-std::optional<std::string> read_all(byte_source& source) {
+std::optional<std::string> read_all(byte_source& source, std::uint64_t limit) {
     std::string bytes;
     std::array<unsigned char, 1 << 16> block;
     for (;;) {
         const auto count = source.read(block);
         if (!count) return std::nullopt;
         if (*count == 0) return bytes;
+        if (*count > limit - bytes.size()) return std::nullopt;
         bytes.append(reinterpret_cast<const char*>(block.data()), *count);
     }
 }

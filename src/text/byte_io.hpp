@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -47,7 +49,9 @@ private:
     std::string bytes_;
 };
 
-// Reads a source to its end; nothing on a failed read.
-std::optional<std::string> read_all(byte_source& source);
+// Reads a source to its end; nothing on a failed read, or as soon as it
+// gives more than `limit` bytes.
+std::optional<std::string> read_all(byte_source& source,
+                                    std::uint64_t limit = std::numeric_limits<std::uint64_t>::max());
 
 }  // namespace xlatsrc

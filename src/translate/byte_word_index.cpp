@@ -105,7 +105,7 @@ byte_word_index::byte_word_index(const rule_index& rules, const encoding& input)
     slots_.assign(slots, slot{0, 0});
     slot_mask_ = slots - 1;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const std::uint64_t hash = byte_key_maker::hash_of(entries_[i].word);
+        const std::uint64_t hash = hash_of(entries_[i].word);
         const std::uint64_t bit = hash >> filter_shift_;
         filter_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
         // Keys are distinct (rule_index keeps the first rule of each), so each gets a slot.

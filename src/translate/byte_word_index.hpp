@@ -2,7 +2,7 @@
 // at most max_bytes bytes whose characters are single bytes or, in UTF-8,
 // one or two bytes long: the words the scanner spells from its tables. Such
 // a word is found from its bytes as they stand, without taking its units
-// apart, with a few multiplications and one or two probes.
+// apart, with three multiplications and, expected, one or two probes.
 #pragma once
 
 #include <array>
@@ -35,13 +35,24 @@ public:
     // bytes from `p` on: all must be readable. A value is followed by
     // padding to at least padded_value_size bytes.
     std::string_view find(const unsigned char* p, std::size_t size) const {
-        // One hash over the first eight bytes and the length serves the
-        // filter, which rules out most words that have no rule before the
-        // whole key is made, and then the slots.
-        const std::uint64_t hash = keys_.hash_of(p, size);
+        // One hash over the whole key serves the filter, which rules out
+        // most words that have no rule, and then the slots.
+        const byte_key word = keys_.of(p, size);
+        const std::uint64_t hash = hash_of(word);
         const std::uint64_t bit = hash >> filter_shift_;
         if (!(filter_[bit >> 6] >> (bit & 63) & 1)) return {};
-        return find_key(keys_.of(p, size), hash);
+        return find_key(word, hash);
+    }
+
+    // The hash of a key, from every byte of it and its length: keys that
+    // share all but one byte differ in about half its bits, so that no set
+    // of keys, however alike, gathers in a few slots. Each pair of parts is
+    // multiplied at full width and the two halves of the product folded,
+    // which carries every bit of both into every bit of the result.
+    static std::uint64_t hash_of(const byte_key& key) {
+        const std::uint64_t front = fold(key.parts[0] ^ seeds[0], key.parts[1] ^ seeds[1]);
+        const std::uint64_t back = fold(key.parts[2] ^ seeds[2], key.parts[3] ^ seeds[3]);
+        return fold(front ^ key.size ^ seeds[4], back ^ seeds[5]);
     }
 
 private:
@@ -57,9 +68,23 @@ private:
         std::uint32_t entry;  // index into entries_
     };
 
+    // Random constants, each with a zero low byte and a nonzero high one. A
+    // part of a key holds its bytes, none of them zero, then zeros: on a
+    // little-endian machine it never equals its constant, so the first
+    // folds never take a zero factor, which would lose the other part.
+    static constexpr std::uint64_t seeds[6] = {
+        0xA0761D6478BD6400u, 0xE7037ED1A0B42800u, 0x8EBC6AF09C88C600u,
+        0x589965CC75374C00u, 0x1D8E4E27C47D1200u, 0xEB44ACCAB455D100u};
+
+    // The product of `a` and `b` at full width, its two halves folded by xor.
+    static std::uint64_t fold(std::uint64_t a, std::uint64_t b) {
+        __extension__ using wide = unsigned __int128;
+        const wide product = static_cast<wide>(a) * b;
+        return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+    }
+
     // The filter takes the top bits of a key's hash; the slots take the low
-    // bits once the high half is folded in. Keys that share their first
-    // eight bytes and length share the hash and are told apart by the whole key.
+    // bits once the high half is folded in.
     static std::uint64_t slot_of(std::uint64_t hash) { return hash ^ hash >> 32; }
     static std::uint32_t tag_of(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 24) | 1; }
 

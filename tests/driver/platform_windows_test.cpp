@@ -171,6 +171,48 @@ TEST(platform_windows, replaces_the_target_of_a_symbolic_link) {
     }
 }
 
+TEST(platform_windows, writes_outputs_whose_names_are_as_long_as_names_go) {
+    temp_dir dir;
+    // As long as the "A" functions take: the whole path MAX_PATH less one.
+    const std::string name = std::string(std::size_t{MAX_PATH} - 1 - (dir / "").size() - 2, 'a') + ".c";
+    output_file output;
+    ASSERT_TRUE(output.create(dir / name));
+    EXPECT_TRUE(output.write("int x;"));
+    EXPECT_TRUE(output.commit());
+    EXPECT_EQ(read_file(dir / name), "int x;");
+    EXPECT_EQ(list_directory(dir.path()), name);
+}
+
+TEST(platform_windows, a_directory_is_no_output) {
+    temp_dir dir;
+    write_file(dir / "in.c", "x");
+    CreateDirectoryA((dir / "out.c").c_str(), nullptr);
+    set_modification_ticks(dir / "in.c", 133'456'789'011'234'567);
+    EXPECT_FALSE(is_up_to_date(dir / "in.c", dir / "out.c"));
+    output_file output;
+    EXPECT_FALSE(output.create(dir / "out.c"));
+}
+
+TEST(platform_windows, removes_abandoned_temporaries_and_nothing_else) {
+    temp_dir dir;
+    constexpr std::uint64_t long_ago = 133'456'789'011'234'567;  // a time in 2023
+    const std::string abandoned = ".out.c.xlatsrc-0000abcd.tmp", other_output = ".b.c.xlatsrc-12345678.tmp";
+    const std::string held = ".held.c.xlatsrc-0000abcd.tmp", recent = ".new.c.xlatsrc-0000abcd.tmp";
+    const std::string other_form = "x.xlatsrc-0000abcd.tmp", upper = ".x.xlatsrc-0000ABCD.tmp";
+    for (const std::string& name : {abandoned, other_output, held, recent, other_form, upper}) {
+        write_file(dir / name, "x");
+        if (name != recent) set_modification_ticks(dir / name, long_ago);
+    }
+    // A run writing its temporary shares it with no one who would delete it.
+    const HANDLE writing = CreateFileA((dir / held).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writing, INVALID_HANDLE_VALUE);
+    platform::remove_abandoned_temporaries(dir / "out.c");
+    CloseHandle(writing);
+    EXPECT_EQ(list_directory(dir.path()), ".held.c.xlatsrc-0000abcd.tmp .new.c.xlatsrc-0000abcd.tmp "
+                                          ".x.xlatsrc-0000ABCD.tmp x.xlatsrc-0000abcd.tmp");
+}
+
 TEST(platform_windows, names_the_environment_locale_so_that_it_resolves_to_the_ansi_code_page) {
     EXPECT_EQ(select_locale("", platform::environment_locale()).enc->code_page, GetACP());
 }

@@ -24,7 +24,7 @@ const word_table rules_for_lookups = {
     {u"цел", "int"},
     {u"цел", "long"},  // the first rule of a key wins
     {u"abcdefgh", "eight"},
-    {u"abcdefghi", "nine"},  // the filter sees the first eight bytes only
+    {u"abcdefghi", "nine"},  // shares its first eight bytes with the key before
     {u"abcdefghijklmnop", "sixteen"},
     {u"abcdefghijklmnopq", "seventeen"},
     {u"абвгдеёжзийклмно", "thirty-two bytes"},
