@@ -1,0 +1,15 @@
+// The command line of xlatsrc-pack: its subcommands, their files and their
+// exit status (0, or 1 on an error or a wrong command line).
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace xlatsrc {
+
+// `args` as main receives them, program name first. Results go to `out`,
+// diagnostics and failures to `err`.
+int run_pack_command(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
+
+}  // namespace xlatsrc
