@@ -41,15 +41,11 @@ struct failure : std::runtime_error {
 };
 
 std::string read_text(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::string bytes;
-    char block[65536];
-    while (file) {
-        file.read(block, sizeof block);
-        bytes.append(block, static_cast<std::size_t>(file.gcount()));
+    try {
+        return read_file_bytes(path);
+    } catch (const std::runtime_error& error) {
+        throw failure(path + ": error: " + error.what());
     }
-    if (file.bad() || !file.eof()) throw failure("cannot read " + path);
-    return bytes;
 }
 
 // Writes `text` to `path` through a file beside it, renamed into place, so
@@ -57,7 +53,7 @@ std::string read_text(const std::string& path) {
 void write_result(const std::string& path, const std::string& text, std::FILE* out) {
     if (path.empty() || path == "-") {
         if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0)
-            throw failure("cannot write to standard output");
+            throw failure("xlatsrc-pack: cannot write to standard output");
         return;
     }
     const std::string temporary = path + ".tmp";
@@ -68,14 +64,14 @@ void write_result(const std::string& path, const std::string& text, std::FILE* o
         if (!file) {
             std::error_code ignored;
             fs::remove(temporary, ignored);
-            throw failure("cannot write " + path);
+            throw failure(path + ": error: cannot write the file");
         }
     }
     std::error_code error;
     fs::rename(temporary, path, error);
     if (error) {
         fs::remove(temporary, error);
-        throw failure("cannot write " + path);
+        throw failure(path + ": error: cannot write the file");
     }
 }
 
@@ -85,7 +81,7 @@ pack_file loadable_pack(const std::string& path) {
     try {
         pack = load_pack_file(path);
     } catch (const std::runtime_error& error) {
-        throw failure(error.what());
+        throw failure(path + ": error: " + error.what());
     }
     if (pack.fault)
         throw failure(path + ":" + std::to_string(pack.fault->line) + ": error: " + pack.fault->reason);
@@ -110,26 +106,27 @@ std::string take_output(std::vector<std::string>& operands) {
 
 void print(std::FILE* stream, const std::string& line) { std::fprintf(stream, "%s\n", line.c_str()); }
 
-int check(const std::vector<std::string>& files, std::FILE* err) {
+// The diagnostics are the check's result: they go to `out`.
+int check(const std::vector<std::string>& files, std::FILE* out) {
     bool errors = false;
     for (const std::string& path : files) {
         pack_file pack;
         try {
             pack = load_pack_file(path);
         } catch (const std::runtime_error& error) {
-            print(err, path + ": error: " + error.what());
+            print(out, path + ": error: " + error.what());
             errors = true;
             continue;
         }
         for (const diagnostic& d : check_pack(pack)) {
-            print(err, format_diagnostic(path, d));
+            print(out, format_diagnostic(path, d));
             errors = errors || d.level == severity::error;
         }
     }
     return errors ? 1 : 0;
 }
 
-int word_lists(std::vector<std::string> operands, std::FILE* err) {
+int word_lists(std::vector<std::string> operands, std::FILE* out) {
     bool check_only = false;
     if (!operands.empty() && operands[0] == "--check") {
         check_only = true;
@@ -150,7 +147,7 @@ int word_lists(std::vector<std::string> operands, std::FILE* err) {
     }
     if (updated == text) return 0;
     if (check_only) {
-        print(err, readme + ": error: the word lists are not those of the packs; run xlatsrc-pack word-lists " +
+        print(out, readme + ": error: the word lists are not those of the packs; run xlatsrc-pack word-lists " +
                        readme);
         return 1;
     }
@@ -173,9 +170,9 @@ int dispatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
     }
     if (command == "check") {
         if (operands.empty()) throw failure(usage);
-        return check(operands, err);
+        return check(operands, out);
     }
-    if (command == "word-lists") return word_lists(operands, err);
+    if (command == "word-lists") return word_lists(operands, out);
     const std::string output = take_output(operands);
     if (command == "reverse" && operands.size() == 1) {
         const pack_file pack = loadable_pack(operands[0]);

@@ -8,8 +8,9 @@
 
 namespace xlatsrc {
 
-// `args` as main receives them, program name first. Results go to `out`,
-// diagnostics and failures to `err`.
+// `args` as main receives them, program name first. Results go to `out`
+// (the diagnostics of check are its result), warnings of the other
+// subcommands and failures to `err`.
 int run_pack_command(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
 
 }  // namespace xlatsrc

@@ -39,7 +39,7 @@ pack_file read_pack(std::string_view bytes) {
     return pack;
 }
 
-pack_file load_pack_file(const std::string& path) {
+std::string read_file_bytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::string bytes;
     char block[65536];
@@ -49,9 +49,11 @@ pack_file load_pack_file(const std::string& path) {
     }
     // A file that does not open, or a read that fails (a directory), is
     // not an empty definition file.
-    if (file.bad() || !file.eof()) throw std::runtime_error("cannot read " + path);
-    return read_pack(bytes);
+    if (file.bad() || !file.eof()) throw std::runtime_error("cannot read the file");
+    return bytes;
 }
+
+pack_file load_pack_file(const std::string& path) { return read_pack(read_file_bytes(path)); }
 
 std::string utf8_of(std::u16string_view text) {
     std::string out;

@@ -38,7 +38,10 @@ struct pack_file {
 // Reads a definition file's bytes (any of the encodings xlatsrc takes).
 pack_file read_pack(std::string_view bytes);
 
-// Reads a file from disk; throws std::runtime_error("cannot read FILE") when it cannot.
+// The bytes of a file; throws std::runtime_error("cannot read the file").
+std::string read_file_bytes(const std::string& path);
+
+// Reads a file from disk; throws std::runtime_error("cannot read the file") when it cannot.
 pack_file load_pack_file(const std::string& path);
 
 // The UTF-8 of UTF-16 text, a zero unit included, a lone surrogate as "?".

@@ -36,8 +36,7 @@ std::vector<std::string> example_names() { return split(XLATSRC_EXAMPLES); }
 
 std::string c_compiler() { return XLATSRC_C_COMPILER; }
 std::string cxx_compiler() { return XLATSRC_CXX_COMPILER; }
-std::string python() { return XLATSRC_PYTHON; }
-std::filesystem::path reverse_tool() { return XLATSRC_REVERSE_TOOL; }
+std::string pack_tool() { return XLATSRC_PACK_TOOL; }
 
 std::string utf8(std::u16string_view text) { return to_narrow(text, narrow_encoder(utf8_encoding())); }
 

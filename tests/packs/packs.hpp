@@ -20,11 +20,10 @@ std::filesystem::path reverse_pack_path(const std::string& name);
 // The example programs found in examples/, as "<lang>/<file>".
 std::vector<std::string> example_names();
 
-// The C and C++ compilers the project is built with, and the Python that runs tools/.
+// The C and C++ compilers the project is built with, and xlatsrc-pack.
 std::string c_compiler();
 std::string cxx_compiler();
-std::string python();
-std::filesystem::path reverse_tool();
+std::string pack_tool();
 
 // A definition file loaded as the program loads it, values in UTF-8.
 using loaded_pack = test::loaded_definition;
