@@ -14,7 +14,8 @@ an ordinary compiler accepts. An editable definition file says what each
 native keyword becomes and how native letters are spelled in Latin letters;
 comments and literals pass through re-encoded. Definition files for several
 languages and a CMake function for translating sources at build time are
-included.")
+included, with xlatsrc-pack, which checks, reverses and converts definition
+files.")
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
