@@ -13,6 +13,10 @@ install(TARGETS xlatsrc EXPORT xlatsrc_targets RUNTIME DESTINATION bin)
 file(GLOB definition_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/definitions/*.def)
 install(FILES ${definition_files} DESTINATION ${XLATSRC_DATA_DIR})
 
+# Editor support generated from the packs: VS Code extensions (directories,
+# and .vsix files where vsce was at hand) and Vim syntax files.
+install(DIRECTORY ${XLATSRC_EDITORS_DIR}/ DESTINATION ${XLATSRC_DATA_DIR}/editors)
+
 install(FILES ${PROJECT_SOURCE_DIR}/doc/xlatsrc.1 DESTINATION share/man/man1)
 
 # xlatsrc-pack, the reverse packs the build makes with it, and the packs'

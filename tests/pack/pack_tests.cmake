@@ -16,21 +16,11 @@ target_compile_definitions(pack_tool_tests PRIVATE
     XLATSRC_C_COMPILER="${CMAKE_C_COMPILER}")
 add_dependencies(pack_tool_tests xlatsrc-pack)
 
-# Every shipped pack passes the check with no warning. A pack whose words a
-# check rightly flags is listed here with the reason, until its words change.
-set(pack_check_known_findings
-    "ru: and_eq/or_eq/xor_eq say Равно, the word of not_eq (lines 258-262)"
-    "uk: and_eq/or_eq/xor_eq say Дорівнює, the word of not_eq (lines 258-262)")
+# Every shipped pack passes the check with no warning.
 foreach(name IN LISTS XLATSRC_PACK_NAMES)
     add_test(NAME pack_check_${name}
              COMMAND xlatsrc-pack check ${PROJECT_SOURCE_DIR}/definitions/${name}.def)
     set_tests_properties(pack_check_${name} PROPERTIES FAIL_REGULAR_EXPRESSION "warning:|error:")
-    foreach(finding IN LISTS pack_check_known_findings)
-        if(finding MATCHES "^${name}: ")
-            message(STATUS "pack_check_${name} disabled: ${finding}")
-            set_tests_properties(pack_check_${name} PROPERTIES DISABLED TRUE)
-        endif()
-    endforeach()
 endforeach()
 
 # The word lists of definitions/README.md are those of the packs

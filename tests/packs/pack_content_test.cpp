@@ -5,6 +5,7 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <set>
@@ -146,6 +147,13 @@ TEST_P(pack_content, loads_the_same_rules_from_utf16le) {
         EXPECT_EQ(wide.chars[i].unit, pack_.chars[i].unit) << i;
         EXPECT_EQ(wide.chars[i].value, pack_.chars[i].value) << i;
     }
+}
+
+// A pack ships with the record of its language review beside it.
+TEST_P(pack_content, has_a_review_record) {
+    const auto record = pack_path(GetParam()).parent_path() / "reviews" / (GetParam() + ".md");
+    ASSERT_TRUE(std::filesystem::is_regular_file(record)) << record;
+    EXPECT_FALSE(read_file(record).empty()) << record;
 }
 
 INSTANTIATE_TEST_SUITE_P(packs, pack_content, testing::ValuesIn(pack_names()),
