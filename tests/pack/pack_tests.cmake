@@ -5,6 +5,7 @@
 xlatsrc_test(pack_tool_tests SOURCES
     pack/check_test.cpp
     pack/derived_packs_test.cpp
+    pack/pack_file_test.cpp
     pack/word_list_test.cpp
     pack/word_units_test.cpp
     LIBRARIES xlatsrc_pack
