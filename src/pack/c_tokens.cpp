@@ -38,7 +38,9 @@ std::size_t end_of_literal(std::u16string_view text, std::size_t quote) {
 std::size_t end_of_raw_literal(std::u16string_view text, std::size_t quote) {
     const std::size_t open = text.find(u'(', quote + 1);
     if (open == std::u16string_view::npos || open - quote - 1 > 16) return std::u16string_view::npos;
-    const std::u16string closing = u")" + std::u16string(text.substr(quote + 1, open - quote - 1)) + u"\"";
+    std::u16string closing(1, u')');
+    closing += text.substr(quote + 1, open - quote - 1);
+    closing += u'"';
     const std::size_t close = text.find(closing, open + 1);
     return close == std::u16string_view::npos ? close : close + closing.size();
 }

@@ -282,7 +282,8 @@ private:
             std::size_t count = 0;
             for (const english_word& word : english_words()) {
                 if (!(word.kinds & g.kind) || (word.kinds & g.unless) || translated_.count(word.spelling)) continue;
-                missing += (count++ ? " " : "") + std::string(word.spelling);
+                if (count++) missing += ' ';
+                missing += word.spelling;
             }
             if (count)
                 report(0, severity::note,
@@ -305,7 +306,10 @@ std::vector<diagnostic> check_pack(const pack_file& pack) { return pack_checker(
 std::string format_diagnostic(std::string_view file, const diagnostic& d) {
     const char* level = d.level == severity::error ? "error" : d.level == severity::warning ? "warning" : "note";
     std::string line = std::string(file);
-    if (d.line) line += ":" + std::to_string(d.line);
+    if (d.line) {
+        line += ':';
+        line += std::to_string(d.line);
+    }
     return line + ": " + level + ": " + d.text;
 }
 
