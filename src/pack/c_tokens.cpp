@@ -62,8 +62,9 @@ std::optional<std::size_t> first_non_token(std::u16string_view text, const char_
             // A preprocessing number: digits, letters, `.`, exponent signs, digit separators.
             for (++i; i < text.size(); ++i) {
                 const char16_t c = text[i];
+                const char16_t before = text[i - 1];
                 const bool sign = (c == u'+' || c == u'-') &&
-                                  (text[i - 1] == u'e' || text[i - 1] == u'E' || text[i - 1] == u'p' || text[i - 1] == u'P');
+                                  (before == u'e' || before == u'E' || before == u'p' || before == u'P');
                 const bool separator = c == u'\'' && i + 1 < text.size() &&
                                        (is_digit(text[i + 1]) || is_ascii_letter(text[i + 1]));
                 if (!(is_ascii_letter(c) || is_digit(c) || c == u'_' || c == u'.' || sign || separator)) break;

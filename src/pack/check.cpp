@@ -97,8 +97,9 @@ private:
             return select_locale(name, check_environment);
         } catch (const std::runtime_error&) {
             report(2, severity::error,
-                   "line 2 names no locale: " + quoted(pack_.locale_line) + "; xlatsrc stops with \"bad locale name\" (line 1 "
-                   "is a title, line 2 a locale such as ru_RU.UTF-8, or empty for the user's own)");
+                   "line 2 names no locale: " + quoted(pack_.locale_line) +
+                       "; xlatsrc stops with \"bad locale name\" (line 1 is a title, line 2 a locale such as "
+                       "ru_RU.UTF-8, or empty for the user's own)");
             return select_locale("", check_environment);
         }
     }
@@ -245,7 +246,7 @@ private:
     void check_compound_assignments() {
         const pack_rule* compounds[] = {rule_for("and_eq"), rule_for("or_eq"), rule_for("xor_eq")};
         const pack_rule* inequality = rule_for("not_eq");
-        if (!inequality || std::find(std::begin(compounds), std::end(compounds), nullptr) != std::end(compounds)) return;
+        if (!inequality || std::count(std::begin(compounds), std::end(compounds), nullptr)) return;
         std::u16string_view suffix = compounds[0]->key, prefix = compounds[0]->key;
         for (const pack_rule* rule : compounds) {
             const std::u16string_view key = rule->key;
