@@ -166,7 +166,25 @@ TEST(check_program, reports_each_file_and_fails_only_on_errors) {
     const std::string output = console_text(both.output);
     EXPECT_NE(output.find("broken.def:3: error: the key 'цел ' is not one word"), std::string::npos) << output;
     EXPECT_NE(output.find("missing.def: error: cannot read the file"), std::string::npos) << output;
-    EXPECT_EQ(run_process({pack_program(), "check"}, options).status, 1);
+}
+
+// A wrong command line fails; --help and --version succeed.
+TEST(check_program, refuses_a_wrong_command_line) {
+    temp_dir dir;
+    const process_options options{{{"LC_ALL", "C.UTF-8"}}, dir.path().string(), {}};
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"check"}, {"reverse"}, {"reverse", "a", "b"}, {"convert", "a"},
+          {"reverse", "a", "-o"}, {"word-lists"}, {"frobnicate"}}) {
+        std::vector<std::string> command = {pack_program()};
+        command.insert(command.end(), args.begin(), args.end());
+        const auto result = run_process(command, options);
+        EXPECT_EQ(result.status, 1) << testing::PrintToString(args);
+        EXPECT_EQ(result.output, "") << testing::PrintToString(args);
+    }
+    EXPECT_EQ(console_text(run_process({pack_program(), "--version"}, options).output), "xlatsrc-pack 1.0\n");
+    const auto help = run_process({pack_program(), "--help"}, options);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("xlatsrc-pack convert FROM TO [-o OUTPUT]"), std::string::npos);
 }
 
 }  // namespace

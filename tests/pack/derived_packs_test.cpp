@@ -43,6 +43,23 @@ TEST(reverse, swaps_the_rules_that_apply_and_warns_of_one_unit_values) {
               "ru.def:10: warning: the value 'x' of 'икс' is one character and cannot be a word rule's key; left out");
 }
 
+// A conversion that cannot be made leaves the output as it was.
+TEST(convert_program, leaves_the_output_alone_when_a_pack_does_not_load) {
+    temp_dir dir;
+    write_file(dir / "ru.def", "\xEF\xBB\xBFT\n\nцел\nint\n");
+    write_file(dir / "broken.def", "\xEF\xBB\xBFT\n\n整型\nint\n只要\n");
+    write_file(dir / "out.def", "old");
+    const process_options options{{{"LC_ALL", "C.UTF-8"}}, dir.path().string(), {}};
+    EXPECT_EQ(run_process({pack_program(), "convert", "ru.def", "broken.def", "-o", "out.def"}, options).status, 1);
+    EXPECT_EQ(run_process({pack_program(), "convert", "ru.def", "missing.def", "-o", "out.def"}, options).status, 1);
+    EXPECT_EQ(read_file(dir / "out.def"), "old");
+    EXPECT_EQ(list_directory(dir.path()), "broken.def out.def ru.def");
+    // To standard output without -o.
+    const auto printed = run_process({pack_program(), "convert", "ru.def", "ru.def"}, options);
+    EXPECT_EQ(printed.status, 0);
+    EXPECT_EQ(rules_of(console_text(printed.output)), "цел\nцел\n");
+}
+
 // Each example converted from its language into every other and back: the
 // original comes back, two spaces longer; converted, it is a program of the
 // other language that translates, compiles and runs as the original does.
