@@ -132,7 +132,9 @@ private:
         if (!begins_word(unit, classes_) && !goes_on_word(unit, classes_)) {
             report(rule.line, severity::error,
                    "the character rule for " + letter + " never applies: the scanner reads no word that holds it");
-        } else if (unit < 0x80 && unit != u'#') {
+        } else if (unit < 0x80 && unit != u'#' && rule.value != rule.key) {
+            // A rule of a letter for itself changes nothing; the Turkish pack
+            // has them, as I and i are the other cases of ı and İ.
             report(rule.line, severity::warning,
                    "the character rule for " + letter + " changes every English identifier that holds it");
         }

@@ -88,6 +88,7 @@ const check_case check_cases[] = {
       "number"}},
     {"char_rule_on_ascii", "a\nb\n",
      {"p.def:3: warning: the character rule for 'a' (U+0061) changes every English identifier that holds it"}},
+    {"char_rule_on_ascii_for_itself", "ı\ni\nI\nI\nİ\nI\ni\ni\n", {}},
     {"char_rule_twice", "ж\nzh\nж\nx\n",
      {"p.def:5: warning: a second character rule for 'ж' (U+0436) (the first is on line 3): both apply, 'zh' "
       "then 'x'"}},
