@@ -6,16 +6,14 @@ Scripts without case (Han, Arabic, Devanagari, ...) are in neither.
 Source: UnicodeData.txt (Debian's unicode-data package, /usr/share/unicode).
 
 Usage: tools/gen_letter_case.py [--check FILE] [unicode data directory]
-Without --check the table is written to standard output; with it, FILE is
-compared with what the data generates (status 1 when they differ, 77 when
-the data or its version is not the one FILE was made from).
+(see generated_file.py for --check).
 """
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gen_char_classes import unicode_version  # noqa: E402
-from gen_normalization import write_or_check  # noqa: E402
+from gen_normalization import run  # noqa: E402
 
 CASES = {"Lu": "upper", "Lt": "upper", "Ll": "lower"}
 
@@ -74,4 +72,4 @@ def generate(directory):
 
 
 if __name__ == "__main__":
-    sys.exit(write_or_check(sys.argv, generate, "gen_letter_case.py", "src/text/letter_case_data.cpp"))
+    run("gen_letter_case.py", generate, sys.argv[1:])

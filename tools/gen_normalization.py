@@ -15,17 +15,14 @@ Source: UnicodeData.txt and CompositionExclusions.txt (Debian's unicode-data
 package, /usr/share/unicode).
 
 Usage: tools/gen_normalization.py [--check FILE] [unicode data directory]
-Without --check the table is written to standard output; with it, FILE is
-compared with what the data generates (status 1 when they differ, 77 when
-the data or its version is not the one FILE was made from).
+(see generated_file.py for --check).
 """
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import generated_file  # noqa: E402
 from gen_char_classes import unicode_version  # noqa: E402
-
-SKIPPED = 77
 
 
 def read_exclusions(path):
@@ -125,36 +122,24 @@ def generate(directory):
     return "\n".join(lines) + "\n"
 
 
-def write_or_check(argv, generate, tool, output):
-    """The command line shared by the generators of this kind: write the
-    table, or --check a committed one."""
-    check = None
-    if len(argv) > 1 and argv[1] == "--check":
-        if len(argv) < 3:
-            print(f"usage: {tool} [--check FILE] [unicode data directory]", file=sys.stderr)
-            return 2
-        check, argv = argv[2], argv[2:]
-    directory = argv[1] if len(argv) > 1 else "/usr/share/unicode"
-    if check is None:
-        sys.stdout.write(generate(directory))
-        return 0
-    with open(check, encoding="utf-8") as file:
-        committed = file.read()
-    data_path = os.path.join(directory, "UnicodeData.txt")
+def skip_without_pinned_data(script, check_path, data_path):
+    """Skips a check where the Unicode edition of the committed file is not the installed one."""
+    pinned = generated_file.committed_version(check_path, r"Unicode ([0-9.]+)")
     if not os.path.exists(data_path):
-        print(f"{tool}: no {data_path}: not checked", file=sys.stderr)
-        return SKIPPED
-    version = unicode_version(data_path)
-    if f"Unicode {version};" not in committed.split("\n", 1)[0]:
-        print(f"{tool}: the data is Unicode {version}, not the table's: not checked", file=sys.stderr)
-        return SKIPPED
-    if generate(directory) != committed:
-        print(f"{tool}: {check} is not what the data generates; run tools/{tool} > {output}",
-              file=sys.stderr)
-        return 1
-    return 0
+        generated_file.skip(script, f"{data_path} is missing (Debian package unicode-data {pinned})")
+    installed = unicode_version(data_path)
+    if installed != pinned:
+        generated_file.skip(script, f"{check_path} was made from Unicode {pinned}, this machine has {installed}")
+
+
+def run(script, generate, argv):
+    """The command line of the generators of this kind: [--check FILE] [unicode data directory]."""
+    check_path, argv = generated_file.split_check(argv)
+    directory = argv[0] if argv else "/usr/share/unicode"
+    if check_path is not None:
+        skip_without_pinned_data(script, check_path, os.path.join(directory, "UnicodeData.txt"))
+    generated_file.write_or_check(script, generate(directory), check_path)
 
 
 if __name__ == "__main__":
-    sys.exit(write_or_check(sys.argv, generate, "gen_normalization.py",
-                            "src/text/normalization_data.cpp"))
+    run("gen_normalization.py", generate, sys.argv[1:])
