@@ -1,32 +1,52 @@
-// The checker's idea of a word is the scanner's: for every unit, under the
-// minimal locale and a Unicode one, word_units agrees with the word pieces
-// the scanner is built from.
+// The checker's idea of a word is the scanner's: for every unit, the
+// program itself replaces a key holding it as one word exactly where
+// word_units says the unit begins or goes on a word.
 #include <gtest/gtest.h>
 
-#include "tables/rule_index.hpp"
-#include "text/narrow.hpp"
-#include "translate/word_pieces.hpp"
+#include "e2e/xlatsrc_run.hpp"
+#include "pack/pack_file.hpp"
+#include "text/utf16.hpp"
 #include "translate/word_units.hpp"
 
-namespace xlatsrc {
+namespace xlatsrc::test {
 namespace {
 
-TEST(word_units, agree_with_the_scanners_word_pieces) {
-    const char_table chars;
-    const word_table words;
-    const rule_index rules(chars, words);
-    for (const char* name : {"C", "C.UTF-8"}) {
-        const locale_info locale = select_locale(name, {});
-        const char_classes classes(locale);
-        const narrow_encoder encoder(*locale.enc);
-        for (char32_t c = 0; c < 0x10000; ++c) {
-            const auto unit = static_cast<char16_t>(c);
-            const word_piece piece = make_word_piece(unit, rules, classes, encoder);
-            ASSERT_EQ(begins_word(unit, classes), (piece.flags & word_piece::begins_word) != 0) << name << " " << static_cast<unsigned>(c);
-            ASSERT_EQ(goes_on_word(unit, classes), (piece.flags & word_piece::goes_on_word) != 0) << name << " " << static_cast<unsigned>(c);
-        }
+// Units that a line of the definition file or of the source cannot hold
+// alone, or that change the scanner's state for the lines after them; none
+// is a letter or digit.
+bool testable(char16_t unit) {
+    return unit != 0 && unit != u'\r' && unit != u'\n' && unit != u'"' && unit != u'\'' && unit != u'/' &&
+           !is_surrogate(unit);
+}
+
+TEST(word_units, agree_with_the_words_the_program_replaces) {
+    const char_classes classes(select_locale("C.UTF-8", {}));
+    std::string rules, source;
+    std::vector<std::pair<std::string, bool>> lines;  // each rule's value, and whether it must apply
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        const auto unit = static_cast<char16_t>(c);
+        if (!testable(unit)) continue;
+        const std::string id = std::to_string(static_cast<unsigned>(c));
+        // The unit first, and between two letters.
+        const std::u16string first = std::u16string(1, unit) + u"жы", inside = u"ж" + std::u16string(1, unit) + u"ж";
+        rules += utf8_of(first) + "\nfirst" + id + "\n" + utf8_of(inside) + "\ninside" + id + "\n";
+        source += utf8_of(first) + "\n" + utf8_of(inside) + "\n";
+        lines.emplace_back("first" + id, begins_word(unit, classes));
+        lines.emplace_back("inside" + id, goes_on_word(unit, classes));
+    }
+    temp_dir dir;
+    write_file(dir / "units.def", "\xEF\xBB\xBFT\n\n" + rules);
+    write_file(dir / "units.c", source);
+    ASSERT_EQ(run_xlatsrc(dir, {"units.c", "out.c", dir / "units.def"}).status, 0);
+    const std::string output = read_file(dir / "out.c");
+    std::size_t start = 0;
+    for (const auto& [value, applies] : lines) {
+        const std::size_t end = output.find('\n', start);
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_EQ(output.substr(start, end - start) == value, applies) << value;
+        start = end + 1;
     }
 }
 
 }  // namespace
-}  // namespace xlatsrc
+}  // namespace xlatsrc::test
