@@ -1,9 +1,10 @@
 // What makes a word of source text: it begins with a letter or the number
 // sign and goes on with letters and digits (combining marks count as digits,
 // see char_class.hpp). A unit of a surrogate pair is neither, so a character
-// beyond U+FFFF ends a word. The scanner's word pieces are made by this rule;
-// the definition checker uses it to say where the scanner splits a key (a
-// test holds it to the words the program replaces).
+// beyond U+FFFF ends a word. This is the scanner's rule, as its tables of
+// word pieces apply it; the definition checker uses it to say where the
+// scanner splits a key, and a test holds it to the words the program
+// replaces.
 #pragma once
 
 #include "text/char_class.hpp"
