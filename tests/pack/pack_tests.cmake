@@ -3,6 +3,7 @@
 # the tables its checks use. Included from tests/CMakeLists.txt after the
 # pack tests, whose lists of packs and examples it shares.
 xlatsrc_test(pack_tool_tests SOURCES
+    pack/c_tokens_test.cpp
     pack/check_test.cpp
     pack/derived_packs_test.cpp
     pack/pack_file_test.cpp
