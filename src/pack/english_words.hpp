@@ -32,8 +32,9 @@ enum word_kind : unsigned {
     cpp_keyword = 2,       // a keyword of C++23, the alternative tokens included
     directive = 4,         // a directive as a `#` word, and `defined`
     library_name = 8,      // a name of the C or C++ standard library
-    expression_macro = 16  // an object-like macro that expands to an expression: a
-                           // variable of its name does not compile
+    expression_macro = 16,  // an object-like macro that expands to an expression: a
+                            // variable of its name does not compile
+    in_every_pack = 32      // one of the words every pack in definitions/ translates
 };
 
 struct english_word {

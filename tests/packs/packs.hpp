@@ -33,7 +33,8 @@ inline loaded_pack load_pack(std::string_view bytes) { return test::load_definit
 std::string utf8(std::u16string_view text);
 
 // The words a pack translates into: C23 and C++23 keywords, the directives
-// and `defined`, and the standard names native programmers use most.
+// and `defined`, and the standard names native programmers use most (from
+// xlatsrc-pack's table of English words, pack/english_words.hpp).
 extern const std::vector<std::string_view> c_keywords;
 extern const std::vector<std::string_view> cpp_keywords;
 extern const std::vector<std::string_view> directives;
