@@ -28,7 +28,11 @@ TEST(word_units, agree_with_the_words_the_program_replaces) {
         if (!testable(unit)) continue;
         const std::string id = std::to_string(static_cast<unsigned>(c));
         // The unit first, and between two letters.
-        const std::u16string first = std::u16string(1, unit) + u"жы", inside = u"ж" + std::u16string(1, unit) + u"ж";
+        // (Built by appending: GCC 12 misreads literal + string at -O3.)
+        std::u16string first(1, unit), inside(1, u'ж');
+        first += u"жы";
+        inside += unit;
+        inside += u'ж';
         rules += utf8_of(first) + "\nfirst" + id + "\n" + utf8_of(inside) + "\ninside" + id + "\n";
         source += utf8_of(first) + "\n" + utf8_of(inside) + "\n";
         lines.emplace_back("first" + id, begins_word(unit, classes));
