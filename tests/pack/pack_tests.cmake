@@ -35,9 +35,9 @@ add_test(NAME pack_word_lists
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_Interpreter_FOUND)
     foreach(table normalization letter_case)
-        add_test(NAME generated_${table}_tables
+        add_test(NAME generated_${table}
                  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/gen_${table}.py
                          --check ${PROJECT_SOURCE_DIR}/src/text/${table}_data.cpp)
-        set_tests_properties(generated_${table}_tables PROPERTIES SKIP_RETURN_CODE 77)
+        set_tests_properties(generated_${table} PROPERTIES SKIP_RETURN_CODE 77)
     endforeach()
 endif()
