@@ -1,6 +1,7 @@
 #include "pack/check.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -187,6 +188,7 @@ private:
             report(rule.line + 1, severity::error,
                    "the value " + shown_value + " is not C or C++: " + describe_unit(rule.value, *bad) + why);
         }
+        check_directive(rule);
         if (!one_word) return;
         const auto [first, added] = word_rules_.emplace(rule.key, &rule);
         if (!added) {
@@ -209,6 +211,29 @@ private:
                            " is a macro: a pupil's variable called " + shown_key + " becomes " + value +
                            " and does not compile; write the key in capitals, as C writes its macros");
         }
+    }
+
+    // A key with the number sign stands for a directive: its value must be
+    // one, or the sign is lost (#включить -> include), and a value that
+    // begins with the sign must name a directive that compilers know.
+    void check_directive(const pack_rule& rule) {
+        const std::string value = utf8_of(rule.value);
+        if (rule.key[0] == u'#' && value[0] != '#') {
+            report(rule.line + 1, severity::warning,
+                   "the key " + quoted(rule.key) + " begins with '#' but its value " + quoted(rule.value) +
+                       " does not: the directive loses its '#'");
+            return;
+        }
+        if (value.size() < 2 || value[0] != '#' || !std::isalpha(static_cast<unsigned char>(value[1]))) return;
+        const english_word* word = find_english_word(value);
+        // Besides the standard's: the extensions of GCC, Clang and MSVC.
+        static constexpr std::string_view extensions[] = {"#include_next", "#import", "#ident", "#sccs",
+                                                          "#assert", "#unassert"};
+        if ((word && (word->kinds & directive)) ||
+            std::find(std::begin(extensions), std::end(extensions), value) != std::end(extensions))
+            return;
+        report(rule.line + 1, severity::warning,
+               "the value " + quoted(rule.value) + " is not a directive of C23 or C++23, nor one that compilers add");
     }
 
     // Whether the key is one word as the scanner reads words; if not, says

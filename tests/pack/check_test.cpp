@@ -54,6 +54,11 @@ const check_case check_cases[] = {
      {"p.def:6: error: the key 'цел' already has a rule on line 3, which wins ('int'); this one ('long') never "
       "applies"}},
     {"repeated_rule", "цел\nint\nцел\nint\n", {"p.def:5: warning: the rule for 'цел' repeats the one on line 3"}},
+    {"directive_loses_its_sign", "#включить\ninclude\n",
+     {"p.def:4: warning: the key '#включить' begins with '#' but its value 'include' does not: the directive "
+      "loses its '#'"}},
+    {"no_such_directive", "#включить\n#inclde\n#далее\n#include_next\nвставить\n#include\n",
+     {"p.def:4: warning: the value '#inclde' is not a directive of C23 or C++23, nor one that compilers add"}},
     {"value_not_a_token", "собака\n@\n",
      {"p.def:4: error: the value '@' is not C or C++: '@' (U+0040) begins no token"}},
     {"value_full_width_blank", "пусто\nvoid　x\n",
