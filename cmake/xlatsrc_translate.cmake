@@ -11,7 +11,8 @@
 #   add_executable(app ${app_sources})
 #
 # A translation is redone when its source, the definition file or the
-# program changes. Headers the sources include by a relative name belong in
+# program changes; the program runs quietly (XLATSRC_QUIET), so that the
+# build prints its own line for each source and xlatsrc only its failures. Headers the sources include by a relative name belong in
 # SOURCES too, so that their translations lie beside the translated sources.
 #
 # DEFINITION  the definition file; a relative path is taken from
@@ -47,10 +48,11 @@ function(xlatsrc_translate out_var)
     # so the definition is always passed as an absolute path.
     get_filename_component(definition "${arg_DEFINITION}" ABSOLUTE
                            BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
-    set(program "$<TARGET_FILE:xlatsrc::xlatsrc>")
+    set(environment XLATSRC_QUIET=1)
     if(DEFINED arg_LOCALE)
-        set(program "${CMAKE_COMMAND}" -E env "LC_ALL=${arg_LOCALE}" ${program})
+        list(APPEND environment "LC_ALL=${arg_LOCALE}")
     endif()
+    set(program "${CMAKE_COMMAND}" -E env ${environment} "$<TARGET_FILE:xlatsrc::xlatsrc>")
 
     set(outputs "")
     foreach(source IN LISTS arg_SOURCES)
@@ -62,10 +64,9 @@ function(xlatsrc_translate out_var)
         set(output "${CMAKE_CURRENT_BINARY_DIR}/xlatsrc_translated/${relative}")
         get_filename_component(output_dir "${output}" DIRECTORY)
         file(MAKE_DIRECTORY "${output_dir}")
-        # xlatsrc leaves an output that is not older than its input alone;
-        # removing it first makes a changed definition file take effect.
+        # xlatsrc compares the output's time with the source's and the
+        # definition file's itself, so a rerun after either changed writes it.
         add_custom_command(OUTPUT "${output}"
-            COMMAND "${CMAKE_COMMAND}" -E rm -f "${output}"
             COMMAND ${program} "${source}" "${output}" "${definition}"
             DEPENDS "${source}" "${definition}" xlatsrc::xlatsrc
             COMMENT "Translating ${relative}"

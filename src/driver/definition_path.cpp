@@ -1,5 +1,7 @@
 #include "driver/definition_path.hpp"
 
+#include <algorithm>
+
 namespace xlatsrc {
 
 namespace {
@@ -48,9 +50,13 @@ std::vector<std::string> definition_candidates(std::string_view program, std::st
                                                const std::optional<std::string>& executable,
                                                path_style style) {
     std::vector<std::string> paths{definition_path(program, name, style)};
-    if (is_absolute(name, style) || !executable) return paths;
-    if (auto installed = installed_definition_path(*executable, name, style))
-        paths.push_back(std::move(*installed));
+    if (is_absolute(name, style)) return paths;
+    if (executable)
+        if (auto installed = installed_definition_path(*executable, name, style))
+            paths.push_back(std::move(*installed));
+    // A program started by an absolute path (as build tools do) finds a
+    // relative name of the current directory too, after its own places.
+    if (std::find(paths.begin(), paths.end(), name) == paths.end()) paths.emplace_back(name);
     return paths;
 }
 

@@ -1,5 +1,6 @@
 // Where the definition file is looked for: beside the program, then in the
-// data directory of the installation the program belongs to.
+// data directory of the installation the program belongs to, then in the
+// current directory.
 #pragma once
 
 #include <optional>
@@ -26,7 +27,8 @@ std::optional<std::string> installed_definition_path(std::string_view executable
 
 // The paths to try for the definition name, in order: `definition_path`, and
 // for a relative name also `installed_definition_path` of `executable` (the
-// running program's own file, when the system can tell it).
+// running program's own file, when the system can tell it), then the name
+// itself, relative to the current directory. No path is listed twice.
 std::vector<std::string> definition_candidates(std::string_view program, std::string_view name,
                                                const std::optional<std::string>& executable,
                                                path_style style);

@@ -9,7 +9,9 @@ output_file::~output_file() {
 
 bool output_file::create(const std::string& path) {
     // Replacing a symbolic link would cut it; its target is replaced instead.
-    target_ = platform::resolve_links(path);
+    // A link to a pipe (/dev/stdout, /proc/self/fd/1) leads to no path, but
+    // the path itself opens the pipe.
+    target_ = platform::is_special_file(path) ? path : platform::resolve_links(path);
     if (platform::is_special_file(target_)) {
         in_place_ = true;
         file_ = platform::open_special_for_writing(target_);

@@ -28,6 +28,9 @@ struct file_time {
 std::optional<file_time> modification_time(const std::string& path);
 
 native_file open_for_reading(const std::string& path);
+// The process's standard input and output, which the program never closes.
+native_file standard_input();
+native_file standard_output();
 // The count read, 0 at the end, nothing on a failed read.
 std::optional<std::size_t> read_some(native_file file, std::span<unsigned char> buffer);
 bool write_all(native_file file, std::string_view bytes);
@@ -75,5 +78,13 @@ std::optional<std::string> executable_path();
 
 // The user's locale as the environment gives it.
 locale_environment environment_locale();
+// Where environment_locale took the name from, for messages: "LC_ALL",
+// "LC_CTYPE", "LANG", "the ANSI code page"; empty when nothing named one.
+std::string environment_locale_origin();
+
+// The system's reason why the call that failed last failed, in English
+// ("No such file or directory", "Permission denied", "No space left on
+// device"): for a message, right after the failure.
+std::string last_error_text();
 
 }  // namespace xlatsrc::platform

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -61,6 +62,9 @@ std::optional<file_time> modification_time(const std::string& path) {
 native_file open_for_reading(const std::string& path) {
     return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
 }
+
+native_file standard_input() { return STDIN_FILENO; }
+native_file standard_output() { return STDOUT_FILENO; }
 
 std::optional<std::size_t> read_some(native_file file, std::span<unsigned char> buffer) {
     for (;;) {
@@ -194,13 +198,32 @@ std::optional<std::string> executable_path() {
     }
 }
 
-locale_environment environment_locale() {
-    // The character type's locale, as every POSIX program determines it.
+namespace {
+
+// The variable that names the character type's locale, as every POSIX
+// program determines it; null when none does.
+const char* locale_variable() {
     for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
         const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0') return {value, 0};
+        if (value != nullptr && *value != '\0') return variable;
     }
+    return nullptr;
+}
+
+}  // namespace
+
+locale_environment environment_locale() {
+    if (const char* variable = locale_variable()) return {std::getenv(variable), 0};
     return {"C", 0};
 }
+
+std::string environment_locale_origin() {
+    const char* variable = locale_variable();
+    return variable != nullptr ? variable : "";
+}
+
+// The C library's texts: the program never changes its locale, so they are
+// the English ones.
+std::string last_error_text() { return std::strerror(errno); }
 
 }  // namespace xlatsrc::platform

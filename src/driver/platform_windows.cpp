@@ -70,6 +70,9 @@ native_file open_for_reading(const std::string& path) {
     return handle == INVALID_HANDLE_VALUE ? no_file : file_of(handle);
 }
 
+native_file standard_input() { return file_of(GetStdHandle(STD_INPUT_HANDLE)); }
+native_file standard_output() { return file_of(GetStdHandle(STD_OUTPUT_HANDLE)); }
+
 std::optional<std::size_t> read_some(native_file file, std::span<unsigned char> buffer) {
     const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(buffer.size(), 1U << 30));
     DWORD count = 0;
@@ -243,6 +246,44 @@ locale_environment environment_locale() {
     std::string name = ".";
     name += std::to_string(GetACP());
     return {std::move(name), GetOEMCP()};
+}
+
+std::string environment_locale_origin() { return "the ANSI code page"; }
+
+std::string last_error_text() {
+    // Fixed English texts, the same as on POSIX where the cause is the same,
+    // whatever the language of the system's own messages.
+    const DWORD error = GetLastError();
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_BAD_NETPATH:
+        return "No such file or directory";
+    case ERROR_ACCESS_DENIED:
+        return "Permission denied";
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return "The file is in use by another process";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return "No space left on device";
+    case ERROR_WRITE_PROTECT:
+        return "Read-only file system";
+    case ERROR_INVALID_NAME:
+        return "Invalid file name";
+    case ERROR_FILENAME_EXCED_RANGE:
+        return "File name too long";
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+        return "Broken pipe";
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        return "Cannot allocate memory";
+    case ERROR_NOT_READY:
+        return "The device is not ready";
+    default:
+        return "system error " + std::to_string(error);
+    }
 }
 
 }  // namespace xlatsrc::platform

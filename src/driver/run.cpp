@@ -6,16 +6,23 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "driver/definition_path.hpp"
+#include "driver/definition_search.hpp"
+#include "driver/diagnostic.hpp"
+#include "driver/failure_reason.hpp"
+#include "driver/input_diagnosis.hpp"
 #include "driver/input_file.hpp"
 #include "driver/output_file.hpp"
+#include "driver/output_sinks.hpp"
 #include "driver/platform.hpp"
 #include "driver/up_to_date.hpp"
+#include "driver/warnings.hpp"
 #include "tables/definition_reader.hpp"
 #include "tables/rule_index.hpp"
 #include "translate/scanner.hpp"
 #include "text/char_class.hpp"
+#include "text/located_error.hpp"
 #include "text/narrow.hpp"
+#include "text/unmarked_source.hpp"
 
 namespace xlatsrc {
 
@@ -25,47 +32,96 @@ namespace {
 // packs hold a few hundred, in a few kilobytes.
 constexpr std::uint64_t large_definition_bytes = 128 * 1024;
 
-void print_line(std::FILE* console, std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), console);
-    std::fputc('\n', console);
-    std::fflush(console);
+constexpr std::string_view help_text =
+    "Usage: xlatsrc input_file output_file [def_file_name]\n"
+    "Translates C/C++ source written in any language into standard C/C++.\n"
+    "\n"
+    "  input_file     the source, read in the encoding of the locale (LC_ALL, LC_CTYPE,\n"
+    "                 LANG; on Windows the ANSI code page), or of its byte-order mark;\n"
+    "                 - reads standard input\n"
+    "  output_file    the translation, in the encoding that line 2 of the definition\n"
+    "                 file names; - writes standard output (the console lines then go\n"
+    "                 to standard error)\n"
+    "  def_file_name  the definition file, default.def when left out: looked for beside\n"
+    "                 the program, in the installed data directory, then in the\n"
+    "                 current directory\n"
+    "\n"
+    "Nothing is done when the output is not older than the input and the definition\n"
+    "file. XLATSRC_QUIET=1 leaves out the banner and the progress lines.\n"
+    "  --help     prints this text\n"
+    "  --version  prints the version\n"
+    "See the manual page xlatsrc(1).\n";
+
+void print_line(std::FILE* stream, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
 }
 
-[[noreturn]] void fail(const char* message) { throw std::runtime_error(message); }
+// The console lines of a run; the banner and the progress lines only when
+// the run is not quiet.
+struct console {
+    std::FILE* stream;
+    bool quiet;
+    void progress(std::string_view text) const {
+        if (!quiet) print_line(stream, text);
+    }
+    void always(std::string_view text) const { print_line(stream, text); }
+};
 
-// Opens the first of the definition name's places that can be opened: beside
-// the program, then in the installed data directory.
-bool open_definition(input_file& definition, const std::vector<std::string>& args) {
-    const std::string_view name = args.size() == 4 ? std::string_view(args[3]) : "default.def";
-    for (const std::string& path :
-         definition_candidates(args[0], name, platform::executable_path(), native_path_style))
-        if (definition.open(path)) return true;
-    return false;
+// Runs a step that reads the definition file, giving its failures the
+// definition file's place.
+template <typename Step>
+auto reading_definition(const std::string& path, const input_file& file, Step step) {
+    try {
+        return step();
+    } catch (const located_error& failure) {
+        throw run_failure(failure.what(), {path, failure.line(), failure.column(), failure.detail()});
+    } catch (const std::runtime_error& failure) {
+        throw run_failure(failure.what(), {path, 0, 0, "cannot read the definition file: " +
+                                                           failure_reason(path, file.read_error())});
+    }
 }
 
-// Steps from the up-to-date rule to the "Generated: " line; throws on failure.
-// Everything it opens is closed, and an uncommitted output removed, before
-// the exception leaves it.
+// Steps from the "Processing: " line to the "Generated: " line; throws on
+// failure. Everything it opens is closed, and an uncommitted output removed,
+// before the exception leaves it.
 void translate_file(const std::vector<std::string>& args, const locale_info& startup,
-                    const locale_environment& environment, std::FILE* console) {
+                    const run_context& context, const console& out, input_file& definition,
+                    const definition_search& search) {
     const std::string& input_path = args[1];
     const std::string& output_path = args[2];
-    print_line(console, "Processing: " + input_path);
+    out.progress("Processing: " + input_path);
 
-    input_file definition;
-    if (!open_definition(definition, args)) fail("Cannot open definition file");
+    if (!search.found) throw run_failure("Cannot open definition file", missing_definition(search));
+    const std::string& definition_path = *search.found;
     // Thousands of rules fill megabytes of tables, whose pages are cheaper
     // to come by in large pages.
     if (definition.size().value_or(0) >= large_definition_bytes) platform::prefer_large_pages();
-    definition_stream definition_text(definition);
+    definition_stream definition_text =
+        reading_definition(definition_path, definition, [&] { return definition_stream(definition); });
     const narrow_encoder startup_encoder(*startup.enc);
-    const locale_info definition_locale =
-        read_definition_header(definition_text, startup_encoder, environment);
+    const locale_info definition_locale = reading_definition(definition_path, definition, [&] {
+        return read_definition_header(definition_text, startup_encoder, context.environment);
+    });
 
     input_file input;
-    if (!input.open(input_path)) fail("Cannot open input file");
-    output_file output;
-    if (!output.create(output_path)) fail("Cannot create output file");
+    if (input_path == "-")
+        input.open_standard_input();
+    else if (!input.open(input_path))
+        throw run_failure("Cannot open input file",
+                          {input_path, 0, 0, "cannot open the input file: " + failure_reason(input_path)});
+    output_file file;
+    standard_output_sink standard_output;
+    if (output_path != "-" && !file.create(output_path))
+        throw run_failure("Cannot create output file", {output_path, 0, 0,
+                                                         "cannot create the output file: " +
+                                                             failure_reason(output_path)});
+    recording_sink output(output_path == "-" ? static_cast<byte_sink&>(standard_output) : file);
+    const auto write_failure = [&](std::string reason) {
+        return run_failure("Cannot write to output file",
+                           {output_path, 0, 0, "cannot write to the output file: " + reason});
+    };
 
     // Most definitions write the environment's own encoding: its table then
     // serves both conversions.
@@ -75,33 +131,87 @@ void translate_file(const std::vector<std::string>& args, const locale_info& sta
                                         : definition_encoder.emplace(*definition_locale.enc);
     char_table chars;
     word_table words;
-    read_definition_rules(definition_text, encoder, chars, words);
+    reading_definition(definition_path, definition, [&] {
+        read_definition_rules(definition_text, encoder, chars, words, &startup_encoder);
+    });
     const rule_index rules(chars, words);
 
-    scan_source(input, *startup.enc, output, rules, char_classes(definition_locale), encoder);
-    if (!output.commit()) fail("Cannot write to output file");
-    print_line(console, "Generated: " + output_path);
+    // A byte-order mark says the input's encoding whatever the locale; the
+    // output keeps it where it is UTF-8, as compilers on Windows read it.
+    unmarked_source text(input);
+    const input_reading reading{text.mark() == byte_order_mark::none ? startup.enc : &utf8_encoding(),
+                                text.mark(), context.environment.default_name, context.locale_origin};
+    if (text.mark() != byte_order_mark::none && definition_locale.enc->kind == encoding_kind::utf8 &&
+        !output.write("\xEF\xBB\xBF"))
+        throw write_failure(output.error());
+    high_byte_watch watch(text);
+    const bool watching = reading.enc->kind == encoding_kind::c;
+    try {
+        scan_source(watching ? static_cast<byte_source&>(watch) : text, *reading.enc, output, rules,
+                    char_classes(definition_locale), encoder);
+    } catch (const std::runtime_error& failure) {
+        if (!output.error().empty()) throw write_failure(output.error());
+        if (std::string_view(failure.what()) != "Cannot read from input file") throw;
+        if (!input.read_error().empty())
+            throw run_failure(failure.what(),
+                              {input_path, 0, 0, "cannot read the input file: " +
+                                                     failure_reason(input_path, input.read_error())});
+        throw run_failure(failure.what(), diagnose_malformed_input(input_path, reading));
+    }
+    if (output_path != "-" && !file.commit()) throw write_failure(platform::last_error_text());
+    // Warnings of a run that has succeeded; a failure says what it has to.
+    if (text.mark() == byte_order_mark::none) {
+        warn_of_unknown_locale(context, startup);
+        warn_of_other_encoding(context, input_path, *startup.enc, text.first_bytes());
+    }
+    if (watch.found()) warn_of_high_bytes(context, input_path, watch);
+    out.progress("Generated: " + output_path);
+}
+
+bool is_option(const std::vector<std::string>& args, std::string_view option) {
+    return args.size() == 2 && args[1] == option;
 }
 
 }  // namespace
 
-int run(const std::vector<std::string>& args, const locale_environment& environment,
-        std::FILE* console) {
-    const locale_info startup = select_locale("", environment);
-    print_line(console, "xlatsrc C/C++ preprocessor v1.0");
-    print_line(console, "Translates C/C++ source written in any language into standard C/C++.");
-    print_line(console, "");
+int run(const std::vector<std::string>& args, const run_context& context) {
+    const locale_info startup = select_locale("", context.environment);
+    if (is_option(args, "--help")) {
+        std::fwrite(help_text.data(), 1, help_text.size(), context.console);
+        std::fflush(context.console);
+        return 0;
+    }
+    if (is_option(args, "--version")) {
+        print_line(context.console, "xlatsrc 1.0");
+        return 0;
+    }
+    // A translation on standard output keeps it clean of the console lines.
+    const bool to_standard_output = (args.size() == 3 || args.size() == 4) && args[2] == "-";
+    const console out{to_standard_output ? context.errors : context.console, context.quiet};
+    out.progress("xlatsrc C/C++ preprocessor v1.0");
+    out.progress("Translates C/C++ source written in any language into standard C/C++.");
+    out.progress("");
     if (args.size() != 3 && args.size() != 4) {
-        print_line(console, "Usage:");
-        print_line(console, "xlatsrc.exe input_file output_file [def_file_name]");
+        out.always("Usage:");
+        out.always("xlatsrc.exe input_file output_file [def_file_name]");
         return 1;
     }
     try {
-        if (is_up_to_date(args[1], args[2])) return 0;
-        translate_file(args, startup, environment, console);
+        // The definition file that the run would use counts for the
+        // up-to-date rule; when there is none, the input alone does.
+        input_file definition;
+        const definition_search search =
+            open_definition(definition, args[0], args.size() == 4 ? args[3] : "default.def");
+        if (is_up_to_date(args[1], args[2], search.found)) return 0;
+        translate_file(args, startup, context, out, definition, search);
         return 0;
+    } catch (const run_failure& failure) {
+        out.always(failure.what());
+        print_diagnostic(context.errors, "error", failure.where());
+        return 1;
     } catch (const std::exception& failure) {
-        print_line(console, failure.what());
+        out.always(failure.what());
+        print_diagnostic(context.errors, "error", {"", 0, 0, std::string("the run failed: ") + failure.what()});
         return 1;
     }
 }

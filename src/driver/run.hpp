@@ -9,9 +9,17 @@
 
 namespace xlatsrc {
 
-// Runs with the command line `args` (args[0] the program path) in the given
-// environment, printing the console lines on `console`; returns the exit status.
-int run(const std::vector<std::string>& args, const locale_environment& environment,
-        std::FILE* console);
+// What a run takes from the process besides its command line.
+struct run_context {
+    locale_environment environment;  // the user's locale
+    std::string locale_origin;       // where its name came from (platform::environment_locale_origin)
+    bool quiet = false;              // no banner and no progress lines (XLATSRC_QUIET)
+    std::FILE* console = stdout;     // the console lines
+    std::FILE* errors = stderr;      // diagnostics and warnings; the console lines when the output is "-"
+};
+
+// Runs with the command line `args` (args[0] the program path); returns the
+// exit status.
+int run(const std::vector<std::string>& args, const run_context& context);
 
 }  // namespace xlatsrc

@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "text/decoder.hpp"
+#include "text/located_error.hpp"
+#include "text/malformed_text.hpp"
 
 namespace xlatsrc {
 
@@ -51,6 +53,11 @@ definition_stream::definition_stream(byte_source& file) {
         {reinterpret_cast<const unsigned char*>(text.data()), text.size()}, units_.data());
     units_.resize(result.units);
     valid_ = result.valid && decoder.at_boundary();
+    if (!valid_) {
+        malformed_finder finder(utf8_encoding());
+        finder.feed({reinterpret_cast<const unsigned char*>(text.data()), text.size()});
+        if (const auto malformed = finder.finish()) invalid_bytes_ = malformed->bytes;
+    }
 }
 
 std::size_t definition_stream::filled_lines_left() const {
@@ -70,13 +77,22 @@ std::u16string_view definition_stream::read_line() {
     std::size_t end = start;
     while (end < size && units_[end] != u'\r' && units_[end] != u'\n') ++end;
     const std::u16string_view line(units_.data() + start, end - start);
+    ++line_number_;
     if (end == size) {
         position_ = size;
-        if (!valid_) throw std::runtime_error("Invalid definition file");
+        line_break_ = {};
+        if (!valid_)
+            throw located_error("Invalid definition file",
+                                std::string(invalid_bytes_.size() == 1 ? "invalid UTF-8 (byte "
+                                                                       : "invalid UTF-8 (bytes ") +
+                                    hex_bytes(invalid_bytes_) +
+                                    "): save the definition file as UTF-8 or UTF-16",
+                                line_number_, line.size() + 1);
         return line;
     }
     position_ = end + 1;
     if (units_[end] == u'\r' && position_ < size && units_[position_] == u'\n') ++position_;
+    line_break_ = std::u16string_view(units_).substr(end, position_ - end);
     return line;
 }
 

@@ -21,9 +21,14 @@ public:
 
     // Reads the next line (empty at the end of the file), which stays valid
     // as long as the stream. CR LF, LF and CR each end one line. Throws
-    // "Invalid definition file" where the line runs into the point where the
-    // file stopped being valid UTF-8.
+    // "Invalid definition file" (a located_error) where the line runs into
+    // the point where the file stopped being valid UTF-8.
     std::u16string_view read_line();
+
+    // The number of the line read last, from 1 (0 before the first).
+    std::size_t line_number() const { return line_number_; }
+    // What ended the line read last: "\r", "\n", "\r\n", or nothing at the end.
+    std::u16string_view line_break() const { return line_break_; }
 
     // How many of the lines left to read are not empty.
     std::size_t filled_lines_left() const;
@@ -33,6 +38,9 @@ private:
     std::u16string units_;
     std::size_t position_ = 0;
     bool valid_ = true;  // false: units_ ends where the file stopped being valid UTF-8
+    std::string invalid_bytes_;  // the first sequence that is no UTF-8, when !valid_
+    std::size_t line_number_ = 0;
+    std::u16string_view line_break_;
 };
 
 // Reads the next line into `line` (replacing it; empty at the end of the file).

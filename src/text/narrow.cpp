@@ -4,29 +4,11 @@
 
 #include "text/composition.hpp"
 #include "text/utf16.hpp"
+#include "text/utf8.hpp"
 
 namespace xlatsrc {
 
 namespace {
-
-char* write_utf8(char32_t code_point, char* out) {
-    if (code_point < 0x80) {
-        *out++ = static_cast<char>(code_point);
-    } else if (code_point < 0x800) {
-        *out++ = static_cast<char>(0xC0 | (code_point >> 6));
-        *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
-    } else if (code_point < 0x10000) {
-        *out++ = static_cast<char>(0xE0 | (code_point >> 12));
-        *out++ = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
-    } else {
-        *out++ = static_cast<char>(0xF0 | (code_point >> 18));
-        *out++ = static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
-        *out++ = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
-    }
-    return out;
-}
 
 bool maps_ascii_to_itself(const encoding& enc) {
     if (enc.kind == encoding_kind::c || enc.kind == encoding_kind::utf8) return true;

@@ -27,7 +27,7 @@ void PrintTo(const lookup_case& c, std::ostream* os) {
 
 class definition_candidates_test : public testing::TestWithParam<lookup_case> {};
 
-TEST_P(definition_candidates_test, tries_the_program_directory_then_the_installed_data) {
+TEST_P(definition_candidates_test, tries_the_program_directory_then_the_installed_data_then_the_current_directory) {
     const lookup_case& c = GetParam();
     EXPECT_EQ(definition_candidates(c.program, c.name, c.executable, c.style), c.expected);
 }
@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(cases, definition_candidates_test, testing::Values(
                 {"default.def", "/usr/bin/../share/xlatsrc/default.def"}},
     // A symbolic link elsewhere: its directory, then the real program's prefix.
     lookup_case{"/home/u/bin/xlatsrc", "ru.def", "/opt/x/bin/xlatsrc", posix,
-                {"/home/u/bin/ru.def", "/opt/x/bin/../share/xlatsrc/ru.def"}},
+                {"/home/u/bin/ru.def", "/opt/x/bin/../share/xlatsrc/ru.def", "ru.def"}},
     lookup_case{"xlatsrc", "packs/ru.def", "/usr/bin/xlatsrc", posix,
                 {"packs/ru.def", "/usr/bin/../share/xlatsrc/packs/ru.def"}},
     lookup_case{"xlatsrc", "ru.def", "/xlatsrc", posix, {"ru.def", "/../share/xlatsrc/ru.def"}},
@@ -53,7 +53,15 @@ INSTANTIATE_TEST_SUITE_P(cases, definition_candidates_test, testing::Values(
     lookup_case{"xlatsrc", "ru.def", std::nullopt, posix, {"ru.def"}},
     lookup_case{"xlatsrc", "ru.def", "xlatsrc", posix, {"ru.def"}},
     // A backslash is no separator of a POSIX executable path.
-    lookup_case{"xlatsrc", "ru.def", "dir\\xlatsrc", posix, {"ru.def"}}));
+    lookup_case{"xlatsrc", "ru.def", "dir\\xlatsrc", posix, {"ru.def"}},
+    // Started by a path with a directory, as build tools do: the current
+    // directory comes last.
+    lookup_case{"/opt/x/bin/xlatsrc", "my.def", "/opt/x/bin/xlatsrc", posix,
+                {"/opt/x/bin/my.def", "/opt/x/bin/../share/xlatsrc/my.def", "my.def"}},
+    lookup_case{"/opt/x/bin/xlatsrc", "./my.def", std::nullopt, posix,
+                {"/opt/x/bin/./my.def", "./my.def"}},
+    lookup_case{"C:\\x\\xlatsrc.exe", "sub\\my.def", std::nullopt, win,
+                {"C:\\x\\sub\\my.def", "sub\\my.def"}}));
 
 }  // namespace
 }  // namespace xlatsrc

@@ -40,9 +40,11 @@ TEST(driver_e2e, a_normal_run_prints_five_lines) {
     EXPECT_EQ(list_directory(dir.path()), "d.def in.c out.c");
 }
 
-// Sets the modification times of the input and the output, `gap` apart.
+// Sets the modification times of the input and the output, `gap` apart; the
+// definition file is older than both.
 void set_times(const temp_dir& dir, std::chrono::nanoseconds output_minus_input) {
     const auto base = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    set_modification_time(dir / "d.def", base - std::chrono::hours(1));
     set_modification_time(dir / "in.c", base);
     set_modification_time(dir / "out.c", base + output_minus_input);
 }

@@ -49,11 +49,13 @@ inline process_options xlatsrc_options(const temp_dir& dir, const std::string& l
     return options;
 }
 
-// Runs xlatsrc with `args` and explicit options; the console lines end with LF.
+// Runs xlatsrc with `args` and explicit options; the console lines and those
+// of standard error end with LF.
 inline process_result run_xlatsrc(std::vector<std::string> args, const process_options& options) {
     args.insert(args.begin(), xlatsrc_binary());
     process_result result = run_process(args, options);
     result.output = console_text(std::move(result.output));
+    result.errors = console_text(std::move(result.errors));
     return result;
 }
 

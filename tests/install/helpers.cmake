@@ -57,3 +57,17 @@ function(set_locale name)
     unset(ENV{LC_CTYPE})
     set(ENV{LC_ALL} ${name})
 endfunction()
+
+# insert_rule(<out_var> <definition text> <key> <value>): the definition text
+# with a rule put first, after its two header lines, where it wins over the
+# file's own rule for the same key.
+function(insert_rule out_var text key value)
+    string(FIND "${text}" "\n" first)
+    math(EXPR first "${first} + 1")
+    string(SUBSTRING "${text}" ${first} -1 rest)
+    string(FIND "${rest}" "\n" second)
+    math(EXPR header "${first} + ${second} + 1")
+    string(SUBSTRING "${text}" 0 ${header} head)
+    string(SUBSTRING "${text}" ${header} -1 rules)
+    set(${out_var} "${head}${key}\n${value}\n${rules}" PARENT_SCOPE)
+endfunction()

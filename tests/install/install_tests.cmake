@@ -8,6 +8,7 @@ add_test(NAME install.stage
 set_tests_properties(install.stage PROPERTIES FIXTURES_SETUP xlatsrc_staged TIMEOUT 60)
 
 xlatsrc_test(installed_lookup_tests SOURCES
+    e2e/installed_diagnostics_test.cpp
     e2e/installed_lookup_test.cpp
     PROPERTIES FIXTURES_REQUIRED xlatsrc_staged
 )
@@ -41,6 +42,17 @@ if(XLATSRC_MAKE)
     set_tests_properties(install.make_rule PROPERTIES FIXTURES_REQUIRED xlatsrc_staged TIMEOUT 60)
 else()
     message(STATUS "make not found: the test of the README's make rule is left out")
+endif()
+
+find_program(XLATSRC_MESON meson)
+if(XLATSRC_MESON)
+    add_test(NAME install.meson_rule
+        COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DPREFIX=${staged_prefix}
+                -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/meson_rule -DMESON=${XLATSRC_MESON}
+                -DC_COMPILER=${CMAKE_C_COMPILER} -P ${install_scripts}/meson_rule_test.cmake)
+    set_tests_properties(install.meson_rule PROPERTIES FIXTURES_REQUIRED xlatsrc_staged TIMEOUT 120)
+else()
+    message(STATUS "meson not found: the test of the README's Meson recipe is left out")
 endif()
 
 find_program(XLATSRC_DPKG_DEB dpkg-deb)

@@ -1,7 +1,7 @@
 # Runs the make pattern rule that README.md shows, taken from the README
 # itself, with the program of a staged install found through PATH: builds a
 # program written in Russian, checks that make then has nothing to do, and
-# that an edited source is translated again.
+# that an edited source, and an edited definition file, are translated again.
 #
 # SOURCE_DIR  xlatsrc's source tree
 # PREFIX      the staged install
@@ -27,7 +27,7 @@ file(WRITE ${WORK_DIR}/hello.ru.c
 
 set_locale(C.UTF-8)
 set(ENV{PATH} "${PREFIX}/bin:$ENV{PATH}")
-set(make ${MAKE} --no-print-directory CC=${C_COMPILER} hello)
+set(make ${MAKE} --no-print-directory CC=${C_COMPILER} XLATSRC_DATA=${PREFIX}/share/xlatsrc hello)
 
 run(log WORKING_DIRECTORY ${WORK_DIR} ${make})
 expect_match("the first make" "${log}" "xlatsrc hello\\.ru\\.c hello\\.c")
@@ -43,3 +43,15 @@ file(WRITE ${WORK_DIR}/hello.ru.c
 run(log WORKING_DIRECTORY ${WORK_DIR} ${make})
 run(output ${WORK_DIR}/hello)
 expect_equal("the program's output after an edit" "${output}" "Снова make\n")
+
+# A ru.def of the project's own, newer than the translation, takes the
+# installed one's place.
+wait_for_next_tick()
+file(READ ${PREFIX}/share/xlatsrc/ru.def pack)
+insert_rule(edited "${pack}" "пусто" "void /* edited */")
+file(WRITE ${WORK_DIR}/ru.def "${edited}")
+run(log WORKING_DIRECTORY ${WORK_DIR} ${make})
+file(READ ${WORK_DIR}/hello.c text)
+expect_match("the translation after an edit of the definition file" "${text}" "void /\\* edited \\*/")
+run(output ${WORK_DIR}/hello)
+expect_equal("the program's output after the definition file's edit" "${output}" "Снова make\n")

@@ -101,7 +101,9 @@ TEST_P(pack_content, a_letter_with_a_rule_has_one_for_its_other_case_too) {
     for (const auto& [unit, value] : values) {
         const auto other = static_cast<char16_t>(u_isupper(unit) ? u_tolower(unit) : u_toupper(unit));
         const std::string letter = utf8(std::u16string(1, unit));
-        if (other != unit) {
+        // An ASCII letter (the I of Turkish ı) already stands in an
+        // identifier, and a rule for it would change every English name.
+        if (other != unit && other >= 0x80) {
             EXPECT_TRUE(values.count(other)) << letter << " has no rule for its other case";
         }
         EXPECT_TRUE(std::regex_match(value, u_isupper(unit) ? capitalised : lower)) << letter << " -> " << value;

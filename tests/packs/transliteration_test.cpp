@@ -20,6 +20,22 @@ struct transliteration_case {
 };
 
 const transliteration_case transliteration_cases[] = {
+    {"kk", u"аәбвгғдеёжзийкқлмнңоөпрстуұүфхһцчшщъыіьэюя",
+     {{"Қазақстан", "Qazaqstan"}, {"Шымкент", "Shymkent"}, {"Жезқазған", "Zhezqazghan"},
+      {"Екібастұз", "Ekibastuz"},
+      // The system's marked letters: ä ö ü as German writes them without
+      // marks, the macron letters ū ī with the glide they stand for, й as j.
+      {"Өскемен", "Oeskemen"}, {"Үржар", "Uerzhar"}, {"әліпби", "aelipbiy"}, {"Ұлытау", "Ulytauw"},
+      {"сиыр", "siyyr"}, {"Семей", "Semej"}}},
+    {"be", u"абвгдеёжзійклмнопрстуўфхцчшыьэюя",
+     {{"Мінск", "Minsk"}, {"Віцебск", "Viciebsk"}, {"Гродна", "Hrodna"}, {"Хойнікі", "Chojniki"},
+      // č š ž ŭ spelled with ASCII letters; the softness the system marks on
+      // the consonant (ĺ) is the soft sign's j; е ё ю я by their place.
+      {"Чачэрск", "Czaczersk"}, {"Шклоў", "Szklow"}, {"Жодзіна", "Zhodzina"}, {"Ельск", "Jeljsk"},
+      {"Магілёў", "Mahiliow"}, {"Юрацішкі", "Juraciszki"}, {"сямʼя", "siamjia"}}},
+    {"vi", u"àáảãạăằắẳẵặâầấẩẫậđèéẻẽẹêềếểễệìíỉĩịòóỏõọôồốổỗộơờớởỡợùúủũụưừứửữựỳýỷỹỵ",
+     {{"Hà", "Ha"}, {"Nội", "Noi"}, {"Đà", "Da"}, {"Nẵng", "Nang"}, {"điểm", "diem"},
+      {"Nguyễn", "Nguyen"}, {"trường", "truong"}, {"ĐẶNG", "DANG"}, {"Huế", "Hue"}}},
     {"ru", u"абвгдеёжзийклмнопрстуфхцчшщъыьэюя",
      {{"Жёлтый", "Zhyoltyj"}, {"щётка", "shhyotka"}, {"хлеб", "xleb"}, {"Юла", "Yula"},
       {"Яблоко", "Yabloko"}, {"царь", "czarj"},
@@ -43,6 +59,34 @@ const transliteration_case transliteration_cases[] = {
     {"es", u"áéíóúüñ",
      {{"Año", "Anio"}, {"pingüino", "pinguino"}, {"Ñandú", "Niandu"}, {"canción", "cancion"},
       {"Óscar", "Oscar"}}},
+    // The Latin alphabets with diacritics: each letter becomes its base
+    // letter, or the spelling its language uses where the marks cannot be
+    // written (ä ae, ß ss, œ oe, ĳ ij).
+    {"de", u"äöüß",
+     {{"Größe", "Groesse"}, {"Äpfel", "Aepfel"}, {"Übung", "Uebung"}, {"Öl", "Oel"},
+      {"STRAẞE", "STRASsE"}}},
+    {"fr", u"àâæçéèêëîïôœùûüÿ",
+     {{"élève", "eleve"}, {"Noël", "Noel"}, {"cœur", "coeur"}, {"Œuvre", "Oeuvre"},
+      {"Ça", "Ca"}, {"forêt", "foret"}, {"naïf", "naif"}, {"ex_æquo", "ex_aequo"}}},
+    {"it", u"àèéìíîòóùú",
+     {{"perché", "perche"}, {"Città", "Citta"}, {"così", "cosi"}, {"Però", "Pero"},
+      {"Più", "Piu"}}},
+    {"pt", u"áàâãçéêíóôõúü",
+     {{"ação", "acao"}, {"Canção", "Cancao"}, {"você", "voce"}, {"Órgãos", "Orgaos"},
+      {"à", "a"}, {"põe", "poe"}, {"lingüiça", "linguica"}}},
+    {"pl", u"ąćęłńóśźż",
+     {{"Łódź", "Lodz"}, {"źdźbło", "zdzblo"}, {"Gdańsk", "Gdansk"}, {"żółć", "zolc"},
+      {"Świętość", "Swietosc"}}},
+    // Turkish pairs ı with I and i with İ; the ASCII I and i keep no rule.
+    {"tr", u"çğıöşüâîû",
+     {{"Işık", "Isik"}, {"İstanbul", "Istanbul"}, {"ağaç", "agac"}, {"Göz", "Goz"},
+      {"şüphe", "suphe"}, {"kâğıt", "kagit"}, {"IŞIK", "ISIK"}, {"iç", "ic"}}},
+    {"nl", u"áàâäéèêëíìîïóòôöúùûüçĳ",
+     {{"café", "cafe"}, {"België", "Belgie"}, {"coördinaat", "coordinaat"}, {"reünie", "reunie"},
+      {"ĳs", "ijs"}, {"Ĳssel", "Ijssel"}}},
+    {"cs", u"áčďéěíňóřšťúůýž",
+     {{"Žluťoučký", "Zlutoucky"}, {"kůň", "kun"}, {"Řeřicha", "Rericha"}, {"Ďábel", "Dabel"},
+      {"čtvrť", "ctvrt"}, {"Ústí", "Usti"}, {"ďábelské", "dabelske"}}},
 };
 
 void PrintTo(const transliteration_case& c, std::ostream* out) { *out << c.pack; }
@@ -56,7 +100,8 @@ TEST_P(transliteration, every_letter_has_one_rule_in_both_cases) {
     for (const char16_t letter : GetParam().alphabet) {
         const auto capital = static_cast<char16_t>(u_toupper(letter));
         EXPECT_EQ(ruled.count(letter), 1u) << utf8(std::u16string(1, letter));
-        EXPECT_EQ(ruled.count(capital), 1u) << utf8(std::u16string(1, capital));
+        // An ASCII capital (the I of Turkish ı) needs no rule and has none.
+        EXPECT_EQ(ruled.count(capital), capital < 0x80 ? 0u : 1u) << utf8(std::u16string(1, capital));
     }
 }
 

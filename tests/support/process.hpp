@@ -1,6 +1,6 @@
 // Runs a program as a child process with an explicit environment and
-// collects its standard output and exit status; or starts it and lets the
-// test act while it runs (POSIX only).
+// collects its standard output, its standard error and its exit status; or
+// starts it and lets the test act while it runs (POSIX only).
 #pragma once
 
 #include <optional>
@@ -24,12 +24,16 @@ struct process_options {
     // takes its locale (0 stands for none, as for the "C" locale); nothing
     // keeps ours. Where it cannot be had, the run fails with a message.
     std::optional<unsigned> ansi_code_page = {};
+    // A file that the child reads as its standard input; empty: none (POSIX:
+    // ours). On Windows not for a child of another ANSI code page.
+    std::string input_file = {};
 };
 
 struct process_result {
     int status = -1;     // the exit status; -1 when the child did not exit normally
                          // (on Windows also when it could not be run as asked)
     std::string output;  // everything written to standard output
+    std::string errors = {};  // everything written to standard error
 };
 
 process_result run_process(const std::vector<std::string>& argv, const process_options& options = {});
@@ -38,7 +42,7 @@ process_result run_process(const std::vector<std::string>& argv, const process_o
 // goes is killed and reaped.
 class running_process {
 public:
-    running_process(int pid, int output) : pid_(pid), output_(output) {}
+    running_process(int pid, int output, int errors) : pid_(pid), output_(output), errors_(errors) {}
     running_process(running_process&& other) noexcept;
     running_process& operator=(running_process&&) = delete;
     ~running_process();
@@ -52,6 +56,7 @@ public:
 private:
     int pid_;
     int output_;  // the read end of the child's standard output
+    int errors_;  // the read end of the child's standard error
 };
 
 running_process start_process(const std::vector<std::string>& argv, const process_options& options = {});

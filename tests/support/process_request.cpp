@@ -87,6 +87,7 @@ std::string encode_result(const process_result& result) {
     std::string out;
     put(out, std::to_string(result.status));
     put(out, result.output);
+    put(out, result.errors);
     return out;
 }
 
@@ -94,11 +95,12 @@ std::optional<process_result> decode_result(std::string_view bytes) {
     reader in(bytes);
     const auto status = in.field();
     auto output = in.field();
+    auto errors = in.field();
     int value = 0;
-    if (!status || !output || !in.at_end() ||
+    if (!status || !output || !errors || !in.at_end() ||
         std::from_chars(status->data(), status->data() + status->size(), value).ec != std::errc())
         return std::nullopt;
-    return process_result{value, std::move(*output)};
+    return process_result{value, std::move(*output), std::move(*errors)};
 }
 
 }  // namespace xlatsrc::test

@@ -128,20 +128,23 @@ process_result run_here(const std::vector<std::string>& argv, const process_opti
     if (!CreatePipe(output_read.out(), output_write.out(), &inheritable, 0) ||
         !SetHandleInformation(output_read.get(), HANDLE_FLAG_INHERIT, 0))
         return failed_run("cannot make a pipe");
-    // No input, so that the child waits for no one; our standard error.
-    handle nothing(CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                               &inheritable, OPEN_EXISTING, 0, nullptr));
-    handle errors;
-    if (!DuplicateHandle(GetCurrentProcess(), GetStdHandle(STD_ERROR_HANDLE), GetCurrentProcess(),
-                         errors.out(), 0, TRUE, DUPLICATE_SAME_ACCESS))
-        errors.reset();
+    // Standard error through a pipe large enough to hold all a test's child
+    // writes there while standard output is read to its end.
+    handle errors_read, errors_write;
+    if (!CreatePipe(errors_read.out(), errors_write.out(), &inheritable, 1 << 20) ||
+        !SetHandleInformation(errors_read.get(), HANDLE_FLAG_INHERIT, 0))
+        return failed_run("cannot make a pipe");
+    // No input unless a file is given, so that the child waits for no one.
+    handle input(CreateFileA(options.input_file.empty() ? "NUL" : options.input_file.c_str(),
+                             GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                             OPEN_EXISTING, 0, nullptr));
 
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = nothing.get();
+    startup.hStdInput = input.get();
     startup.hStdOutput = output_write.get();
-    startup.hStdError = errors.get() != nullptr ? errors.get() : nothing.get();
+    startup.hStdError = errors_write.get();
     PROCESS_INFORMATION process{};
     if (!CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0,
                         environment.data(),
@@ -151,12 +154,15 @@ process_result run_here(const std::vector<std::string>& argv, const process_opti
     handle process_handle(process.hProcess), thread_handle(process.hThread);
     // Only the child may hold the pipe's writing end, or reading never ends.
     output_write.reset();
+    errors_write.reset();
 
     process_result result;
     char buffer[4096];
     DWORD count = 0;
     while (ReadFile(output_read.get(), buffer, sizeof buffer, &count, nullptr) && count != 0)
         result.output.append(buffer, count);
+    while (ReadFile(errors_read.get(), buffer, sizeof buffer, &count, nullptr) && count != 0)
+        result.errors.append(buffer, count);
     WaitForSingleObject(process_handle.get(), INFINITE);
     DWORD code = 0;
     if (GetExitCodeProcess(process_handle.get(), &code)) result.status = static_cast<int>(code);

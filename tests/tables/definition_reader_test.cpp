@@ -8,6 +8,7 @@
 #include "tables/rule_index.hpp"
 #include "support/load_definition.hpp"
 #include "text/byte_io.hpp"
+#include "text/located_error.hpp"
 
 namespace xlatsrc {
 namespace {
@@ -20,11 +21,15 @@ using loaded = test::loaded_definition;
 
 loaded load(std::string_view bytes) { return test::load_definition(bytes); }
 
-// The message a load fails with, or "" when it succeeds.
+// The message a load fails with, and " at LINE:COLUMN" where it says where;
+// "" when it succeeds.
 std::string load_failure(std::string_view bytes) {
     try {
         load(bytes);
         return "";
+    } catch (const located_error& failure) {
+        return failure.what() + (" at " + std::to_string(failure.line()) + ":" +
+                                 std::to_string(failure.column()));
     } catch (const std::exception& failure) {
         return failure.what();
     }
@@ -164,16 +169,16 @@ TEST(definition_reader, failures) {
         const char* message;
     };
     const failure_case cases[] = {
-        {"key_is_the_last_line", utf16le(u"t\r\n\r\nab"), "Invalid definition file"},
-        {"key_then_line_end_then_end", utf16le(u"t\r\n\r\nab\r\n"), "Invalid definition file"},
+        {"key_is_the_last_line", utf16le(u"t\r\n\r\nab"), "Invalid definition file at 4:1"},
+        {"key_then_line_end_then_end", utf16le(u"t\r\n\r\nab\r\n"), "Invalid definition file at 4:1"},
         {"empty_line_between_key_and_value", utf16le(u"t\r\n\r\nab\r\n\r\nxy\r\n"),
-         "Invalid definition file"},
-        {"key_ended_by_cr_cr_lf", utf16le(u"t\r\n\r\nab\r\r\nxy\r\n"), "Invalid definition file"},
-        {"invalid_utf8_in_a_rule", "t\n\nab\n\xC0\xAF\n", "Invalid definition file"},
-        {"utf8_cut_short_at_the_end", "t\n\nab\nx\xE2\x82", "Invalid definition file"},
-        {"invalid_utf8_in_the_header", "t\xFF\n\nab\nxy\n", "Invalid definition file"},
-        {"unknown_locale", utf16le(u"t\r\nKlingon\r\n"), "bad locale name"},
-        {"locale_named_in_utf8", "t\nnowhere_NOWHERE.0\n", "bad locale name"},
+         "Invalid definition file at 4:1"},
+        {"key_ended_by_cr_cr_lf", utf16le(u"t\r\n\r\nab\r\r\nxy\r\n"), "Invalid definition file at 4:1"},
+        {"invalid_utf8_in_a_rule", "t\n\nab\n\xC0\xAF\n", "Invalid definition file at 4:1"},
+        {"utf8_cut_short_at_the_end", "t\n\nab\nx\xE2\x82", "Invalid definition file at 4:2"},
+        {"invalid_utf8_in_the_header", "t\xFF\n\nab\nxy\n", "Invalid definition file at 1:2"},
+        {"unknown_locale", utf16le(u"t\r\nKlingon\r\n"), "bad locale name at 2:1"},
+        {"locale_named_in_utf8", "t\nnowhere_NOWHERE.0\n", "bad locale name at 2:1"},
     };
     for (const failure_case& c : cases) EXPECT_EQ(load_failure(c.bytes), c.message) << c.name;
 }
