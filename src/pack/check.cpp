@@ -92,17 +92,14 @@ private:
         diagnostics_.push_back({line, level, std::move(text)});
     }
 
+    // The locale whose classes make the words: that of line 2, or the
+    // environment's where xlatsrc refuses it (an error here).
     locale_info resolve_locale() {
-        const std::string name = utf8_of(pack_.locale_line);
-        try {
-            return select_locale(name, check_environment);
-        } catch (const std::runtime_error&) {
-            report(2, severity::error,
-                   "line 2 names no locale: " + quoted(pack_.locale_line) +
-                       "; xlatsrc stops with \"bad locale name\" (line 1 is a title, line 2 a locale such as "
-                       "ru_RU.UTF-8, or empty for the user's own)");
+        if (const auto& fault = pack_.locale_fault) {
+            report(fault->line, severity::error, fault->reason + "; xlatsrc stops with \"" + fault->message + "\"");
             return select_locale("", check_environment);
         }
+        return select_locale(utf8_of(pack_.locale_line), check_environment);
     }
 
     void check_controls(const pack_rule& rule) {

@@ -3,39 +3,77 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "tables/definition_reader.hpp"
 #include "tables/definition_stream.hpp"
 #include "text/byte_io.hpp"
+#include "text/located_error.hpp"
 #include "text/narrow.hpp"
 
 namespace xlatsrc {
 
-pack_file read_pack(std::string_view bytes) {
+namespace {
+
+// Where and why xlatsrc's own load of the rules stops, if it does: the
+// translator's reader run on the file, with its message and its account of
+// the fault. Line 2 is read as a line only, so that the rules load whatever
+// locale it names (a name that is none is the check's to report).
+std::optional<pack_fault> load_fault(std::string_view bytes) {
     memory_source file(bytes);
     definition_stream stream(file);
-    pack_file pack;
-    std::size_t line = 0;
     try {
-        ++line;
+        std::u16string line;
+        read_wide_line(stream, line);
+        read_wide_line(stream, line);
+        char_table chars;
+        word_table words;
+        read_definition_rules(stream, narrow_encoder(utf8_encoding()), chars, words);
+    } catch (const located_error& error) {
+        return pack_fault{error.line(), error.what(), error.detail()};
+    } catch (const std::runtime_error& error) {
+        return pack_fault{stream.line_number(), error.what(), "the file cannot be read on this line"};
+    }
+    return std::nullopt;
+}
+
+// Whether xlatsrc's header step refuses the locale that line 2 names (in a
+// UTF-8 environment), and its account of it.
+std::optional<pack_fault> locale_fault(std::string_view bytes) {
+    memory_source file(bytes);
+    definition_stream stream(file);
+    try {
+        read_definition_header(stream, narrow_encoder(utf8_encoding()), {"C.UTF-8", 0});
+    } catch (const located_error& error) {
+        if (error.line() == 2) return pack_fault{2, error.what(), error.detail()};
+    } catch (const std::runtime_error&) {
+        // A fault of the lines themselves, which load_fault reports.
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+pack_file read_pack(std::string_view bytes) {
+    pack_file pack;
+    memory_source file(bytes);
+    definition_stream stream(file);
+    try {
         pack.title = stream.read_line();
-        ++line;
         pack.locale_line = stream.read_line();
+        // The rules in file order, each with its key's line, as
+        // read_definition_rules pairs the lines; up to where a load stops.
         while (!stream.at_end()) {
-            const std::size_t key_line = ++line;
             const std::u16string_view key = stream.read_line();
             if (key.empty()) continue;
-            ++line;
+            const std::size_t key_line = stream.line_number();
             const std::u16string_view value = stream.read_line();
-            if (value.empty()) {
-                pack.fault = pack_fault{key_line, "Invalid definition file",
-                                        "the key '" + utf8_of(key) + "' has no value on the line after it"};
-                return pack;
-            }
+            if (value.empty()) break;
             pack.rules.push_back({key_line, std::u16string(key), std::u16string(value)});
         }
-    } catch (const std::runtime_error& error) {
-        // The stream stops where the file stops being valid UTF-8.
-        pack.fault = pack_fault{line, error.what(), "the file is not valid UTF-8 on this line"};
+    } catch (const std::runtime_error&) {
+        // The load below says where and why.
     }
+    pack.fault = load_fault(bytes);
+    pack.locale_fault = locale_fault(bytes);
     return pack;
 }
 

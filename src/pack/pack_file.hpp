@@ -1,7 +1,8 @@
 // A definition file as written: its lines, each rule with the line of its
 // key, and where a load would stop. The lines come from the translator's own
-// definition_stream, so they are split and decoded exactly as xlatsrc reads
-// them; the rules pair them as read_definition_rules does.
+// definition_stream, so they are split, decoded and numbered exactly as
+// xlatsrc reads them; the rules pair them as read_definition_rules does, and
+// a load's fault is the one read_definition_rules reports.
 #pragma once
 
 #include <cstddef>
@@ -24,8 +25,8 @@ struct pack_rule {
 // Where and why xlatsrc would stop loading the file.
 struct pack_fault {
     std::size_t line;
-    std::string message;  // the translator's own message
-    std::string reason;   // what is wrong, for a person
+    std::string message;  // the translator's fixed message
+    std::string reason;   // what is wrong and what to do, as xlatsrc says it
 };
 
 struct pack_file {
@@ -33,6 +34,7 @@ struct pack_file {
     std::u16string locale_line;  // line 2
     std::vector<pack_rule> rules;
     std::optional<pack_fault> fault;  // the rules read before it are kept
+    std::optional<pack_fault> locale_fault;  // line 2 names no locale
 };
 
 // Reads a definition file's bytes (any of the encodings xlatsrc takes).

@@ -98,14 +98,22 @@ const check_case check_cases[] = {
      {"p.def:5: warning: a second character rule for 'ж' (U+0436) (the first is on line 3): both apply, 'zh' "
       "then 'x'"}},
     {"key_without_value", "цел\nint\nпока\n",
-     {"p.def:5: error: the key 'пока' has no value on the line after it; xlatsrc stops here with \"Invalid "
-      "definition file\""}},
+     {"p.def:6: error: the key \"пока\" on line 5 has no value line before the end of the file: add the value on "
+      "the next line; xlatsrc stops here with \"Invalid definition file\""}},
     {"invalid_utf8", "цел\nint\n\xFF\xFE\x01\nx\n",
-     {"p.def:5: error: the file is not valid UTF-8 on this line; xlatsrc stops here with \"Invalid definition "
-      "file\""}},
-    {"bad_locale", "", {"p.def:2: error: line 2 names no locale: 'цел'; xlatsrc stops with \"bad locale name\" "
-                        "(line 1 is a title, line 2 a locale such as ru_RU.UTF-8, or empty for the user's own)"},
+     {"p.def:5: error: invalid UTF-8 (byte FF): save the definition file as UTF-8 or UTF-16; xlatsrc stops here "
+      "with \"Invalid definition file\""}},
+    {"bad_locale", "",
+     {"p.def:2: error: line 2 names the locale \"цел\", which is not known; write for example ru_RU.UTF-8, "
+      "Russian_Russia.1251, .1251 or C.UTF-8, or leave the line empty for the environment's locale; xlatsrc stops "
+      "with \"bad locale name\""},
      "T\nцел\n"},
+    // Line 2 names a locale: its classes decide, here the minimal locale's,
+    // in which é is no letter.
+    {"locale_classes", "caf\u00E9\ncoffee\n",
+     {"p.def:3: error: the key 'caf\u00E9' is not one word: the scanner ends the word 'caf' at '\u00E9' (U+00E9), so "
+      "this rule never applies"},
+     "T\nC\n"},
     {"macro_as_lower_case_word", "нуль\nNULL\nКОНЕЦФАЙЛА\nEOF\nуспехВыхода\nEXIT_SUCCESS\nعدم\nNULL\n",
      {"p.def:3: warning: the key 'нуль' is a plain word in small letters, and its value NULL is a macro: a "
       "pupil's variable called 'нуль' becomes NULL and does not compile; write the key in capitals, as C "
