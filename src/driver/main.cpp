@@ -7,8 +7,9 @@
 #include "driver/platform.hpp"
 #include "driver/run.hpp"
 
-int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv, argv + argc);
+namespace {
+
+int run_with(const std::vector<std::string>& args) {
     xlatsrc::run_context context;
     context.environment = xlatsrc::platform::environment_locale();
     context.locale_origin = xlatsrc::platform::environment_locale_origin();
@@ -16,3 +17,17 @@ int main(int argc, char** argv) {
     context.quiet = quiet != nullptr && *quiet != '\0' && std::string_view(quiet) != "0";
     return xlatsrc::run(args, context);
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// The arguments as Windows holds them, in UTF-16: the narrow ones would have
+// lost every character of a name that the ANSI code page lacks.
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> args;
+    for (int i = 0; i < argc; ++i) args.push_back(xlatsrc::platform::from_wide(argv[i]));
+    return run_with(args);
+}
+#else
+int main(int argc, char** argv) { return run_with(std::vector<std::string>(argv, argv + argc)); }
+#endif

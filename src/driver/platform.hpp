@@ -1,11 +1,14 @@
 // The operating-system calls the driver needs, implemented once per
 // platform (platform_posix.cpp, platform_windows.cpp). File names are the
-// narrow strings of the command line, used unchanged.
+// narrow strings of the command line: on POSIX its bytes, used unchanged; on
+// Windows the UTF-8 form of its UTF-16 arguments, which every call converts
+// back, so that no name is lost to the ANSI code page.
 #pragma once
 
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
@@ -86,5 +89,18 @@ std::string environment_locale_origin();
 // ("No such file or directory", "Permission denied", "No space left on
 // device"): for a message, right after the failure.
 std::string last_error_text();
+
+// Writes one console line (text that holds file names as the driver does)
+// with its line end, flushed. On Windows a console shows it in UTF-16 as it
+// is; a file or pipe gets the ANSI code page's bytes, "?" for a character
+// that the code page lacks.
+void write_console_line(std::FILE* console, std::string_view line);
+
+#ifdef _WIN32
+// The UTF-8 form in which the driver holds a name that Windows gives in
+// UTF-16 (an argument, a path); a lone surrogate is kept, so that the name
+// comes back unchanged.
+std::string from_wide(std::wstring_view name);
+#endif
 
 }  // namespace xlatsrc::platform

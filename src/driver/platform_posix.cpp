@@ -198,6 +198,12 @@ std::optional<std::string> executable_path() {
     }
 }
 
+void write_console_line(std::FILE* console, std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), console);
+    std::fputc('\n', console);
+    std::fflush(console);
+}
+
 namespace {
 
 // The variable that names the character type's locale, as every POSIX

@@ -1,9 +1,11 @@
-// The driver's operating-system calls on Windows. File names are the narrow
-// strings of the command line, in the ANSI code page, as the "A" functions
-// take them.
+// The driver's operating-system calls on Windows. The driver holds file
+// names in UTF-8; every call takes them in UTF-16 through the "W" functions,
+// so that any name the file system holds works, whatever the ANSI code page.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
+
+#include <io.h>
 
 #include <algorithm>
 #include <array>
@@ -12,6 +14,7 @@
 
 #include "driver/platform.hpp"
 #include "text/ascii.hpp"
+#include "text/utf8_units.hpp"
 
 namespace xlatsrc::platform {
 
@@ -19,6 +22,12 @@ namespace {
 
 HANDLE handle_of(native_file file) { return reinterpret_cast<HANDLE>(file); }
 native_file file_of(HANDLE handle) { return reinterpret_cast<native_file>(handle); }
+
+// The UTF-16 form of a name that the driver holds in UTF-8.
+std::wstring wide(std::string_view name) {
+    const std::u16string units = units_of_utf8(name);
+    return std::wstring(units.begin(), units.end());
+}
 
 // Windows takes either slash; "C:name" has its directory in "C:".
 std::size_t directory_length(const std::string& path) {
@@ -44,6 +53,21 @@ bool is_device_name(std::string_view path) {
     return false;
 }
 
+// The bytes of `text` in the ANSI code page, "?" for each character it
+// lacks, rather than a look-alike that the system would choose.
+std::string ansi_bytes(std::wstring_view text) {
+    if (text.empty()) return {};
+    // UTF-8 holds every character, and its conversion takes no such options.
+    const bool utf8 = GetACP() == CP_UTF8;
+    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    const char* const lacking = utf8 ? nullptr : "?";
+    const int size = static_cast<int>(text.size());
+    const int length = WideCharToMultiByte(CP_ACP, flags, text.data(), size, nullptr, 0, lacking, nullptr);
+    std::string bytes(static_cast<std::size_t>(std::max(length, 0)), '\0');
+    WideCharToMultiByte(CP_ACP, flags, text.data(), size, bytes.data(), length, lacking, nullptr);
+    return bytes;
+}
+
 // Counts of 100 ns since 1601, the unit of every Windows file time.
 std::uint64_t ticks_of(const FILETIME& time) {
     return static_cast<std::uint64_t>(time.dwHighDateTime) << 32 | time.dwLowDateTime;
@@ -53,9 +77,35 @@ constexpr std::uint64_t ticks_per_second = 10'000'000;
 
 }  // namespace
 
+std::string from_wide(std::wstring_view name) {
+    return utf8_of_units(std::u16string(name.begin(), name.end()));
+}
+
+void write_console_line(std::FILE* console, std::string_view line) {
+    std::fflush(console);
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(console)));
+    DWORD mode = 0;
+    if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
+        // A console shows UTF-16 as it is, every script at once.
+        const std::wstring text = wide(line) + L"\r\n";
+        std::wstring_view rest = text;
+        DWORD written = 0;
+        while (!rest.empty() &&
+               WriteConsoleW(handle, rest.data(), static_cast<DWORD>(rest.size()), &written, nullptr) &&
+               written != 0)
+            rest.remove_prefix(written);
+        return;
+    }
+    // A file or a pipe gets the bytes that programs reading it expect.
+    const std::string bytes = ansi_bytes(wide(line));
+    std::fwrite(bytes.data(), 1, bytes.size(), console);
+    std::fputc('\n', console);
+    std::fflush(console);
+}
+
 std::optional<file_time> modification_time(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+    if (!GetFileAttributesExW(wide(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
     const std::uint64_t ticks = ticks_of(data.ftLastWriteTime);
     return file_time{static_cast<std::int64_t>(ticks / ticks_per_second),
                      static_cast<std::int64_t>(ticks % ticks_per_second)};
@@ -63,7 +113,7 @@ std::optional<file_time> modification_time(const std::string& path) {
 
 native_file open_for_reading(const std::string& path) {
     // A directory opens too (its reads then fail), as it does on POSIX.
-    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ,
+    const HANDLE handle = CreateFileW(wide(path).c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS,
                                       nullptr);
@@ -108,44 +158,48 @@ std::string resolve_links(const std::string& path) {
     if (is_device_name(path)) return path;
     // Opening follows every link, and the handle then knows the final file.
     // (wine shows a Unix symbolic link as a plain file, but follows it too.)
-    const HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    const std::wstring wide_path = wide(path);
+    const HANDLE handle = CreateFileW(wide_path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return path;
     if (GetFileType(handle) != FILE_TYPE_DISK) {
         CloseHandle(handle);
         return path;
     }
-    std::string target(MAX_PATH, '\0');
-    DWORD length = GetFinalPathNameByHandleA(handle, target.data(), static_cast<DWORD>(target.size()),
+    std::wstring target(MAX_PATH, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(handle, target.data(), static_cast<DWORD>(target.size()),
                                              FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     if (length >= target.size()) {
         target.resize(length + 1);
-        length = GetFinalPathNameByHandleA(handle, target.data(), static_cast<DWORD>(target.size()),
+        length = GetFinalPathNameByHandleW(handle, target.data(), static_cast<DWORD>(target.size()),
                                            FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     }
     CloseHandle(handle);
     if (length == 0 || length >= target.size()) return path;
     target.resize(length);
     // "\\?\C:\dir\file" is the same file as "C:\dir\file".
-    if (target.starts_with("\\\\?\\") && target.size() > 6 && target[5] == ':') target.erase(0, 4);
+    if (target.starts_with(L"\\\\?\\") && target.size() > 6 && target[5] == L':') target.erase(0, 4);
     // A path that is no link keeps its own spelling.
-    std::string full(MAX_PATH, '\0');
-    const DWORD full_length = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    std::wstring full(MAX_PATH, L'\0');
+    const DWORD full_length = GetFullPathNameW(wide_path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
     if (full_length != 0 && full_length < full.size()) {
         full.resize(full_length);
-        if (_stricmp(full.c_str(), target.c_str()) == 0) return path;
+        // Equal as the file system compares names: case folded for every script.
+        if (CompareStringOrdinal(full.data(), static_cast<int>(full.size()), target.data(),
+                                 static_cast<int>(target.size()), TRUE) == CSTR_EQUAL)
+            return path;
     }
-    return target;
+    return from_wide(target);
 }
 
 bool is_special_file(const std::string& path) {
     if (is_device_name(path)) return true;
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = GetFileAttributesW(wide(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 native_file open_special_for_writing(const std::string& path) {
-    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    const HANDLE handle = CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     return handle == INVALID_HANDLE_VALUE ? no_file : file_of(handle);
 }
@@ -157,7 +211,7 @@ std::optional<temporary_file> create_temporary_beside(const std::string& target)
     // What Windows keeps of a file besides its data: the new file takes the
     // target's attributes, except read-only, which would forbid writing it.
     DWORD attributes = FILE_ATTRIBUTE_NORMAL;
-    if (const DWORD existing = GetFileAttributesA(target.c_str()); existing != INVALID_FILE_ATTRIBUTES)
+    if (const DWORD existing = GetFileAttributesW(wide(target).c_str()); existing != INVALID_FILE_ATTRIBUTES)
         if (const DWORD kept = existing & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                            FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED))
             attributes = kept;
@@ -171,7 +225,7 @@ std::optional<temporary_file> create_temporary_beside(const std::string& target)
         std::snprintf(suffix.data(), suffix.size(), "%08lx.tmp",
                       static_cast<unsigned long>((seed >> 24) & 0xFFFFFFFFU));
         std::string path = stem + suffix.data();
-        const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
+        const HANDLE handle = CreateFileW(wide(path).c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
                                           CREATE_NEW, attributes, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             if (const DWORD error = GetLastError(); error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
@@ -200,21 +254,16 @@ std::optional<std::string> name_temporary(native_file file, const std::string& t
     std::wstring_view name(info->FileName, info->FileNameLength / sizeof(WCHAR));
     if (const auto separator = name.find_last_of(L"\\/"); separator != std::wstring_view::npos)
         name.remove_prefix(separator + 1);
-    const int length = WideCharToMultiByte(CP_ACP, 0, name.data(), static_cast<int>(name.size()), nullptr,
-                                           0, nullptr, nullptr);
-    std::string narrow(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, 0, name.data(), static_cast<int>(name.size()), narrow.data(), length,
-                        nullptr, nullptr);
-    return target.substr(0, directory_length(target)) + narrow;
+    return target.substr(0, directory_length(target)) + from_wide(name);
 }
 
 bool may_replace(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = GetFileAttributesW(wide(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return true;
     if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return false;
     // Rights and other processes' sharing modes decide the rest; opening
     // asks both without changing the file.
-    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    const HANDLE handle = CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
     CloseHandle(handle);
@@ -222,19 +271,19 @@ bool may_replace(const std::string& path) {
 }
 
 bool replace_file(const std::string& from, const std::string& to) {
-    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    return MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
-void remove_file(const std::string& path) { DeleteFileA(path.c_str()); }
+void remove_file(const std::string& path) { DeleteFileW(wide(path).c_str()); }
 
 std::optional<std::string> executable_path() {
-    std::string path(MAX_PATH, '\0');
+    std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length == 0) return std::nullopt;
         if (length < path.size()) {
             path.resize(length);
-            return resolve_links(path);
+            return resolve_links(from_wide(path));
         }
         path.resize(path.size() * 2);  // cut short: try a larger buffer
     }

@@ -53,9 +53,7 @@ constexpr std::string_view help_text =
     "See the manual page xlatsrc(1).\n";
 
 void print_line(std::FILE* stream, std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stream);
-    std::fputc('\n', stream);
-    std::fflush(stream);
+    platform::write_console_line(stream, text);
 }
 
 // The console lines of a run; the banner and the progress lines only when

@@ -30,6 +30,12 @@ std::string read_file(const std::filesystem::path& path);
 // full resolution (on Windows, std::filesystem keeps whole seconds only).
 void set_modification_time(const std::filesystem::path& path, std::filesystem::file_time_type time);
 
+// A path named by the tests' UTF-8 text, and the text of a path. On Windows
+// they go through UTF-16: mingw's std::filesystem takes narrow text byte by
+// byte, as Latin-1, and gives it back in UTF-8.
+std::filesystem::path utf8_path(std::string_view text);
+std::string utf8_text(const std::filesystem::path& path);
+
 // The names in a directory, sorted.
 std::string list_directory(const std::filesystem::path& path);
 

@@ -27,6 +27,11 @@ struct process_options {
     // A file that the child reads as its standard input; empty: none (POSIX:
     // ours). On Windows not for a child of another ANSI code page.
     std::string input_file = {};
+    // Windows only: the child writes its standard output to a console (a
+    // screen buffer of a console of ours), and the result's output is the
+    // text the console then shows, each line with its trailing blanks
+    // dropped and ended by LF.
+    bool console = false;
 };
 
 struct process_result {

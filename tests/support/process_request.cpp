@@ -56,6 +56,7 @@ std::string encode_request(const process_request& request) {
         put(out, value);
     }
     put(out, request.options.working_directory);
+    put(out, request.options.console ? "1" : "0");
     return out;
 }
 
@@ -78,8 +79,10 @@ std::optional<process_request> decode_request(std::string_view bytes) {
         request.options.environment.emplace_back(std::move(*name), std::move(*value));
     }
     auto directory = in.field();
-    if (!directory || !in.at_end()) return std::nullopt;
+    const auto console = in.field();
+    if (!directory || !console || !in.at_end()) return std::nullopt;
     request.options.working_directory = std::move(*directory);
+    request.options.console = *console == "1";
     return request;
 }
 

@@ -13,11 +13,15 @@ namespace xlatsrc::test {
 
 struct process_request {
     std::vector<std::string> argv;
-    process_options options;  // the environment and working directory
+    process_options options;  // the environment, working directory and console
 };
 
 std::string encode_request(const process_request& request);
 std::optional<process_request> decode_request(std::string_view bytes);
+
+// Performs a request in this process's own ANSI code page and console, as
+// the launcher does: it was started in those the request needs.
+process_result run_request(const process_request& request);
 
 std::string encode_result(const process_result& result);
 std::optional<process_result> decode_result(std::string_view bytes);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "support/files.hpp"
@@ -17,6 +18,12 @@ namespace xlatsrc::test {
 namespace {
 
 process_result failed_run(std::string message) { return {-1, std::move(message)}; }
+
+// The tests' strings are UTF-8 (their sources are), whatever the ANSI code
+// page of the process that runs them: a child gets its arguments, program
+// and working directory through the "W" functions, so that a name that the
+// code page lacks reaches it whole.
+std::wstring wide(std::string_view text) { return utf8_path(text).native(); }
 
 std::string current_directory() {
     std::string directory(GetCurrentDirectoryA(0, nullptr), '\0');
@@ -55,8 +62,8 @@ bool is_relative(const std::string& path) {
 std::string program_file(const std::string& program, const std::string& working_directory) {
     std::string path = program;
     if (is_relative(path) && !working_directory.empty()) path = working_directory + "\\" + path;
-    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES &&
-        GetFileAttributesA((path + ".exe").c_str()) != INVALID_FILE_ATTRIBUTES)
+    if (GetFileAttributesW(wide(path).c_str()) == INVALID_FILE_ATTRIBUTES &&
+        GetFileAttributesW(wide(path + ".exe").c_str()) != INVALID_FILE_ATTRIBUTES)
         path += ".exe";
     return path;
 }
@@ -112,6 +119,48 @@ private:
     HANDLE value_;
 };
 
+// A screen buffer of this process's console, for a child's standard
+// output; null where the process has no console to make it in.
+class console_screen {
+public:
+    explicit console_screen(SECURITY_ATTRIBUTES* inheritable) {
+        *screen_.out() = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                   inheritable, CONSOLE_TEXTMODE_BUFFER, nullptr);
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        if (get() == nullptr || !GetConsoleScreenBufferInfo(get(), &info)) {
+            screen_.reset();
+            return;
+        }
+        // Wide enough that no line of a test wraps.
+        SetConsoleScreenBufferSize(get(), COORD{400, std::max<SHORT>(info.dwSize.Y, 100)});
+    }
+
+    HANDLE get() const { return screen_.get() == INVALID_HANDLE_VALUE ? nullptr : screen_.get(); }
+
+    // The lines from the top of the buffer to the cursor's, as UTF-8.
+    std::string text() const {
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        if (get() == nullptr || !GetConsoleScreenBufferInfo(get(), &info)) return {};
+        std::string text;
+        std::wstring row(static_cast<std::size_t>(info.dwSize.X), L' ');
+        for (SHORT y = 0; y < info.dwCursorPosition.Y; ++y) {
+            DWORD count = 0;
+            if (!ReadConsoleOutputCharacterW(get(), row.data(), static_cast<DWORD>(row.size()), COORD{0, y},
+                                             &count))
+                count = 0;
+            std::wstring_view line(row.data(), count);
+            while (line.ends_with(L' ')) line.remove_suffix(1);
+            text += utf8_text(std::wstring(line)) + '\n';
+        }
+        return text;
+    }
+
+private:
+    handle screen_;
+};
+
+bool has_console() { return console_screen(nullptr).get() != nullptr; }
+
 // Starts the child in this process's ANSI code page.
 process_result run_here(const std::vector<std::string>& argv, const process_options& options) {
     if (argv.empty()) return failed_run("no program to run");
@@ -120,7 +169,9 @@ process_result run_here(const std::vector<std::string>& argv, const process_opti
         if (!command_line.empty()) command_line += ' ';
         append_quoted(command_line, arg);
     }
-    const std::string program = program_file(argv[0], options.working_directory);
+    std::wstring wide_command_line = wide(command_line);
+    const std::wstring program = wide(program_file(argv[0], options.working_directory));
+    const std::wstring working_directory = wide(options.working_directory);
     std::string environment = environment_block(options);
 
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
@@ -139,16 +190,18 @@ process_result run_here(const std::vector<std::string>& argv, const process_opti
                              GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
                              OPEN_EXISTING, 0, nullptr));
 
-    STARTUPINFOA startup{};
+    std::optional<console_screen> screen;
+    if (options.console && !screen.emplace(&inheritable).get()) return failed_run("no console to write to");
+
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = input.get();
-    startup.hStdOutput = output_write.get();
+    startup.hStdOutput = screen ? screen->get() : output_write.get();
     startup.hStdError = errors_write.get();
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0,
-                        environment.data(),
-                        options.working_directory.empty() ? nullptr : options.working_directory.c_str(),
+    if (!CreateProcessW(program.c_str(), wide_command_line.data(), nullptr, nullptr, TRUE, 0,
+                        environment.data(), working_directory.empty() ? nullptr : working_directory.c_str(),
                         &startup, &process))
         return {127, {}};
     handle process_handle(process.hProcess), thread_handle(process.hThread);
@@ -166,6 +219,7 @@ process_result run_here(const std::vector<std::string>& argv, const process_opti
     WaitForSingleObject(process_handle.get(), INFINITE);
     DWORD code = 0;
     if (GetExitCodeProcess(process_handle.get(), &code)) result.status = static_cast<int>(code);
+    if (screen) result.output = screen->text();
     return result;
 }
 
@@ -191,19 +245,27 @@ const char* wine_locale_of(unsigned code_page) {
 // under a locale name of the code page: the processes that a Windows process
 // starts inherit its code page, so only a new start from Unix changes it.
 // The names lead to the C.UTF-8 data (see cmake/wine-run.sh).
-constexpr const char* launch_script = R"(name=$1; shift
+// With a console, the launcher runs on a terminal of its own (script(1)),
+// which wine makes the console of the process it starts there.
+constexpr const char* launch_script = R"(name=$1; console=$2; shift 2
 if [ -z "${LOCPATH:-}" ] || [ -z "${XLATSRC_C_UTF8_DATA:-}" ]; then
     echo "run the Windows tests through cmake/wine-run.sh" >&2
     exit 3
 fi
 [ -e "$LOCPATH/$name" ] || ln -s "$XLATSRC_C_UTF8_DATA" "$LOCPATH/$name" 2>/dev/null || true
 unset WINESERVERSOCKET WINELOADERNOEXEC WINEPRELOADRESERVE
-LC_ALL=$name exec "${WINELOADER:-wine}" "$@"
+export LC_ALL=$name
+if [ "$console" = 1 ]; then
+    export launcher="$1" request="$2" result="$3" SHELL=/bin/sh
+    exec script -qec 'exec "${WINELOADER:-wine}" "$launcher" "$request" "$result"' /dev/null </dev/null >/dev/null
+fi
+exec "${WINELOADER:-wine}" "$@"
 )";
 
 process_result run_in_code_page(const std::vector<std::string>& argv, const process_options& options,
                                 unsigned code_page) {
-    const std::string wanted = "ANSI code page " + std::to_string(code_page);
+    const std::string wanted = (options.console ? "a console and ANSI code page " : "ANSI code page ") +
+                               std::to_string(code_page);
     if (code_page == 0) return failed_run("a Windows program always has an ANSI code page; none is \"C\"");
     if (!wine::active()) return failed_run("cannot start a child with " + wanted + " on Windows itself");
     const char* locale = wine_locale_of(code_page);
@@ -215,10 +277,11 @@ process_result run_in_code_page(const std::vector<std::string>& argv, const proc
     // is to have it.
     const std::string directory =
         options.working_directory.empty() ? current_directory() : options.working_directory;
-    write_file(request, encode_request({argv, {options.environment, directory, {}}}));
+    write_file(request, encode_request({argv, {options.environment, directory, {}, {}, {}, options.console}}));
     // The build, on the Unix side, names the launcher by its Unix path.
     const auto status = wine::run_unix_program(
-        {"/bin/sh", "-c", launch_script, "sh", locale, XLATSRC_TEST_LAUNCHER, request, result_file});
+        {"/bin/sh", "-c", launch_script, "sh", locale, options.console ? "1" : "0", XLATSRC_TEST_LAUNCHER, request,
+         result_file});
     if (!status) return failed_run("cannot start the launcher");
     try {
         if (auto result = decode_result(read_file(result_file))) return std::move(*result);
@@ -274,9 +337,12 @@ process_result run_unix(const std::vector<std::string>& argv, const process_opti
 process_result run_process(const std::vector<std::string>& argv, const process_options& options) {
     if (options.file_size_limit) return failed_run("file size limits are POSIX only");
     if (!argv.empty() && argv[0].starts_with('/') && wine::active()) return run_unix(argv, options);
-    if (options.ansi_code_page && *options.ansi_code_page != GetACP())
-        return run_in_code_page(argv, options, *options.ansi_code_page);
+    const unsigned code_page = options.ansi_code_page.value_or(GetACP());
+    if (code_page != GetACP() || (options.console && !has_console()))
+        return run_in_code_page(argv, options, code_page);
     return run_here(argv, options);
 }
+
+process_result run_request(const process_request& request) { return run_here(request.argv, request.options); }
 
 }  // namespace xlatsrc::test
