@@ -32,10 +32,10 @@ std::string describe_unit(std::u16string_view text, std::size_t i) {
     if (u == u' ') return "a space (U+0020)";
     if (u == u'\t') return "a tab (U+0009)";
     if (is_high_surrogate(u) && i + 1 < text.size() && is_low_surrogate(text[i + 1]))
-        return quoted(text.substr(i, 2)) + " (" + code_point_name(combine_surrogates(u, text[i + 1])) + ")";
+        return in_quotes(text.substr(i, 2)) + " (" + code_point_name(combine_surrogates(u, text[i + 1])) + ")";
     if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0) || is_surrogate(u) || is_bidi_control(u))
         return code_point_name(u);
-    return quoted(text.substr(i, 1)) + " (" + code_point_name(u) + ")";
+    return in_quotes(text.substr(i, 1)) + " (" + code_point_name(u) + ")";
 }
 
 std::vector<char32_t> code_points(std::u16string_view text) {
@@ -116,12 +116,12 @@ private:
     void check_composition(const pack_rule& rule) {
         if (!is_nfc(rule.key))
             report(rule.line, severity::warning,
-                   "the key " + quoted(rule.key) + " is not in NFC, the form keyboards type: text typed as " +
-                       quoted(to_nfc(rule.key)) + " does not match it");
+                   "the key " + in_quotes(rule.key) + " is not in NFC, the form keyboards type: text typed as " +
+                       in_quotes(to_nfc(rule.key)) + " does not match it");
         if (!is_nfc(rule.value))
             report(rule.line + 1, severity::warning,
-                   "the value " + quoted(rule.value) + " is not in NFC; composed it is " +
-                       quoted(to_nfc(rule.value)));
+                   "the value " + in_quotes(rule.value) + " is not in NFC; composed it is " +
+                       in_quotes(to_nfc(rule.value)));
     }
 
     void check_char_rule(const pack_rule& rule) {
@@ -143,27 +143,27 @@ private:
                 ++i;
             } else if (!is_identifier_unit(rule.value[i], classes_)) {
                 report(rule.line + 1, severity::error,
-                       "the value " + quoted(rule.value) + " of the character rule for " + letter +
+                       "the value " + in_quotes(rule.value) + " of the character rule for " + letter +
                            " cannot stand in an identifier: " + describe_unit(rule.value, i));
                 break;
             }
         }
         if (begins_word(unit, classes_) && unit != u'#' && rule.value[0] >= u'0' && rule.value[0] <= u'9')
             report(rule.line + 1, severity::warning,
-                   "the value " + quoted(rule.value) + " begins with a digit: a word that begins with " + letter +
+                   "the value " + in_quotes(rule.value) + " begins with a digit: a word that begins with " + letter +
                        " becomes a number");
         const auto [first, added] = char_rules_.emplace(unit, &rule);
         if (!added)
             report(rule.line, severity::warning,
                    "a second character rule for " + letter + " (the first is on line " +
-                       std::to_string(first->second->line) + "): both apply, " + quoted(first->second->value) +
-                       " then " + quoted(rule.value));
+                       std::to_string(first->second->line) + "): both apply, " + in_quotes(first->second->value) +
+                       " then " + in_quotes(rule.value));
     }
 
     void check_word_rule(const pack_rule& rule) {
         const bool one_word = check_one_word(rule);
         const std::string key = utf8_of(rule.key), value = utf8_of(rule.value);
-        const std::string shown_key = quoted(rule.key), shown_value = quoted(rule.value);
+        const std::string shown_key = in_quotes(rule.key), shown_value = in_quotes(rule.value);
         if (const english_word* word = find_english_word(key)) {
             const bool reserved = (word->kinds & (c_keyword | cpp_keyword | directive)) != 0;
             if (key == value)
@@ -196,7 +196,7 @@ private:
             else
                 report(rule.line, severity::error,
                        "the key " + shown_key + " already has a rule on line " + std::to_string(winner.line) +
-                           ", which wins (" + quoted(winner.value) + "); this one (" + shown_value +
+                           ", which wins (" + in_quotes(winner.value) + "); this one (" + shown_value +
                            ") never applies");
             return;
         }
@@ -217,7 +217,7 @@ private:
         const std::string value = utf8_of(rule.value);
         if (rule.key[0] == u'#' && value[0] != '#') {
             report(rule.line + 1, severity::warning,
-                   "the key " + quoted(rule.key) + " begins with '#' but its value " + quoted(rule.value) +
+                   "the key " + in_quotes(rule.key) + " begins with '#' but its value " + in_quotes(rule.value) +
                        " does not: the directive loses its '#'");
             return;
         }
@@ -230,14 +230,14 @@ private:
             std::find(std::begin(extensions), std::end(extensions), value) != std::end(extensions))
             return;
         report(rule.line + 1, severity::warning,
-               "the value " + quoted(rule.value) + " is not a directive of C23 or C++23, nor one that compilers add");
+               "the value " + in_quotes(rule.value) + " is not a directive of C23 or C++23, nor one that compilers add");
     }
 
     // Whether the key is one word as the scanner reads words; if not, says
     // where the scanner splits it.
     bool check_one_word(const pack_rule& rule) {
         const std::u16string& key = rule.key;
-        const std::string where = "the key " + quoted(key) + " is not one word: ";
+        const std::string where = "the key " + in_quotes(key) + " is not one word: ";
         if (!begins_word(key[0], classes_)) {
             report(rule.line, severity::error,
                    where + "the scanner begins no word with " + describe_unit(key, 0) + ", so this rule never applies");
@@ -246,7 +246,7 @@ private:
         for (std::size_t i = 1; i < key.size(); ++i) {
             if (goes_on_word(key[i], classes_)) continue;
             report(rule.line, severity::error,
-                   where + "the scanner ends the word " + quoted(key.substr(0, i)) + " at " + describe_unit(key, i) +
+                   where + "the scanner ends the word " + in_quotes(key.substr(0, i)) + " at " + describe_unit(key, i) +
                        ", so this rule never applies");
             return false;
         }
@@ -290,8 +290,8 @@ private:
         if (shared.empty()) return;
         for (const pack_rule* rule : compounds)
             report(rule->line, severity::warning,
-                   "the compound assignment " + quoted(rule->key) + " (" + utf8_of(rule->value) + ") says " +
-                       quoted(shared) + ", as the comparison " + quoted(comparison) +
+                   "the compound assignment " + in_quotes(rule->key) + " (" + utf8_of(rule->value) + ") says " +
+                       in_quotes(shared) + ", as the comparison " + in_quotes(comparison) +
                        " (not_eq) does: it reads as a comparison, but it assigns; use the pack's word for assigning");
     }
 

@@ -58,19 +58,19 @@ void write_result(const std::string& path, const std::string& text, std::FILE* o
     }
     const std::string temporary = path + ".tmp";
     {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        std::ofstream file(file_path(temporary), std::ios::binary | std::ios::trunc);
         file.write(text.data(), static_cast<std::streamsize>(text.size()));
         file.close();
         if (!file) {
             std::error_code ignored;
-            fs::remove(temporary, ignored);
+            fs::remove(file_path(temporary), ignored);
             throw failure(path + ": error: cannot write the file");
         }
     }
     std::error_code error;
-    fs::rename(temporary, path, error);
+    fs::rename(file_path(temporary), file_path(path), error);
     if (error) {
-        fs::remove(temporary, error);
+        fs::remove(file_path(temporary), error);
         throw failure(path + ": error: cannot write the file");
     }
 }
@@ -88,7 +88,6 @@ pack_file loadable_pack(const std::string& path) {
     return pack;
 }
 
-std::string file_name(const std::string& path) { return fs::path(path).filename().string(); }
 
 // Takes "-o OUTPUT" from the arguments after the subcommand.
 std::string take_output(std::vector<std::string>& operands) {
@@ -134,12 +133,12 @@ int word_lists(std::vector<std::string> operands, std::FILE* out) {
     }
     if (operands.size() != 1) throw failure(usage);
     const std::string& readme = operands[0];
-    const fs::path directory = fs::path(readme).parent_path();
+    const std::string directory = readme.substr(0, readme.size() - base_name(readme).size());
     const std::string text = read_text(readme);
     std::string updated;
     try {
         updated = update_word_lists(
-            text, [&](const std::string& name) { return loadable_pack((directory / name).string()); });
+            text, [&](const std::string& name) { return loadable_pack(directory + name); });
     } catch (const failure&) {
         throw;
     } catch (const std::runtime_error& error) {
@@ -177,14 +176,14 @@ int dispatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
     if (command == "reverse" && operands.size() == 1) {
         const pack_file pack = loadable_pack(operands[0]);
         std::vector<diagnostic> notes;
-        const std::string text = reverse_pack(pack, file_name(operands[0]), notes);
+        const std::string text = reverse_pack(pack, base_name(operands[0]), notes);
         for (const diagnostic& d : notes) print(err, format_diagnostic(operands[0], d));
         write_result(output, text, out);
         return 0;
     }
     if (command == "convert" && operands.size() == 2) {
         const pack_file from = loadable_pack(operands[0]), to = loadable_pack(operands[1]);
-        write_result(output, convert_pack(from, file_name(operands[0]), to, file_name(operands[1])), out);
+        write_result(output, convert_pack(from, base_name(operands[0]), to, base_name(operands[1])), out);
         return 0;
     }
     throw failure(usage);

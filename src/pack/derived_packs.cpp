@@ -37,7 +37,7 @@ std::string reverse_pack(const pack_file& pack, std::string_view name, std::vect
     for (const pack_rule* rule : applying_word_rules(pack)) {
         if (rule->value.size() < 2) {
             notes.push_back({rule->line + 1, severity::warning,
-                             "the value " + quoted(rule->value) + " of " + quoted(rule->key) +
+                             "the value " + in_quotes(rule->value) + " of " + in_quotes(rule->key) +
                                  " is one character and cannot be a word rule's key; left out"});
             continue;
         }

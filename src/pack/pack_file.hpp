@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,14 @@ struct pack_file {
 
 // Reads a definition file's bytes (any of the encodings xlatsrc takes).
 pack_file read_pack(std::string_view bytes);
+
+// The file of a name in UTF-8, as the command line gives it. On Windows,
+// whose names are UTF-16, through UTF-16: mingw's std::filesystem would take
+// the bytes of a narrow name one by one.
+std::filesystem::path file_path(const std::string& utf8_name);
+
+// The last part of a name in UTF-8 (after the last '/', or '\\' on Windows).
+std::string base_name(const std::string& utf8_name);
 
 // The bytes of a file; throws std::runtime_error("cannot read the file").
 std::string read_file_bytes(const std::string& path);

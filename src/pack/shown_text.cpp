@@ -18,7 +18,7 @@ bool is_bidi_control(char16_t u) {
            (u >= 0x2066 && u <= 0x2069);
 }
 
-std::string quoted(std::u16string_view text) {
+std::string in_quotes(std::u16string_view text) {
     std::string out = "'";
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {

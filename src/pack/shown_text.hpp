@@ -15,6 +15,6 @@ bool is_bidi_control(char16_t u);
 // Text in quotes, with controls, bidirectional controls and lone surrogates
 // shown as <U+XXXX>: echoed as they are, they would move or hide what the
 // terminal shows.
-std::string quoted(std::u16string_view text);
+std::string in_quotes(std::u16string_view text);
 
 }  // namespace xlatsrc

@@ -192,6 +192,18 @@ TEST(check_program, reports_each_file_and_fails_only_on_errors) {
     EXPECT_NE(output.find("missing.def: error: cannot read the file"), std::string::npos) << output;
 }
 
+// A file named in any script is found, and named so in the diagnostics
+// (on Windows whatever the ANSI code page holds).
+TEST(check_program, reads_a_file_named_in_any_script) {
+    temp_dir dir;
+    write_file(dir.path() / utf8_path("пакет・패키지.def"), "\xEF\xBB\xBFT\n\nцел \nint\n");
+    const process_options options{{{"LC_ALL", "C.UTF-8"}}, dir.path().string(), {}};
+    const auto result = run_process({pack_program(), "check", "пакет・패키지.def"}, options);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(console_text(result.output).starts_with("пакет・패키지.def:3: error: the key 'цел ' is not one word"))
+        << result.output;
+}
+
 // A wrong command line fails; --help and --version succeed.
 TEST(check_program, refuses_a_wrong_command_line) {
     temp_dir dir;
