@@ -1,7 +1,9 @@
 #include "pack/command.hpp"
 
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 #include <string_view>
 
@@ -48,6 +50,19 @@ std::string read_text(const std::string& path) {
     }
 }
 
+// A name beside `path` that no file has: a fixed one could be a file of the
+// user's, or the temporary of another run writing the same output.
+std::string temporary_name(const std::string& path) {
+    std::random_device random;
+    for (;;) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
+        const std::string name = path + suffix;
+        std::error_code error;
+        if (!fs::exists(fs::symlink_status(file_path(name), error))) return name;
+    }
+}
+
 // Writes `text` to `path` through a file beside it, renamed into place, so
 // that a failed run leaves what was there; "-" or empty: to `out`.
 void write_result(const std::string& path, const std::string& text, std::FILE* out) {
@@ -56,7 +71,7 @@ void write_result(const std::string& path, const std::string& text, std::FILE* o
             throw failure("xlatsrc-pack: cannot write to standard output");
         return;
     }
-    const std::string temporary = path + ".tmp";
+    const std::string temporary = temporary_name(path);
     {
         std::ofstream file(file_path(temporary), std::ios::binary | std::ios::trunc);
         file.write(text.data(), static_cast<std::streamsize>(text.size()));
