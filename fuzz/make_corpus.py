@@ -5,10 +5,19 @@ The seeds are the project's own fixtures (the definition packs and example
 programs) and the byte sequences the unit tests decode, laid out as each
 target reads its input (see fuzz/fuzz_input.hpp): selector bytes first, then
 the parts. Rerun it after adding fixtures; the seeds are committed.
+
+Usage: fuzz/make_corpus.py            rewrite the seeds
+       fuzz/make_corpus.py --check    compare the committed seeds with what it writes
+The check exits with status 1 where a seed made from this script's own data
+(the small definitions and sources, the decoder's byte sequences) is not
+committed. Seeds made from the packs and examples go stale whenever those
+change, which does the fuzzing no harm: where only they differ, the check
+says so and exits with status 77, which CTest reports as skipped.
 """
 import hashlib
 import pathlib
 import struct
+import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 CORPUS = ROOT / "fuzz" / "corpus"
@@ -61,6 +70,20 @@ def write_seeds(target, seeds):
         (directory / hashlib.sha1(seed).hexdigest()).write_bytes(seed)
 
 
+def check_seeds(target, seeds, own_seeds):
+    """What differs between the committed seeds of `target` and `seeds`:
+    (own seeds missing, other differences), as lines."""
+    directory = CORPUS / target
+    committed = {p.name: p.read_bytes() for p in directory.iterdir()} if directory.is_dir() else {}
+    made = {hashlib.sha1(seed).hexdigest(): seed for seed in seeds}
+    own = {hashlib.sha1(seed).hexdigest() for seed in own_seeds}
+    missing_own = [f"{target}/{name} is not committed" for name in sorted(own) if committed.get(name) != made[name]]
+    others = [f"{target}/{name} is not committed" for name in sorted(set(made) - own)
+              if committed.get(name) != made[name]]
+    others += [f"{target}/{name} is made from no fixture" for name in sorted(set(committed) - set(made))]
+    return missing_own, others
+
+
 def encoded(text, codec):
     """`text` (UTF-8 bytes) in another encoding, or None where it has no such form."""
     try:
@@ -69,7 +92,17 @@ def encoded(text, codec):
         return None
 
 
-def main():
+def main(argv):
+    check = argv[:1] == ["--check"]
+    problems, stale = [], []
+
+    def seeds_of(target, seeds, own_seeds):
+        if not check:
+            return write_seeds(target, seeds)
+        missing_own, others = check_seeds(target, seeds, own_seeds)
+        problems.extend(missing_own)
+        stale.extend(others)
+
     packs = {p.stem: p.read_bytes() for p in sorted((ROOT / "definitions").glob("*.def"))
              if p.stem != "default"}  # default.def is a copy of a pack
     examples = {p.parent.name: p.read_bytes() for p in sorted((ROOT / "examples").glob("*/*.c"))}
@@ -79,17 +112,18 @@ def main():
     packs_utf16 = [b"\xFF\xFE" + utf16le(p.decode("utf-8-sig")) for p in packs.values()]
 
     definitions = [bytes([UTF8]) + d for d in list(packs.values()) + packs_utf16]
-    definitions += [bytes([selector]) + d for d in small_definitions for selector in (C, UTF8)]
-    write_seeds("definition", definitions)
+    own_definitions = [bytes([selector]) + d for d in small_definitions for selector in (C, UTF8)]
+    definitions += own_definitions
+    seeds_of("definition", definitions, own_definitions)
 
-    decoder = [bytes([selector, piece]) + data
-               for data in DECODER_BYTES
-               for selector, piece in ((C, 0), (UTF8, 0), (UTF8, 2), (CP1251, 5), (CP932, 1))]
-    decoder += [bytes([UTF8, 7]) + example for example in examples.values()]
+    own_decoder = [bytes([selector, piece]) + data
+                   for data in DECODER_BYTES
+                   for selector, piece in ((C, 0), (UTF8, 0), (UTF8, 2), (CP1251, 5), (CP932, 1))]
+    decoder = own_decoder + [bytes([UTF8, 7]) + example for example in examples.values()]
     for language, codec, selector in (("ru", "cp1251", CP1251), ("ja", "cp932", CP932)):
         if (text := encoded(examples[language], codec)) is not None:
             decoder.append(bytes([selector, 3]) + text)
-    write_seeds("decoder", decoder)
+    seeds_of("decoder", decoder, own_decoder)
 
     # Each pack with its own example; the Russian and Japanese ones also in
     # their code pages, named on line 2 of the definitions.
@@ -103,14 +137,28 @@ def main():
         if text is not None:
             translate.append(bytes([selector, 6]) + part(b"\n".join(lines)) + text)
     sources = [s.encode("utf-8") for s in SMALL_SOURCES]
-    translate += [bytes([UTF8, 0]) + part(definition) + source
-                  for definition in small_definitions[:3] for source in sources]
-    translate.append(bytes([C, 3]) + part(small_definitions[1]) + b"ab cd x\xFF")
+    own_translate = [bytes([UTF8, 0]) + part(definition) + source
+                     for definition in small_definitions[:3] for source in sources]
+    own_translate.append(bytes([C, 3]) + part(small_definitions[1]) + b"ab cd x\xFF")
     # Findings, kept as seeds: a zero unit inside comments.
     for source in (b"//\x00\xD1\x87", b"/* \x00/ \xD1\x87 */ \xD1\x87"):
-        translate.append(bytes([UTF8, 6]) + part(small_definitions[0]) + source)
-    write_seeds("translate", translate)
+        own_translate.append(bytes([UTF8, 6]) + part(small_definitions[0]) + source)
+    seeds_of("translate", translate + own_translate, own_translate)
+
+    if not check:
+        return 0
+    for line in problems + stale:
+        print(f"make_corpus.py: {line}")
+    if problems:
+        print("make_corpus.py: the seeds are out of date; rerun fuzz/make_corpus.py")
+        return 1
+    if stale:
+        print("make_corpus.py: check skipped: the seeds of the packs and examples are out of date; "
+              "rerun fuzz/make_corpus.py")
+        return 77
+    print("make_corpus.py: the seeds are up to date")
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main(sys.argv[1:]))

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "fuzz_input.hpp"
-#include "support/reference_translation.hpp"
+#include "translate/plain_translation.hpp"
 #include "tables/definition_reader.hpp"
 #include "tables/rule_index.hpp"
 #include "translate/scanner.hpp"
@@ -63,9 +63,9 @@ struct translation {
     // scanner's state table, each word through the rule index.
     outcome reference(std::string_view source) const {
         const auto through_index = [this](std::u16string_view word, std::string& out) {
-            test::indexed_word(word, *rules, *encoder, out);
+            plain_word(word, *rules, *encoder, out);
         };
-        return test::reference_translation(*input_encoding, source, through_index, *encoder, *classes);
+        return plain_translation(*input_encoding, source, through_index, *encoder, *classes);
     }
 };
 

@@ -16,6 +16,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import generated_file  # noqa: E402
+
 DEFAULT_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "locale_data.tsv")
 
 
@@ -178,11 +181,7 @@ def generate(source_name, revision, languages, countries, overrides):
 
 
 def main(argv):
-    check_path = None
-    if argv[:1] == ["--check"]:
-        if len(argv) < 2:
-            sys.exit(__doc__)
-        check_path, argv = argv[1], argv[2:]
+    check_path, argv = generated_file.split_check(argv)
     source = argv[0] if argv else DEFAULT_SOURCE
     try:
         revision, languages, countries, overrides = read_data(source)
@@ -190,12 +189,7 @@ def main(argv):
     except DataError as error:
         sys.exit(f"gen_locale_tables.py: {error}")
     text = generate(os.path.basename(source), revision, languages, countries, overrides)
-    if check_path is None:
-        sys.stdout.write(text)
-        return
-    with open(check_path, encoding="ascii") as committed:
-        if committed.read() != text:
-            sys.exit(f"gen_locale_tables.py: {check_path} is out of date; rerun the generator")
+    generated_file.write_or_check("gen_locale_tables.py", text, check_path)
 
 
 if __name__ == "__main__":

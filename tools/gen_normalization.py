@@ -22,7 +22,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import generated_file  # noqa: E402
-from gen_char_classes import unicode_version  # noqa: E402
+from gen_char_classes import skip_without_pinned_data, unicode_version  # noqa: E402
 
 
 def read_exclusions(path):
@@ -120,16 +120,6 @@ def generate(directory):
         "}  // namespace xlatsrc",
     ]
     return "\n".join(lines) + "\n"
-
-
-def skip_without_pinned_data(script, check_path, data_path):
-    """Skips a check where the Unicode edition of the committed file is not the installed one."""
-    pinned = generated_file.committed_version(check_path, r"Unicode ([0-9.]+)")
-    if not os.path.exists(data_path):
-        generated_file.skip(script, f"{data_path} is missing (Debian package unicode-data {pinned})")
-    installed = unicode_version(data_path)
-    if installed != pinned:
-        generated_file.skip(script, f"{check_path} was made from Unicode {pinned}, this machine has {installed}")
 
 
 def run(script, generate, argv):

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "driver/definition_path.hpp"
+#include "tables/definition_path.hpp"
 #include "driver/failure_reason.hpp"
 #include "driver/platform.hpp"
 

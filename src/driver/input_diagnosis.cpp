@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "driver/definition_path.hpp"
+#include "tables/definition_path.hpp"
 #include "driver/input_file.hpp"
 #include "text/decoder.hpp"
 #include "text/malformed_text.hpp"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "driver/definition_path.hpp"
+#include "tables/definition_path.hpp"
 #include "driver/diagnostic.hpp"
 #include "text/decoder.hpp"
 #include "text/malformed_text.hpp"

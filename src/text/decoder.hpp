@@ -19,8 +19,8 @@ struct decode_step {
 // Decodes the character at `p` into `out` (room for two units). A range that
 // ends inside a character is unfinished, unless what it holds already forms
 // no character.
-decode_step decode_character(const encoding& enc, const unsigned char* p,
-                             const unsigned char* end, char16_t* out);
+[[nodiscard]] decode_step decode_character(const encoding& enc, const unsigned char* p,
+                                           const unsigned char* end, char16_t* out);
 
 // The unit of a byte that is a whole character by itself in `enc`; no_unit
 // for a byte that begins a longer character, or is none.

@@ -20,9 +20,8 @@ namespace xlatsrc {
 class scan_output {
 public:
     // Each write to a file costs something beyond the copy of its bytes, so
-    // blocks are large: with 512 KB writes a large file takes 3 to 5 % less
-    // time in all than with 128 KB ones. Larger blocks gained no more than
-    // the measurements vary, and cost memory.
+    // blocks are large (bench/HISTORY.md has what 512 KB gained over 128 KB);
+    // larger blocks gained no more than the measurements vary, and cost memory.
     static constexpr std::size_t block_size = 1 << 19;
 
     scan_output(byte_sink& sink, const narrow_encoder& encoder);

@@ -1,6 +1,7 @@
 // The states of the source scanner.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace xlatsrc {
@@ -17,6 +18,9 @@ enum class scan_state : std::uint8_t {
     char_escape,         // in a character literal, directly after a backslash
     in_word,             // collecting a word
 };
+
+// The number of states, for tables indexed by state.
+inline constexpr std::size_t scan_state_count = static_cast<std::size_t>(scan_state::in_word) + 1;
 
 // The state after `unit` is written in `state`: the transition table for
 // every unit that begins no word. After a slash, a unit other than an

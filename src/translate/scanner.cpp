@@ -1,6 +1,7 @@
 #include "translate/scanner.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -8,21 +9,21 @@
 #include <vector>
 
 #include "text/decoder.hpp"
-#include "translate/byte_classes.hpp"
+#include "text/utf8.hpp"
 #include "translate/byte_key.hpp"
-#include "translate/byte_set.hpp"
-#include "translate/byte_set_pair.hpp"
-#include "translate/char_index.hpp"
-#include "translate/code_map.hpp"
-#include "translate/code_window.hpp"
 #include "translate/byte_word_index.hpp"
+#include "translate/char_index.hpp"
+#include "translate/run_table.hpp"
 #include "translate/scan_output.hpp"
 #include "translate/scan_state.hpp"
-#include "translate/single_byte_blocks.hpp"
-#include "translate/vector_support.hpp"
+#include "translate/simd/bitmap_window.hpp"
+#include "translate/simd/block_bitmap.hpp"
+#include "translate/simd/byte_set.hpp"
+#include "translate/simd/byte_set_pair.hpp"
+#include "translate/simd/utf8_to_code_page.hpp"
+#include "translate/simd/vector_level.hpp"
+#include "translate/spelling_table.hpp"
 #include "translate/word_cache.hpp"
-#include "translate/word_pieces.hpp"
-#include "text/utf8.hpp"
 
 namespace xlatsrc {
 
@@ -32,7 +33,7 @@ namespace {
 constexpr std::size_t max_character_bytes = 4;
 // The bytes that can be read past the end of a block: a short run of text
 // is copied as one fixed-size block, source text is copied up to 64 bytes
-// ahead, and a block's map looks at 31 bytes past its end.
+// ahead, and the kernels that fill a block's bitmap read 31 bytes past its end.
 constexpr std::size_t scan_padding = 64;
 static_assert(scan_padding >= scan_output::padded_size);
 
@@ -45,52 +46,70 @@ struct character {
     char16_t units[2];
 };
 
-// The scanner works on the input's bytes. A byte that is a character by
-// itself, and in UTF-8 a two-byte character, is looked up in byte_classes and
-// word_pieces; any other character is decoded where it stands. Runs of text
-// are written as one block, copied as they stand when every character of the
-// run encodes back to its own bytes. A word is spelled through its character
-// rules as it is read, and the spelling replaced by the value of its word
-// rule when it has one; its units are collected only where that may be so.
-// From the second block on, words are kept with their outputs (word_cache),
-// and a word met again is written from there; source text is then measured
-// from a map of the block (code_map).
+// The state machine of scan_state over the input's bytes, which scan_source
+// (at the end of this file) hands it a block at a time; one engine for each
+// kind of text, chosen by the state in scan():
+//   source text   code_engine, with the kernels copy_plain_code (the first
+//                 block) and copy_cached_code (from the second on);
+//   words         spell_inline spells them; word_engine takes a word that
+//                 code_engine hands over (one going on past a chunk, or with
+//                 a character the tables do not hold);
+//   comments and literals, and runs of source text that need converting:
+//                 text_engine, with the run kernel skip_copied, and
+//                 single_step for the states of one character.
+// A byte that is a character by itself, and in UTF-8 a two-byte character,
+// is looked up in run_table and spelling_table; any other character is
+// decoded where it stands. A run of text is written as one span, copied as
+// it stands when every character of it encodes back to its own bytes. A word
+// is spelled through its character rules as it is read, and the spelling
+// replaced by the value of its word rule when it has one. From the second
+// block on, words are cached with their outputs (word_cache) and source text
+// is measured from the block's bitmap (block_bitmap).
+//
+// Every engine and kernel gives the output of the plain translation that the
+// tests hold it to, plain_translation.hpp, which walks the
+// same transition table one unit at a time.
 class scanner {
 public:
     scanner(const encoding& input, byte_sink& sink, const rule_index& rules,
-            const char_classes& classes, const narrow_encoder& encoder)
+            const char_classes& classes, const narrow_encoder& encoder, vector_level level)
         : input_(&input),
-          bytes_(input, classes, encoder),
-          text_blocks_(bytes_, input.kind == encoding_kind::utf8),
-          pieces_(input, rules, classes, encoder),
-          byte_words_(rules, input),
+          runs_(input, classes, encoder),
+          to_code_page_(runs_, input.kind == encoding_kind::utf8, level),
+          spellings_(input, rules, classes, encoder),
+          word_rules_by_bytes_(rules, input),
           out_(sink, encoder),
           rules_(&rules),
           classes_(&classes),
           encoder_(&encoder),
           utf8_(input.kind == encoding_kind::utf8),
-          utf8_pair_kind_(encoder.target().kind == encoding_kind::utf8 ? byte_classes::copied
-                                                                       : byte_classes::converted),
-          takes_text_whole_(&encoder.target() == &input ||
-                            (utf8_ && utf8_pair_kind_ == byte_classes::converted && text_blocks_.usable())),
-          copied_(copied_sets(bytes_)),
+          utf8_pair_kind_(encoder.target().kind == encoding_kind::utf8 ? run_table::copied
+                                                                       : run_table::converted),
+          copies_whole_text_(&encoder.target() == &input ||
+                             (utf8_ && utf8_pair_kind_ == run_table::converted && to_code_page_.usable())),
+          copied_sets_(copied_sets(runs_, level)),
+          level_(level),
           word_(256),
           spelling_(1024) {}
+
+    // The tables and engines point into the scanner's own members.
+    scanner(const scanner&) = delete;
+    scanner& operator=(const scanner&) = delete;
 
     // Scans [p, end), where the byte at `end` can be read and is zero;
     // returns where a character cut short by `end` begins, to be scanned
     // again with the bytes after it, or `end`.
     const unsigned char* scan(const unsigned char* p, const unsigned char* const end) {
-        if (code_looks_) map_block(p, end);
+        if (code_sets_) fill_bitmap(p, end);
         while (p != end) {
             // Most steps are in source text, then in words: tested first,
             // so that the common steps take no jump through a table.
             if (state_ == scan_state::in_code)
-                p = utf8_ ? code_run<true>(p, end) : code_run<false>(p, end);
+                p = utf8_ ? code_engine<true>(p, end) : code_engine<false>(p, end);
             else if (state_ == scan_state::in_word)
-                p = word_run(p, end);
+                p = word_engine(p, end);
             else if (is_text_state(state_))
-                p = text_run(p, end);
+                p = text_engine(p, end);
             else
                 p = single_step(p, end);
             if (cut_short_) {
@@ -103,13 +122,14 @@ public:
 
     bool write_failed() const { return out_.failed(); }
 
-    // From now on, words are kept in a word_cache with their outputs.
+    // From now on, words are cached with their outputs, and source text is
+    // taken by the cached kernel.
     void use_word_cache() {
         if (cache_) return;
         cache_.emplace();
-        word_bytes_.emplace(word_byte_set(pieces_));
-        code_looks_.emplace(copied_[static_cast<std::size_t>(scan_state::in_code)], *word_bytes_);
-        block_map_.emplace(max_character_bytes + scan_read_size);
+        word_byte_set_.emplace(word_byte_set(spellings_, level_));
+        code_sets_.emplace(copied_sets_[static_cast<std::size_t>(scan_state::in_code)], *word_byte_set_);
+        bitmap_.emplace(max_character_bytes + scan_read_size);
     }
 
     // The end of the input: the supplied space, which ends a word and is
@@ -121,76 +141,22 @@ public:
     }
 
 private:
-    static std::vector<byte_set> copied_sets(const byte_classes& bytes) {
-        std::vector<byte_set> sets;
-        for (const auto& kinds : bytes.run) {
-            std::array<bool, 256> members{};
-            for (unsigned byte = 0; byte < 256; ++byte) members[byte] = kinds[byte] == byte_classes::copied;
-            // The zero byte after each block ends every run (a zero byte of the
-            // input is written as nothing anyway, so it is never copied).
-            members[0] = false;
-            sets.emplace_back(members);
-        }
-        return sets;
-    }
 
-    // The bytes that can be part of a word: each that goes on a word or
-    // is no character by itself (in UTF-8, every byte of 0x80 or more).
-    static byte_set word_byte_set(const word_pieces& pieces) {
-        std::array<bool, 256> members{};
-        for (unsigned byte = 1; byte < 256; ++byte) {
-            const word_piece& piece = pieces.of_byte(static_cast<unsigned char>(byte));
-            members[byte] = (piece.flags & word_piece::goes_on_word) || !(piece.flags & word_piece::settled);
-        }
-        return byte_set(members);
-    }
+    // Source text: the engine, and its kernels for plain runs and for the cached path.
 
-    static bool is_text_state(scan_state state) {
-        return state == scan_state::in_block_comment || state == scan_state::in_line_comment ||
-               state == scan_state::in_string || state == scan_state::in_char;
-    }
-
-    // Decodes the character at p, which the tables do not settle; false with
-    // cut_short_ set when it goes on past `end`.
-    bool decode(const unsigned char* p, const unsigned char* end, character& c) {
-        const decode_step step = decode_character(*input_, p, end, c.units);
-        if (step.kind == decode_step::invalid) fail_to_read();
-        if (step.kind == decode_step::unfinished) {
-            cut_short_ = true;
-            return false;
-        }
-        c.bytes = step.bytes;
-        c.count = step.units;
-        return true;
-    }
-
-    // The character at p, settled by the tables where its byte is a
-    // character by itself.
-    bool next_character(const unsigned char* p, const unsigned char* end, character& c) {
-        const word_piece& piece = pieces_.of_byte(*p);
-        if (!(piece.flags & word_piece::settled)) return decode(p, end, c);
-        c = {1, 1, {piece.unit, 0}};
-        return true;
-    }
-
-    void put(const character& c) {
-        if (c.count == 1) return out_.put(c.units[0]);  // most are one ASCII unit: encoded inline
-        out_.put_run({c.units, c.count});
-    }
-
-    // Source text, its words included, in one loop over chunks of the input
-    // with room made in the output for each: plain bytes are copied, and
-    // each word is spelled straight into the output through its character
-    // rules, replaced by its word rule's value once it ends. A word is
-    // looked up by its bytes (byte_word_index) where it can be, else
-    // collected as units. A character that this loop does not take (one
-    // that changes the state, needs decoding or conversion, or has a long
-    // value) goes to text_run and word_run, as does a word still going on at
-    // the end of a chunk.
+    // Source text from `p` on, its words included, in chunks of the input with
+    // room made in the output for each: plain runs are copied by a kernel,
+    // and each word is spelled straight into the output, replaced by its
+    // word rule's value once it ends. A word is looked up by its bytes
+    // (byte_word_index) where it can be, else by its units. A character that
+    // this engine does not take (one that changes the state, needs decoding
+    // or conversion, or has a long value) goes to text_engine, and a word
+    // still going on at the end of a chunk to word_engine. Returns where it
+    // stopped.
     template <bool utf8_input>
-    const unsigned char* code_run(const unsigned char* p, const unsigned char* const end) {
-        const byte_set& plain = copied_[static_cast<std::size_t>(scan_state::in_code)];
-        const word_piece* const table = pieces_.table();
+    const unsigned char* code_engine(const unsigned char* p, const unsigned char* const end) {
+        const byte_set& plain = copied_sets_[static_cast<std::size_t>(scan_state::in_code)];
+        const char_spelling* const table = spellings_.table();
         while (p != end) {
             const unsigned char* const chunk_end = p + std::min<std::size_t>(end - p, code_chunk);
             char* out = out_.reserve(code_chunk_room);
@@ -198,89 +164,70 @@ private:
             // outside words) and in the input.
             char* word_begin = nullptr;
             const unsigned char* word_start = nullptr;
-            const word_piece* piece = nullptr;
+            const char_spelling* entry = nullptr;
             std::size_t bytes = 0;
             while (p < chunk_end) {
                 // Plain source text, copied as it stands, up to the chunk's
-                // end; once words are kept, most words, comments and
+                // end; once words are cached, most words, comments and
                 // literals too. `key_size`: the size of the key under which
-                // the word that begins here is to be kept once it is
+                // the word that begins here is to be cached once it is
                 // spelled, or 0.
                 std::size_t key_size = 0;
-                if (cache_) {
-                    key_size = copy_plain_text_and_known_words(p, chunk_end, out);
-                    if (p == chunk_end) break;
-                } else {
-                    for (;;) {
-                        const unsigned run = plain.leading(p);
-                        std::memcpy(out, p, 16);
-                        out += run;
-                        p += run;
-                        if (run < 16 || p >= chunk_end) break;
-                    }
-                    if (p >= chunk_end) {
-                        out -= p - chunk_end;
-                        p = chunk_end;
-                        break;
-                    }
-                }
+                if (cache_)
+                    key_size = copy_cached_code(p, chunk_end, out);
+                else
+                    copy_plain_code(plain, p, chunk_end, out);
+                if (p == chunk_end) break;
                 // The byte after the block is no continuation byte.
-                piece = &table[char_index::of<utf8_input>(p, bytes)];
-                if (!(piece->flags & word_piece::settled)) break;
-                if (!(piece->flags & word_piece::begins_word)) {
+                entry = &table[char_index::of<utf8_input>(p, bytes)];
+                if (!(entry->flags & char_spelling::in_table)) break;
+                if (!(entry->flags & char_spelling::begins_word)) {
                     if (bytes == 1) {
-                        const scan_state next = next_state(scan_state::in_code, piece->unit);
-                        if (next == scan_state::in_code) break;  // a byte that is converted: text_run
+                        const scan_state next = next_state(scan_state::in_code, entry->unit);
+                        if (next == scan_state::in_code) break;  // a byte that is converted: text_engine
                         // A quote or a slash: written, and the state changes.
                         out_.commit(out);
-                        out_.put(piece->unit);
+                        out_.put(entry->unit);
                         state_ = next;
                         return p + 1;
                     }
-                    if (utf8_pair_kind_ != byte_classes::copied) break;
+                    if (utf8_pair_kind_ != run_table::copied) break;
                     std::memcpy(out, p, 2);  // a two-byte character that is no letter
                     out += 2;
                     p += 2;
                     continue;
                 }
-                if (!(piece->flags & word_piece::spelled_inline)) break;  // the number sign, a long value
+                if (!(entry->flags & char_spelling::spelled_inline)) break;  // the number sign, a long value
                 // A word: its letters and digits spelled from the tables.
                 word_begin = out;
                 word_start = p;
-                do {
-                    // Sixteen bytes from `bytes` on, one vector move: the rest is overwritten next.
-                    std::memcpy(out, piece->bytes, word_pieces::readable_from_bytes);
-                    out += piece->size;
-                    p += bytes;
-                } while (p < chunk_end &&
-                         ((piece = &table[char_index::of<utf8_input>(p, bytes)])->flags &
-                          word_piece::spelled_inline));
-                if (p >= chunk_end || piece->needs_general_step()) break;
-                // The word ends here. It is kept where the run of word bytes
-                // was the word itself.
-                const bool kept = key_size == static_cast<std::size_t>(p - word_start);
+                entry = spell_inline<utf8_input>(entry, bytes, p, chunk_end, out);
+                if (entry == nullptr || entry->needs_slow_step()) break;
+                // The word ends here. It is cached where the run of word
+                // bytes was the word itself.
+                const bool cached = key_size == static_cast<std::size_t>(p - word_start);
                 if (const spelled_word_value found = find_spelled_word(word_start, p); found.value.data()) {
                     if (char* const value_end = replace_spelling(found, word_begin, out)) {
                         out = value_end;
                     } else {
                         // Longer than the spelling (such as a keyword that
                         // replaces a short native one): written on its own,
-                        // and kept from a copy.
+                        // and cached from a copy.
                         out_.commit(word_begin);
                         out_.put_bytes(found.value);
                         out = out_.reserve(code_chunk_room);
-                        if (kept) keep_word(word_start, key_size, found.value);
+                        if (cached) cache_word(word_start, key_size, found.value);
                         word_begin = nullptr;
                         continue;
                     }
                 }
-                if (kept) keep_output(word_start, key_size, word_begin, out);
+                if (cached) cache_output(word_start, key_size, word_begin, out);
                 word_begin = nullptr;
             }
             if (word_begin != nullptr) {
-                // The word goes on past the chunk, or at a character the loop
-                // does not take: word_run goes on with it, from its units and
-                // its spelling.
+                // The word goes on past the chunk, or at a character this
+                // engine does not take: word_engine goes on with it, from its
+                // units and its spelling.
                 collect_word(word_start, p);
                 const std::size_t spelled = static_cast<std::size_t>(out - word_begin);
                 spelling_size_ = 0;
@@ -292,44 +239,60 @@ private:
                 return p;
             }
             out_.commit(out);
-            if (p < chunk_end) return text_run(p, end);  // a character the loop does not take
+            if (p < chunk_end) return text_engine(p, end);  // a character this engine does not take
         }
         return p;
     }
 
-    // Source text from `p` on, once words are kept: plain bytes, words met
-    // before, whose outputs are copied whole, words met for the first time
-    // that spell_new_word takes, and comments and literals that
-    // end_of_whole_text takes. Stops at `chunk_end`, or at the first
-    // character that is neither plain nor the start of something taken so;
-    // returns the size of the run of word bytes there when that run can be
-    // a key, else 0. A run can be a key when it is at most
-    // byte_key::max_bytes long and the byte after it, which ends the word,
-    // lies before `chunk_end`.
-    //
-    // The block's map (map_block) tells which bytes are plain and which can
-    // be part of a word. From the bits of a window of the map, every word in
-    // it is found at once (code_window), so that finding the next word does
-    // not wait on the one before.
-    std::size_t copy_plain_text_and_known_words(const unsigned char*& p_at, const unsigned char* const chunk_end,
-                                                char*& out_at) {
-#ifdef XLATSRC_X86_VECTORS
-        if (code_looks_->best_look() == byte_set_pair::look_kind::avx2)
-            return copy_plain_text_and_known_words_avx2(p_at, chunk_end, out_at);
-#endif
-        return copy_known_words(p_at, chunk_end, out_at, kept_words_by_sse2{&*cache_});
+    // Copies the plain source text from `p` on, 16 bytes at a time, up to the
+    // first byte that is not plain or to `chunk_end`, whichever comes first;
+    // moves `p` and `out` past it. Reads and writes 16 bytes past the end.
+    static void copy_plain_code(const byte_set& plain, const unsigned char*& p, const unsigned char* const chunk_end,
+                                char*& out) {
+        for (;;) {
+            const unsigned run = plain.leading(p);
+            std::memcpy(out, p, 16);
+            out += run;
+            p += run;
+            if (run < 16 || p >= chunk_end) break;
+        }
+        if (p > chunk_end) {
+            out -= p - chunk_end;
+            p = chunk_end;
+        }
     }
 
-    // The cache's finds, and copies of 32 bytes, of each kind: for the loop
+    // The kernel of source text once words are cached: from `p` on, plain
+    // bytes, cached words, whose outputs are copied whole, new words that
+    // spell_new_word takes, and comments and literals that end_of_whole_text
+    // takes. Stops at `chunk_end`, or at the first character that is neither
+    // plain nor the start of something taken so; returns the size of the run
+    // of word bytes there when that run can be a key, else 0. A run can be a
+    // key when it is at most byte_key::max_bytes long and the byte after it,
+    // which ends the word, lies before `chunk_end`.
+    //
+    // The block's bitmap (fill_bitmap) tells which bytes are plain and which
+    // can be part of a word. From the bits of a window of it, every word in
+    // the window is found at once (bitmap_window), so that finding the next
+    // word does not wait on the one before.
+    std::size_t copy_cached_code(const unsigned char*& p_at, const unsigned char* const chunk_end, char*& out_at) {
+#ifdef XLATSRC_X86_64_VECTORS
+        if (level_ == vector_level::avx2)
+            return copy_cached_code_avx2(p_at, chunk_end, out_at);
+#endif
+        return cached_code_kernel(p_at, chunk_end, out_at, cache_kernels_sse2{&*cache_});
+    }
+
+    // The cache's finds, and copies of 32 bytes, at each level: for the loop
     // built for its vector instructions with them inlined (flatten). The
-    // AVX2 loop may use BMI1 and BMI2 too, which processor_has_avx2 asks for.
-    struct kept_words_by_sse2 {
+    // AVX2 loop may use BMI1 and BMI2 too, which the avx2 level includes.
+    struct cache_kernels_sse2 {
         const word_cache* cache;
         word_cache::hit find(const unsigned char* p, std::size_t size) const { return cache->find(p, size); }
         static void copy32(char* to, const void* from) { std::memcpy(to, from, 32); }
     };
-#ifdef XLATSRC_X86_VECTORS
-    struct kept_words_by_avx2 {
+#ifdef XLATSRC_X86_64_VECTORS
+    struct cache_kernels_avx2 {
         const word_cache* cache;
         __attribute__((target("avx2"))) word_cache::hit find(const unsigned char* p, std::size_t size) const {
             return cache->find_avx2(p, size);
@@ -339,15 +302,15 @@ private:
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_loadu_si256(static_cast<const __m256i*>(from)));
         }
     };
-    __attribute__((target("avx2,bmi,bmi2"), flatten)) std::size_t copy_plain_text_and_known_words_avx2(
+    __attribute__((target("avx2,bmi,bmi2"), flatten)) std::size_t copy_cached_code_avx2(
         const unsigned char*& p_at, const unsigned char* const chunk_end, char*& out_at) {
-        return copy_known_words(p_at, chunk_end, out_at, kept_words_by_avx2{&*cache_});
+        return cached_code_kernel(p_at, chunk_end, out_at, cache_kernels_avx2{&*cache_});
     }
 #endif
 
-    template <class KeptWords>
-    std::size_t copy_known_words(const unsigned char*& p_at, const unsigned char* const chunk_end, char*& out_at,
-                                 KeptWords kept) {
+    template <class Kernels>
+    std::size_t cached_code_kernel(const unsigned char*& p_at, const unsigned char* const chunk_end, char*& out_at,
+                                   Kernels kernels) {
         // Kept here, not through the references: a byte written to the output could be them.
         char* out = out_at;
         const unsigned char* p = p_at;
@@ -358,16 +321,16 @@ private:
         };
         for (;;) {
             const std::size_t left = static_cast<std::size_t>(chunk_end - p);
-            const code_window window(block_map_->plain_at(p), block_map_->word_at(p),
-                                     left < code_map::window_bits ? static_cast<unsigned>(left)
-                                                                  : code_map::window_bits);
+            const bitmap_window window(bitmap_->plain_at(p), bitmap_->word_at(p),
+                                       left < block_bitmap::window_bits ? static_cast<unsigned>(left)
+                                                                        : block_bitmap::window_bits);
             std::uint64_t starts = window.starts;
             std::uint64_t ends = window.ends;
             std::size_t done = 0;  // the bytes of the window taken so far
             for (;;) {
                 if (starts == 0) {
                     // Plain text up to the stop, which is the window's limit or a character to hand back.
-                    out = copy_plain<KeptWords>(out, p + done, window.stop - done);
+                    out = copy_plain<Kernels>(out, p + done, window.stop - done);
                     p += window.stop;
                     if (window.stop == window.limit) {
                         if (p == chunk_end) return hand_back(p, 0);
@@ -376,34 +339,34 @@ private:
                     // A comment or literal taken whole, and the source text after it.
                     bool has_pairs = false;
                     const unsigned char* const text_end =
-                        takes_text_whole_ ? end_of_whole_text(p, chunk_end, has_pairs) : nullptr;
+                        copies_whole_text_ ? end_of_whole_text(p, chunk_end, has_pairs) : nullptr;
                     if (text_end == nullptr) return hand_back(p, 0);
-                    if (has_pairs && utf8_pair_kind_ == byte_classes::converted) {
+                    if (has_pairs && utf8_pair_kind_ == run_table::converted) {
                         char* const converted = convert_whole_text(p, text_end, out);
                         if (converted == nullptr) return hand_back(p, 0);
                         out = converted;
                     } else {
-                        out = copy_plain<KeptWords>(out, p, static_cast<std::size_t>(text_end - p));
+                        out = copy_plain<Kernels>(out, p, static_cast<std::size_t>(text_end - p));
                     }
                     p = text_end;
                     break;
                 }
-                const std::size_t start = static_cast<unsigned>(__builtin_ctzll(starts));
-                const std::size_t end = static_cast<unsigned>(__builtin_ctzll(ends));
-                out = copy_plain<KeptWords>(out, p + done, start - done);
+                const std::size_t start = static_cast<unsigned>(std::countr_zero<std::uint64_t>(starts));
+                const std::size_t end = static_cast<unsigned>(std::countr_zero<std::uint64_t>(ends));
+                out = copy_plain<Kernels>(out, p + done, start - done);
                 if (end >= window.limit) {
                     // The word goes on past the window: the next window
                     // begins with it, unless it goes on past the chunk or is
-                    // longer than a key, where it cannot be kept.
+                    // longer than a key, where it cannot be cached.
                     p += start;
                     if (window.limit == left || window.limit - start > byte_key::max_bytes) return hand_back(p, 0);
                     break;
                 }
                 const std::size_t size = end - start;
                 if (size > byte_key::max_bytes) return hand_back(p + start, 0);
-                if (const word_cache::hit found = kept.find(p + start, size); found.output != nullptr) {
+                if (const word_cache::hit found = kernels.find(p + start, size); found.output != nullptr) {
                     static_assert(word_cache::output_copy_size == 32);
-                    KeptWords::copy32(out, found.output);
+                    Kernels::copy32(out, found.output);
                     out += found.size;
                 } else {
                     char* const spelled = spell_new_word(p + start, size, out);
@@ -417,208 +380,119 @@ private:
         }
     }
 
-    // A word met for the first time by copy_known_words, the `size` bytes
-    // at `word` (at most byte_key::max_bytes, ended by a byte that is no part
-    // of a word): spelled into `out` through the tables, or replaced by its
-    // word rule's value, and kept. Returns the end of its output; null,
-    // with nothing kept, where the word is left to code_run: a character
-    // that is not spelled inline, or a value longer than the spelling.
-    // Not inlined into the loop, which stays small.
+    // Copies `size` bytes from `p` to `out`, 32 at a time (plain text, less
+    // than a window, takes one or two); returns the end of the copy.
+    template <class Kernels>
+    static char* copy_plain(char* out, const unsigned char* p, std::size_t size) {
+        Kernels::copy32(out, p);  // the rest is overwritten next
+        for (std::size_t copied = 32; copied < size; copied += 32) Kernels::copy32(out + copied, p + copied);
+        return out + size;
+    }
+
+    // Fills the bitmap of the block [p, end] that scan() is given, once words
+    // are cached, for copy_cached_code.
+    void fill_bitmap(const unsigned char* p, const unsigned char* end) {
+        switch (level_) {
+#ifdef XLATSRC_X86_64_VECTORS
+        case vector_level::avx2:
+            return fill_bitmap_avx2(p, end);
+        case vector_level::ssse3:
+            return fill_bitmap_ssse3(p, end);
+#endif
+        default:
+            return bitmap_->fill(p, end, bitmap_kernel_bytes{&*code_sets_});
+        }
+    }
+
+    // The kernels of each level, the bitmap's loop built for the kernel's
+    // vector instructions with the kernel inlined (flatten).
+    struct bitmap_kernel_bytes {
+        const byte_set_pair* sets;
+        byte_set_pair::masks operator()(const unsigned char* p) const { return sets->masks_by_bytes(p); }
+    };
+#ifdef XLATSRC_X86_64_VECTORS
+    struct bitmap_kernel_ssse3 {
+        const byte_set_pair* sets;
+        __attribute__((target("ssse3"))) byte_set_pair::masks operator()(const unsigned char* p) const {
+            return sets->masks_by_ssse3(p);
+        }
+    };
+    struct bitmap_kernel_avx2 {
+        const byte_set_pair* sets;
+        __attribute__((target("avx2"))) byte_set_pair::masks operator()(const unsigned char* p) const {
+            return sets->masks_by_avx2(p);
+        }
+    };
+    __attribute__((target("ssse3"), flatten)) void fill_bitmap_ssse3(const unsigned char* p, const unsigned char* end) {
+        bitmap_->fill(p, end, bitmap_kernel_ssse3{&*code_sets_});
+    }
+    __attribute__((target("avx2"), flatten)) void fill_bitmap_avx2(const unsigned char* p, const unsigned char* end) {
+        bitmap_->fill(p, end, bitmap_kernel_avx2{&*code_sets_});
+    }
+#endif
+
+    // A word that cached_code_kernel finds not cached, the `size` bytes at
+    // `word` (at most byte_key::max_bytes, ended by a byte that is no part of
+    // a word): spelled into `out` through the tables, or replaced by its word
+    // rule's value, and cached. Returns the end of its output; null, with
+    // nothing cached, where the word is left to code_engine: a character
+    // that is not spelled inline, or a value longer than the spelling. Not
+    // inlined into the kernel, which stays small.
     __attribute__((noinline)) char* spell_new_word(const unsigned char* word, std::size_t size, char* out) {
         return utf8_ ? spell_new_word<true>(word, size, out) : spell_new_word<false>(word, size, out);
     }
 
     template <bool utf8_input>
     char* spell_new_word(const unsigned char* const word, std::size_t size, char* const out) {
-        const word_piece* const table = pieces_.table();
         const unsigned char* const end = word + size;
         const unsigned char* p = word;
         std::size_t bytes = 0;
-        if (!(table[char_index::of<utf8_input>(p, bytes)].flags & word_piece::begins_word)) return nullptr;
+        const char_spelling* const first = &spellings_.table()[char_index::of<utf8_input>(p, bytes)];
+        constexpr unsigned inline_word = char_spelling::begins_word | char_spelling::spelled_inline;
+        if ((first->flags & inline_word) != inline_word) return nullptr;
         char* spelled = out;
-        do {
-            const word_piece& piece = table[char_index::of<utf8_input>(p, bytes)];
-            if (!(piece.flags & word_piece::spelled_inline)) return nullptr;
-            // Sixteen bytes from `bytes` on, one vector move: the rest is overwritten next.
-            std::memcpy(spelled, piece.bytes, word_pieces::readable_from_bytes);
-            spelled += piece.size;
-            p += bytes;
-        } while (p < end);
+        if (spell_inline<utf8_input>(first, bytes, p, end, spelled) != nullptr) return nullptr;
         if (const spelled_word_value found = find_spelled_word(word, end); found.value.data()) {
             spelled = replace_spelling(found, out, spelled);
             if (spelled == nullptr) return nullptr;
         }
-        keep_output(word, size, out, spelled);
+        cache_output(word, size, out, spelled);
         return spelled;
     }
 
-    // The end of the comment or literal that opens at the stop `p`, where
-    // copy_known_words may take it whole: it ends before `chunk_end`, and
-    // each of its bytes goes on it as the transition table says and is
-    // copied as it stands, or is part of a two-byte UTF-8 character
-    // (`has_pairs` tells whether there are any); or, for a slash that opens
-    // none, the end of the slash. Null where that is not so, or where `p`
-    // opens none: text_run and single_step then take it one run and one
-    // character at a time, to the same output.
-    __attribute__((noinline)) const unsigned char* end_of_whole_text(const unsigned char* p,
-                                                                      const unsigned char* chunk_end,
-                                                                      bool& has_pairs) const {
-        using enum scan_state;
-        if (*p == '"' || *p == '\'')
-            return end_of_whole_literal(*p == '"' ? in_string : in_char, p, chunk_end, has_pairs);
-        if (*p != '/') return nullptr;
-        if (p[1] == '/') {
-            // To the end of the line, which is source text again.
-            const unsigned char* const end = skip_whole_text(in_line_comment, p + 2, has_pairs);
-            return end < chunk_end && (*end == '\n' || *end == '\r') ? end : nullptr;
-        }
-        if (p[1] != '*') {
-            // A slash that opens no comment is source text, as is the
-            // character after it; at the chunk's end, that character is
-            // not known yet.
-            return p + 1 < chunk_end ? p + 1 : nullptr;
-        }
-        for (const unsigned char* q = p + 2;;) {
-            q = skip_whole_text(in_block_comment, q, has_pairs);
-            if (q >= chunk_end || *q != '*') return nullptr;
-            while (*q == '*') ++q;
-            if (*q == '/') return q + 1 <= chunk_end ? q + 1 : nullptr;
+    // Words: one function spells them; the word rules and the cache.
+
+    // Spells a word from `p` on into `out`, a character at a time, while each
+    // character is spelled inline and begins before `end`: `entry` is the
+    // spelling of the first, `bytes` long. Moves `p` and `out` past what is
+    // spelled; returns the entry of the character that stopped it, or null
+    // at `end`. Each character's spelling is copied as 16 bytes, one vector
+    // move: the bytes past its size are overwritten next, or are padding.
+    template <bool utf8_input>
+    const char_spelling* spell_inline(const char_spelling* entry, std::size_t bytes, const unsigned char*& p,
+                                      const unsigned char* const end, char*& out) const {
+        const char_spelling* const table = spellings_.table();
+        for (;;) {
+            std::memcpy(out, entry->bytes, spelling_table::readable_from_bytes);
+            out += entry->size;
+            p += bytes;
+            if (p >= end) return nullptr;
+            entry = &table[char_index::of<utf8_input>(p, bytes)];
+            if (!(entry->flags & char_spelling::spelled_inline)) return entry;
         }
     }
 
-    // The same for a string literal (`state` in_string) or a character
-    // literal (in_char) that opens at `p`. After a backslash, the next
-    // character goes on the literal whatever it is: here a byte that is
-    // copied in the literal, a quote or a backslash.
-    const unsigned char* end_of_whole_literal(scan_state state, const unsigned char* p,
-                                              const unsigned char* chunk_end, bool& has_pairs) const {
-        const byte_set& copied = copied_[static_cast<std::size_t>(state)];
-        const unsigned char quote = *p;
-        for (const unsigned char* q = p + 1;;) {
-            q = skip_whole_text(state, q, has_pairs);
-            if (q >= chunk_end) return nullptr;
-            if (*q == quote) return q + 1;
-            const unsigned char escaped = q[1];
-            if (*q != '\\' || !(copied.contains(escaped) || escaped == '"' || escaped == '\'' || escaped == '\\'))
-                return nullptr;
-            q += 2;
-        }
-    }
-
-    // The end of the run from `p` on of bytes that go on the text in
-    // `state` and are copied as they stand, and in UTF-8 of two-byte
-    // characters; `has_pairs` is set where the run may hold one.
-    const unsigned char* skip_whole_text(scan_state state, const unsigned char* p, bool& has_pairs) const {
-        const byte_set& copied = copied_[static_cast<std::size_t>(state)];
-#ifdef XLATSRC_X86_VECTORS
-        if (copied.wide_looks()) {
-            if (!utf8_) return skip_copied_avx2(copied, p);
-            bool pairs = false;
-            p = skip_copied_and_utf8_pairs_avx2(copied, p, pairs);
-            has_pairs |= pairs;
-            return p;
-        }
-#endif
-        if (utf8_) {
-            has_pairs = true;
-            return skip_copied_and_utf8_pairs(copied, p);
-        }
-        for (unsigned length = 16; length == 16;) {
-            length = copied.leading(p);
-            p += length;
-        }
-        return p;
-    }
-
-    // Writes the text [p, end), whole characters, from `out` on, converted
-    // by single_byte_blocks: the end of what is written; null where it meets
-    // a character that is not converted so.
-    char* convert_whole_text(const unsigned char* p, const unsigned char* const end, char* out) {
-        while (p < end) {
-            const unsigned char* const next = text_blocks_.convert(p, end, end, out);
-            if (next == p) return nullptr;
-            p = next;
-        }
-        return out;
-    }
-
-    // Copies `size` bytes from `p` to `out`, 32 at a time (plain text, less
-    // than a window, takes one or two); returns the end of the copy.
-    template <class KeptWords>
-    static char* copy_plain(char* out, const unsigned char* p, std::size_t size) {
-        KeptWords::copy32(out, p);  // the rest is overwritten next
-        for (std::size_t copied = 32; copied < size; copied += 32) KeptWords::copy32(out + copied, p + copied);
-        return out + size;
-    }
-
-    // Maps the block [p, end] that scan() is given, once words are kept, for
-    // copy_plain_text_and_known_words.
-    void map_block(const unsigned char* p, const unsigned char* end) {
-        switch (code_looks_->best_look()) {
-#ifdef XLATSRC_X86_VECTORS
-        case byte_set_pair::look_kind::avx2:
-            return map_block_avx2(p, end);
-        case byte_set_pair::look_kind::ssse3:
-            return map_block_ssse3(p, end);
-#endif
-        default:
-            return block_map_->fill(p, end, looks_by_bytes{&*code_looks_});
-        }
-    }
-
-    // The looks of each kind, the map's loop built for the look's vector
-    // instructions with the look inlined (flatten).
-    struct looks_by_bytes {
-        const byte_set_pair* pair;
-        byte_set_pair::masks operator()(const unsigned char* p) const { return pair->look_by_bytes(p); }
-    };
-#ifdef XLATSRC_X86_VECTORS
-    struct looks_by_ssse3 {
-        const byte_set_pair* pair;
-        __attribute__((target("ssse3"))) byte_set_pair::masks operator()(const unsigned char* p) const {
-            return pair->look_by_ssse3(p);
-        }
-    };
-    struct looks_by_avx2 {
-        const byte_set_pair* pair;
-        __attribute__((target("avx2"))) byte_set_pair::masks operator()(const unsigned char* p) const {
-            return pair->look_by_avx2(p);
-        }
-    };
-    __attribute__((target("ssse3"), flatten)) void map_block_ssse3(const unsigned char* p, const unsigned char* end) {
-        block_map_->fill(p, end, looks_by_ssse3{&*code_looks_});
-    }
-    __attribute__((target("avx2"), flatten)) void map_block_avx2(const unsigned char* p, const unsigned char* end) {
-        block_map_->fill(p, end, looks_by_avx2{&*code_looks_});
-    }
-#endif
-
-    // Keeps the word of `size` bytes at `word` with the output [begin, end),
-    // from which word_cache::max_output bytes can be read, where it is short
-    // enough.
-    void keep_output(const unsigned char* word, std::size_t size, const char* begin, const char* end) {
-        const auto output_size = static_cast<std::size_t>(end - begin);
-        if (output_size <= word_cache::max_output) cache_->add(word, size, begin, output_size);
-    }
-
-    // The same for an output that is not in the output's room.
-    void keep_word(const unsigned char* word, std::size_t size, std::string_view output) {
-        if (output.size() > word_cache::max_output) return;
-        char copy[word_cache::max_output] = {};
-        std::memcpy(copy, output.data(), output.size());
-        keep_output(word, size, copy, copy + output.size());
-    }
-
-    // The value of the word rule for a word that code_run spelled, [p, end)
-    // of the input, or a null view; padded to byte_word_index::padded_value_size
-    // where it comes from the byte word index.
+    // The value of the word rule for a word that spell_inline spelled,
+    // [p, end) of the input, or a null view; padded to
+    // byte_word_index::padded_value_size where it comes from the byte word index.
     struct spelled_word_value {
         std::string_view value;
         bool padded;
     };
     spelled_word_value find_spelled_word(const unsigned char* p, const unsigned char* end) {
         const auto size = static_cast<std::size_t>(end - p);
-        if (size <= byte_word_index::max_bytes && byte_words_.usable()) return {byte_words_.find(p, size), true};
+        if (size <= byte_word_index::max_bytes && word_rules_by_bytes_.usable())
+            return {word_rules_by_bytes_.find(p, size), true};
         collect_word(p, end);
         const std::string* value = rules_->find_word({word_.data(), word_size_}, word_hash_);
         return {value ? std::string_view(*value) : std::string_view(), false};
@@ -636,17 +510,39 @@ private:
         return begin + found.value.size();
     }
 
-    // Takes the units of a word that code_run spelled, [p, end) of the
+    // Caches the word of `size` bytes at `word` with the output [begin, end),
+    // from which word_cache::max_output bytes can be read, where it is short
+    // enough.
+    void cache_output(const unsigned char* word, std::size_t size, const char* begin, const char* end) {
+        const auto output_size = static_cast<std::size_t>(end - begin);
+        if (output_size <= word_cache::max_output) cache_->add(word, size, begin, output_size);
+    }
+
+    // The same for an output that is not in the output's room.
+    void cache_word(const unsigned char* word, std::size_t size, std::string_view output) {
+        if (output.size() > word_cache::max_output) return;
+        char copy[word_cache::max_output] = {};
+        std::memcpy(copy, output.data(), output.size());
+        cache_output(word, size, copy, copy + output.size());
+    }
+
+    // Takes the units of a word that spell_inline spelled, [p, end) of the
     // input: each a byte that is a character by itself or a two-byte UTF-8
     // character.
     void collect_word(const unsigned char* p, const unsigned char* const end) {
         word_size_ = 0;
+        word_hash_ = rule_index::word_hash_seed;
+        add_units(p, end);
+    }
+
+    // The same for more of the word, whose units so far are collected.
+    void add_units(const unsigned char* p, const unsigned char* const end) {
         make_word_room(static_cast<std::size_t>(end - p));
-        std::uint32_t hash = rule_index::word_hash_seed;
+        std::uint32_t hash = word_hash_;
         while (p < end) {
-            const word_piece& single = pieces_.of_byte(*p);
-            char16_t unit = single.unit;
-            if (!(single.flags & word_piece::settled)) {
+            const char_spelling& entry = spellings_.of_byte(*p);
+            char16_t unit = entry.unit;
+            if (!(entry.flags & char_spelling::in_table)) {
                 unit = utf8_pair_unit(p);
                 p += 2;
             } else {
@@ -658,61 +554,157 @@ private:
         word_hash_ = hash;
     }
 
-    // Source text, a comment or a literal: the run of characters that go on
-    // the text is written at once, then the character that ends it is handled.
-    const unsigned char* text_run(const unsigned char* p, const unsigned char* const end) {
-        const std::uint8_t* const kinds = bytes_.run[static_cast<std::size_t>(state_)].data();
-        const byte_set& copied = copied_[static_cast<std::size_t>(state_)];
-        const unsigned char* const run = p;
-        unsigned kind_seen = byte_classes::copied;  // the kinds of the run's characters, or-ed
-#ifdef XLATSRC_X86_VECTORS
-        // 32 bytes at a time; in a comment or literal of UTF-8 input, its
-        // bytes and its two-byte characters at once.
-        const bool wide_text = copied.wide_looks();
-        const bool wide_utf8_text = wide_text && utf8_ && state_ != scan_state::in_code;
-#endif
-        for (;;) {
-#ifdef XLATSRC_X86_VECTORS
-            if (wide_utf8_text) {
-                bool has_pairs = false;
-                p = skip_copied_and_utf8_pairs_avx2(copied, p, has_pairs);
-                if (has_pairs) kind_seen |= utf8_pair_kind_;
-            } else if (wide_text) {
-                p = skip_copied_avx2(copied, p);
-            } else
-#endif
-                for (unsigned length = 16; length == 16;) {
-                    length = copied.leading(p);
-                    p += length;
+    // The engine of a word that code_engine or text_engine began: collects
+    // its letters and digits, with their units, spelled by spell_inline where
+    // it can and by slow_word_step where not; the character after the word is
+    // handled again as source text. Room for a chunk of the word is made
+    // first, so that the spelling checks none.
+    const unsigned char* word_engine(const unsigned char* p, const unsigned char* const end) {
+        while (p != end) {
+            const unsigned char* const chunk_end = p + std::min<std::size_t>(end - p, word_chunk);
+            make_word_room(word_chunk);
+            const unsigned char* const from = p;
+            std::size_t bytes = 0;
+            const char_spelling* stop = &spelling_at(p, bytes);
+            if (stop->flags & char_spelling::spelled_inline) {
+                char* spelling = spelling_.data() + spelling_size_;
+                stop = utf8_ ? spell_inline<true>(stop, bytes, p, chunk_end, spelling)
+                             : spell_inline<false>(stop, bytes, p, chunk_end, spelling);
+                spelling_size_ = static_cast<std::size_t>(spelling - spelling_.data());
+                add_units(from, p);
+            }
+            if (stop == nullptr) continue;  // the chunk's end
+            if (stop->needs_slow_step()) {
+                const unsigned char* const next = slow_word_step(p, end);
+                if (next == nullptr) return p;  // cut short by the end of the block
+                if (next != p) {
+                    p = next;
+                    continue;
                 }
+            }
+            end_word();
+            return p;
+        }
+        return p;  // the word may go on in the next block
+    }
+
+    // One character of a word that the tables do not spell inline: the
+    // position after it; `p` itself where it ends the word; null where it is
+    // cut short.
+    const unsigned char* slow_word_step(const unsigned char* p, const unsigned char* end) {
+        std::size_t bytes = 0;
+        const char_spelling* entry = &spelling_at(p, bytes);
+        if (!(entry->flags & char_spelling::in_table) && utf8_ && is_utf8_pair(p)) {
+            entry = &spellings_.of_utf8_pair(p);  // its row was not made yet
+            bytes = 2;
+        }
+        if (entry->flags & char_spelling::in_table) {
+            if (!(entry->flags & char_spelling::goes_on_word)) return p;
+            add_to_word(*entry);
+            return p + bytes;
+        }
+        character c;
+        if (!decode(p, end, c)) return nullptr;
+        if (c.count != 1) return p;
+        const char_spelling made = make_char_spelling(c.units[0], *rules_, *classes_, *encoder_);
+        if (!(made.flags & char_spelling::goes_on_word)) return p;
+        add_to_word(made);
+        return p + c.bytes;
+    }
+
+    void begin_word(const char_spelling& first) {
+        state_ = scan_state::in_word;
+        word_size_ = spelling_size_ = 0;
+        word_hash_ = rule_index::word_hash_seed;
+        add_to_word(first);
+    }
+
+    // The entry of the character at `p` (see spelling_table::at).
+    const char_spelling& spelling_at(const unsigned char* p, std::size_t& bytes) const {
+        return utf8_ ? spellings_.at<true>(p, bytes) : spellings_.at<false>(p, bytes);
+    }
+
+    // Room for `count` more units and the spelling of as many spellings held inline.
+    void make_word_room(std::size_t count) {
+        if (word_.size() - word_size_ < count) word_.resize(std::max(2 * word_.size(), word_size_ + count));
+        make_spelling_room((count + 1) * char_spelling::inline_size);
+    }
+
+    // Room for `count` more bytes of spelling, and the padding of a short copy.
+    void make_spelling_room(std::size_t count) {
+        const std::size_t room = count + scan_output::padded_size;
+        if (spelling_.size() - spelling_size_ < room)
+            spelling_.resize(std::max(2 * spelling_.size(), spelling_size_ + room));
+    }
+
+    void add_to_word(const char_spelling& entry) {
+        make_word_room(1);
+        word_[word_size_++] = entry.unit;
+        word_hash_ = rule_index::next_word_hash(word_hash_, entry.unit);
+        if (entry.flags & char_spelling::long_value) return add_long_value(entry.unit);
+        std::memcpy(spelling_.data() + spelling_size_, entry.bytes, char_spelling::inline_size);
+        spelling_size_ += entry.size;
+    }
+
+    void add_long_value(char16_t unit) {
+        std::string_view value;
+        rules_->find_char(unit, value);
+        make_spelling_room(value.size() + char_spelling::inline_size);
+        std::memcpy(spelling_.data() + spelling_size_, value.data(), value.size());
+        spelling_size_ += value.size();
+    }
+
+    // Writes the word's word rule value, or else its spelling.
+    [[gnu::always_inline]] void end_word() {
+        if (const std::string* value = rules_->find_word({word_.data(), word_size_}, word_hash_))
+            out_.put_bytes(*value);
+        else
+            out_.put_padded(spelling_.data(), spelling_size_);
+        state_ = scan_state::in_code;
+    }
+
+    // Comments and literals, and the runs of source text that its engine hands over.
+
+    // The engine of comments and literals, and of runs of source text that
+    // code_engine hands over: the run of characters from `p` on that go on
+    // the text in the current state is written as one span, then the
+    // character that ends it is handled. Returns where it stopped.
+    const unsigned char* text_engine(const unsigned char* p, const unsigned char* const end) {
+        const std::uint8_t* const kinds = runs_.kinds[static_cast<std::size_t>(state_)].data();
+        const unsigned char* const run = p;
+        unsigned kind_seen = run_table::copied;  // the kinds of the run's characters, or-ed
+        for (;;) {
+            bool has_pairs = false;
+            p = skip_copied(state_, p, has_pairs);
+            if (has_pairs) kind_seen |= utf8_pair_kind_;
             if (p == end) break;
-            if (kinds[*p] == byte_classes::converted) {
-                kind_seen |= byte_classes::converted;
+            if (kinds[*p] == run_table::converted) {
+                kind_seen |= run_table::converted;
                 ++p;
                 continue;
             }
-            const word_piece& single = pieces_.of_byte(*p);
-            if (single.flags & word_piece::settled) {
+            const char_spelling& entry = spellings_.of_byte(*p);
+            if (entry.flags & char_spelling::in_table) {
                 write_text(run, p, kind_seen);
-                return end_of_text({1, 1, {single.unit, 0}}, &single, p);
+                return end_of_text({1, 1, {entry.unit, 0}}, &entry, p);
             }
             if (utf8_ && end - p >= 2 && is_utf8_pair(p)) {
                 if (state_ != scan_state::in_code) {
                     // No delimiter is a two-byte character: in comments and
                     // literals they all go on the run.
                     kind_seen |= utf8_pair_kind_;
-                    p = skip_copied_and_utf8_pairs(copied, p);
+                    p = copied_sets_[static_cast<std::size_t>(state_)].run_end_with_utf8_pairs(p);
                     continue;
                 }
                 // In source text, only a letter ends the run.
-                const word_piece& pair = pieces_.of_utf8_pair(p);
-                if (!(pair.flags & word_piece::begins_word)) {
+                const char_spelling& pair_entry = spellings_.of_utf8_pair(p);
+                if (!(pair_entry.flags & char_spelling::begins_word)) {
                     kind_seen |= utf8_pair_kind_;
                     p += 2;
                     continue;
                 }
                 write_text(run, p, kind_seen);
-                begin_word(pair);
+                begin_word(pair_entry);
                 return p + 2;
             }
             character c;
@@ -720,7 +712,7 @@ private:
             if (continues_text(state_, c.units[0], *classes_)) {
                 const bool as_it_stands = encoder_->writes_as(
                     {c.units, c.count}, {reinterpret_cast<const char*>(p), c.bytes});
-                kind_seen |= as_it_stands ? byte_classes::copied : byte_classes::converted;
+                kind_seen |= as_it_stands ? run_table::copied : run_table::converted;
                 p += c.bytes;
                 continue;
             }
@@ -731,45 +723,101 @@ private:
         return p;
     }
 
-    // The end of the run of bytes of `copied` and two-byte UTF-8 characters
-    // from `p` on. A look that ends one byte short of its size may have
-    // left a pair to the next.
-    static const unsigned char* skip_copied_and_utf8_pairs(const byte_set& copied, const unsigned char* p) {
-        for (unsigned length = 16; length >= 15;) {
-            length = copied.leading_with_utf8_pairs(p);
-            p += length;
+    // The end of the run from `p` on of bytes that go on the text in `state`
+    // and are copied as they stand, and, in a comment or literal of UTF-8
+    // input, of two-byte characters, none of which is a delimiter; sets
+    // `has_pairs` where the run holds one. 32 bytes at a time at level avx2,
+    // else 16. The run kernel of text_engine and of the whole comments and
+    // literals of the cached loop.
+    [[gnu::always_inline]] const unsigned char* skip_copied(scan_state state, const unsigned char* p,
+                                                            bool& has_pairs) const {
+        const byte_set& copied = copied_sets_[static_cast<std::size_t>(state)];
+        const bool with_pairs = utf8_ && state != scan_state::in_code;
+#ifdef XLATSRC_X86_64_VECTORS
+        if (level_ == vector_level::avx2) {
+            if (!with_pairs) return copied.run_end_avx2(p);
+            bool pairs = false;
+            p = copied.run_end_with_utf8_pairs_avx2(p, pairs);
+            has_pairs |= pairs;
+            return p;
         }
-        return p;
-    }
-#ifdef XLATSRC_X86_VECTORS
-    // The end of the run of bytes of `copied` from `p` on, 32 bytes at a time.
-    __attribute__((target("avx2"), flatten)) static const unsigned char* skip_copied_avx2(const byte_set& copied,
-                                                                                          const unsigned char* p) {
-        for (unsigned length = 32; length == 32;) {
-            length = copied.leading_avx2(p);
-            p += length;
+#endif
+        p = copied.run_end(p);
+        if (with_pairs && is_utf8_pair(p)) {
+            has_pairs = true;
+            p = copied.run_end_with_utf8_pairs(p);
         }
         return p;
     }
 
-    // The end of the run of bytes of `copied` and two-byte UTF-8 characters,
-    // 32 bytes at a time, and whether the run holds a two-byte character.
-    __attribute__((target("avx2"), flatten)) static const unsigned char* skip_copied_and_utf8_pairs_avx2(
-        const byte_set& copied, const unsigned char* p, bool& has_pairs) {
-        bool pairs = false;
-        for (unsigned length = 32; length >= 31;) {
-            const byte_set::utf8_run run = copied.leading_with_utf8_pairs_avx2(p);
-            pairs |= run.has_pairs;
-            length = run.length;
-            p += length;
+    // The kernel of comments and literals in the cached source-text loop: the
+    // end of the comment or literal that opens at the stop `p`, where
+    // cached_code_kernel may take it whole: it ends before `chunk_end`, and
+    // each of its bytes goes on it as the transition table says and is
+    // copied as it stands, or is part of a two-byte UTF-8 character
+    // (`has_pairs` tells whether there are any); or, for a slash that opens
+    // none, the end of the slash. Null where that is not so, or where `p`
+    // opens none: text_engine and single_step then take it one run and one
+    // character at a time, to the same output.
+    __attribute__((noinline)) const unsigned char* end_of_whole_text(const unsigned char* p,
+                                                                      const unsigned char* chunk_end,
+                                                                      bool& has_pairs) const {
+        using enum scan_state;
+        if (*p == '"' || *p == '\'')
+            return end_of_whole_literal(*p == '"' ? in_string : in_char, p, chunk_end, has_pairs);
+        if (*p != '/') return nullptr;
+        if (p[1] == '/') {
+            // To the end of the line, which is source text again.
+            const unsigned char* const end = skip_copied(in_line_comment, p + 2, has_pairs);
+            return end < chunk_end && (*end == '\n' || *end == '\r') ? end : nullptr;
         }
-        has_pairs = pairs;
-        return p;
+        if (p[1] != '*') {
+            // A slash that opens no comment is source text, as is the
+            // character after it; at the chunk's end, that character is
+            // not known yet.
+            return p + 1 < chunk_end ? p + 1 : nullptr;
+        }
+        for (const unsigned char* q = p + 2;;) {
+            q = skip_copied(in_block_comment, q, has_pairs);
+            if (q >= chunk_end || *q != '*') return nullptr;
+            while (*q == '*') ++q;
+            if (*q == '/') return q + 1 <= chunk_end ? q + 1 : nullptr;
+        }
     }
-#endif
+
+    // The same for a string literal (`state` in_string) or a character
+    // literal (in_char) that opens at `p`. After a backslash, the next
+    // character goes on the literal whatever it is: here a byte that is
+    // copied in the literal, a quote or a backslash.
+    const unsigned char* end_of_whole_literal(scan_state state, const unsigned char* p,
+                                              const unsigned char* chunk_end, bool& has_pairs) const {
+        const byte_set& copied = copied_sets_[static_cast<std::size_t>(state)];
+        const unsigned char quote = *p;
+        for (const unsigned char* q = p + 1;;) {
+            q = skip_copied(state, q, has_pairs);
+            if (q >= chunk_end) return nullptr;
+            if (*q == quote) return q + 1;
+            const unsigned char escaped = q[1];
+            if (*q != '\\' || !(copied.contains(escaped) || escaped == '"' || escaped == '\'' || escaped == '\\'))
+                return nullptr;
+            q += 2;
+        }
+    }
+
+    // Writes the text [p, end), whole characters, from `out` on, converted
+    // by utf8_to_code_page: the end of what is written; null where it meets
+    // a character that is not converted so.
+    char* convert_whole_text(const unsigned char* p, const unsigned char* const end, char* out) {
+        while (p < end) {
+            const unsigned char* const next = to_code_page_.convert(p, end, end, out);
+            if (next == p) return nullptr;
+            p = next;
+        }
+        return out;
+    }
 
     void write_text(const unsigned char* begin, const unsigned char* end, unsigned kind_seen) {
-        if (kind_seen & byte_classes::converted) return convert_text(begin, end);
+        if (kind_seen & run_table::converted) return convert_text(begin, end);
         // The input buffer is padded for this.
         out_.put_padded(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
     }
@@ -777,7 +825,7 @@ private:
     // Writes a run of text, which holds whole characters only, in the output
     // encoding: a character that the tables hold from its own table entry,
     // any other through its units; UTF-8 that a code page writes a byte a
-    // character, 32 bytes at a time where it can (single_byte_blocks).
+    // character, 32 bytes at a time where it can (utf8_to_code_page).
     void convert_text(const unsigned char* p, const unsigned char* const end) {
         if (utf8_) return convert_text<true>(p, end);
         convert_text<false>(p, end);
@@ -785,51 +833,50 @@ private:
 
     template <bool utf8_input>
     void convert_text(const unsigned char* p, const unsigned char* const end) {
-        const byte_classes::text_piece* const text = bytes_.text();
+        const run_table::encoded_char* const text = runs_.encoded();
         // Where blocks are tried next: after the character that stops them,
         // or, where they stopped before they took much, after a block's worth
         // of characters converted one at a time.
-        const unsigned char* blocks_from = utf8_input && text_blocks_.usable() ? p : end;
+        const unsigned char* blocks_from = utf8_input && to_code_page_.usable() ? p : end;
         while (p != end) {
             const unsigned char* const chunk_end = p + std::min<std::size_t>(end - p, convert_chunk);
-            // Each byte gives at most the size of a piece; the last character
+            // Each byte gives at most the size of an encoded character; the last character
             // (or block) may go on past the chunk.
-            char* out = out_.reserve((convert_chunk + 32) * sizeof(byte_classes::text_piece));
+            char* out = out_.reserve((convert_chunk + 32) * sizeof(run_table::encoded_char));
             while (p < chunk_end) {
                 if (p >= blocks_from) {
                     const unsigned char* const from = p;
-                    p = text_blocks_.convert(p, chunk_end, end, out);
+                    p = to_code_page_.convert(p, chunk_end, end, out);
                     blocks_from = p - from < 16 ? p + 32 : p + 1;
                     if (p >= chunk_end) break;
                 }
                 std::size_t bytes = 0;
-                const byte_classes::text_piece& piece =
+                const run_table::encoded_char& entry =
                     text[utf8_input ? char_index::of_utf8_without_branch(p, bytes) : char_index::of<false>(p, bytes)];
-                if (piece.size == byte_classes::no_piece) {
-                    if (bytes == 2 && bytes_.make_text_row(p)) continue;
-                    character c;
-                    decode(p, end, c);  // the run has been read: a whole character
+                if (entry.size == run_table::not_encoded) {
+                    if (bytes == 2 && runs_.make_encoded_row(p)) continue;
+                    const character c = decode_whole(p, end);
                     out = encoder_->encode_run({c.units, c.count}, out);
                     p += c.bytes;
                     continue;
                 }
-                std::memcpy(out, &piece, sizeof piece);
-                out += piece.size;
+                std::memcpy(out, &entry, sizeof entry);
+                out += entry.size;
                 p += bytes;
             }
             out_.commit(out);
         }
     }
 
-    // The character that ends a run of text, with its word piece where the
+    // The character that ends a run of text, with its spelling where the
     // tables hold one: it begins a word or changes the state.
-    const unsigned char* end_of_text(const character& c, const word_piece* piece,
+    const unsigned char* end_of_text(const character& c, const char_spelling* entry,
                                      const unsigned char* p) {
         const char16_t unit = c.units[0];
         if (state_ == scan_state::in_code &&
-            (piece ? (piece->flags & word_piece::begins_word) != 0 : unit == u'#' || classes_->is_letter(unit))) {
+            (entry ? (entry->flags & char_spelling::begins_word) != 0 : unit == u'#' || classes_->is_letter(unit))) {
             // A letter is never half of a pair.
-            begin_word(piece ? *piece : make_word_piece(unit, *rules_, *classes_, *encoder_));
+            begin_word(entry ? *entry : make_char_spelling(unit, *rules_, *classes_, *encoder_));
             return p + c.bytes;
         }
         state_ = next_state(state_, unit);
@@ -837,8 +884,9 @@ private:
         return p + c.bytes;
     }
 
-    // The states that look at one character only. The second unit of a pair
-    // goes on the text in the state that follows, so a pair is one step.
+    // The states that take one character only (after a slash, an asterisk in
+    // a comment, a backslash in a literal). The second unit of a pair goes on
+    // the text in the state that follows, so a pair is one step.
     const unsigned char* single_step(const unsigned char* p, const unsigned char* end) {
         character c;
         if (!next_character(p, end, c)) return p;
@@ -852,142 +900,97 @@ private:
         return p + c.bytes;
     }
 
-    // Collects the word's letters and digits; the character after the word
-    // is handled again as source text. Room for a chunk of the word is made
-    // first, so that the loop over its letters checks none.
-    const unsigned char* word_run(const unsigned char* p, const unsigned char* const end) {
-        while (p != end) {
-            const unsigned char* const chunk_end = p + std::min<std::size_t>(end - p, word_chunk);
-            make_word_room(word_chunk);
-            char16_t* units = word_.data() + word_size_;
-            char* spelling = spelling_.data() + spelling_size_;
-            std::uint32_t hash = word_hash_;
-            enum { chunk_done, word_ended, general } outcome = chunk_done;
-            while (p < chunk_end) {
-                std::size_t bytes = 0;
-                const word_piece* const piece = &table_piece(p, bytes);
-                if (!(piece->flags & word_piece::spelled_inline)) {
-                    outcome = piece->needs_general_step() ? general : word_ended;
-                    break;
-                }
-                *units++ = piece->unit;
-                hash = rule_index::next_word_hash(hash, piece->unit);
-                // Copied whole, a fixed size: the bytes past the piece's size are overwritten next.
-                std::memcpy(spelling, piece->bytes, word_piece::inline_size);
-                spelling += piece->size;
-                p += bytes;
-            }
-            word_size_ = static_cast<std::size_t>(units - word_.data());
-            spelling_size_ = static_cast<std::size_t>(spelling - spelling_.data());
-            word_hash_ = hash;
-            if (outcome == general) {
-                const unsigned char* const next = general_word_step(p, end);
-                if (next == nullptr) return p;  // cut short by the end of the block
-                if (next == p) outcome = word_ended;
-                p = next;
-            }
-            if (outcome == word_ended) {
-                end_word();
-                return p;
-            }
+    // Characters and the per-run tables.
+
+    // Per state, the set of bytes that go on its runs and are copied.
+    static std::vector<byte_set> copied_sets(const run_table& runs, vector_level level) {
+        std::vector<byte_set> sets;
+        for (const auto& kinds : runs.kinds) {
+            std::array<bool, 256> members{};
+            for (unsigned byte = 0; byte < 256; ++byte) members[byte] = kinds[byte] == run_table::copied;
+            // The zero byte after each block ends every run (a zero byte of the
+            // input is written as nothing anyway, so it is never copied).
+            members[0] = false;
+            sets.emplace_back(members, level);
         }
-        return p;  // the word may go on in the next block
+        return sets;
     }
 
-    // One character of a word that the tables do not settle: the position
-    // after it; `p` itself where it ends the word; null where it is cut short.
-    const unsigned char* general_word_step(const unsigned char* p, const unsigned char* end) {
-        std::size_t bytes = 0;
-        const word_piece* piece = &table_piece(p, bytes);
-        if (!(piece->flags & word_piece::settled) && utf8_ && is_utf8_pair(p)) {
-            piece = &pieces_.of_utf8_pair(p);  // its row was not made yet
-            bytes = 2;
+    // The bytes that can be part of a word: each that goes on a word or
+    // is no character by itself (in UTF-8, every byte of 0x80 or more).
+    static byte_set word_byte_set(const spelling_table& spellings, vector_level level) {
+        std::array<bool, 256> members{};
+        for (unsigned byte = 1; byte < 256; ++byte) {
+            const char_spelling& entry = spellings.of_byte(static_cast<unsigned char>(byte));
+            members[byte] = (entry.flags & char_spelling::goes_on_word) || !(entry.flags & char_spelling::in_table);
         }
-        if (piece->flags & word_piece::settled) {
-            if (!(piece->flags & word_piece::goes_on_word)) return p;
-            add_to_word(*piece);
-            return p + bytes;
+        return byte_set(members, level);
+    }
+
+    static bool is_text_state(scan_state state) {
+        return state == scan_state::in_block_comment || state == scan_state::in_line_comment ||
+               state == scan_state::in_string || state == scan_state::in_char;
+    }
+
+    // Decodes the character at p, which the tables do not hold; false with
+    // cut_short_ set when it goes on past `end`.
+    [[nodiscard]] bool decode(const unsigned char* p, const unsigned char* end, character& c) {
+        const decode_step step = decode_character(*input_, p, end, c.units);
+        if (step.kind == decode_step::invalid) fail_to_read();
+        if (step.kind == decode_step::unfinished) {
+            cut_short_ = true;
+            return false;
         }
+        c.bytes = step.bytes;
+        c.count = step.units;
+        return true;
+    }
+
+    // Decodes a character of a run already measured, which holds whole
+    // characters only: one cut short there is a fault of the input all the same.
+    character decode_whole(const unsigned char* p, const unsigned char* end) const {
         character c;
-        if (!decode(p, end, c)) return nullptr;
-        if (c.count != 1) return p;
-        const word_piece made = make_word_piece(c.units[0], *rules_, *classes_, *encoder_);
-        if (!(made.flags & word_piece::goes_on_word)) return p;
-        add_to_word(made);
-        return p + c.bytes;
+        const decode_step step = decode_character(*input_, p, end, c.units);
+        if (step.kind != decode_step::done) fail_to_read();
+        c.bytes = step.bytes;
+        c.count = step.units;
+        return c;
     }
 
-    void begin_word(const word_piece& first) {
-        state_ = scan_state::in_word;
-        word_size_ = spelling_size_ = 0;
-        word_hash_ = rule_index::word_hash_seed;
-        add_to_word(first);
+    // The character at p, from the tables where its byte is a character by
+    // itself; as decode where not.
+    [[nodiscard]] bool next_character(const unsigned char* p, const unsigned char* end, character& c) {
+        const char_spelling& entry = spellings_.of_byte(*p);
+        if (!(entry.flags & char_spelling::in_table)) return decode(p, end, c);
+        c = {1, 1, {entry.unit, 0}};
+        return true;
     }
 
-    // The piece of the character at `p` (see word_pieces::at).
-    const word_piece& table_piece(const unsigned char* p, std::size_t& bytes) const {
-        return utf8_ ? pieces_.at<true>(p, bytes) : pieces_.at<false>(p, bytes);
-    }
-
-    // Room for `count` more units and the spelling of as many pieces held inline.
-    void make_word_room(std::size_t count) {
-        if (word_.size() - word_size_ < count) word_.resize(std::max(2 * word_.size(), word_size_ + count));
-        make_spelling_room((count + 1) * word_piece::inline_size);
-    }
-
-    // Room for `count` more bytes of spelling, and the padding of a short copy.
-    void make_spelling_room(std::size_t count) {
-        const std::size_t room = count + scan_output::padded_size;
-        if (spelling_.size() - spelling_size_ < room)
-            spelling_.resize(std::max(2 * spelling_.size(), spelling_size_ + room));
-    }
-
-    void add_to_word(const word_piece& piece) {
-        make_word_room(1);
-        word_[word_size_++] = piece.unit;
-        word_hash_ = rule_index::next_word_hash(word_hash_, piece.unit);
-        if (piece.flags & word_piece::long_value) return add_long_value(piece.unit);
-        std::memcpy(spelling_.data() + spelling_size_, piece.bytes, word_piece::inline_size);
-        spelling_size_ += piece.size;
-    }
-
-    void add_long_value(char16_t unit) {
-        std::string_view value;
-        rules_->find_char(unit, value);
-        make_spelling_room(value.size() + word_piece::inline_size);
-        std::memcpy(spelling_.data() + spelling_size_, value.data(), value.size());
-        spelling_size_ += value.size();
-    }
-
-    // Writes the word's word rule value, or else its spelling.
-    void end_word() {
-        if (const std::string* value = rules_->find_word({word_.data(), word_size_}, word_hash_))
-            out_.put_bytes(*value);
-        else
-            out_.put_padded(spelling_.data(), spelling_size_);
-        state_ = scan_state::in_code;
+    void put(const character& c) {
+        if (c.count == 1) return out_.put(c.units[0]);  // most are one ASCII unit: encoded inline
+        out_.put_run({c.units, c.count});
     }
 
     static constexpr std::size_t convert_chunk = 1024;  // bytes of a run converted between checks for room
     static constexpr std::size_t word_chunk = 256;  // bytes of a word between checks for room
-    // Bytes of source text between checks for room. A word that goes on
-    // past a chunk's end leaves the loop of kept words, so chunks are not
-    // short: 4 KB ones took 2 to 4 % less time in all than 1 KB ones.
+    // Bytes of source text between checks for room. A word that goes on past
+    // a chunk's end leaves the cached kernel, so chunks are not short (see
+    // bench/HISTORY.md for what the size gained).
     static constexpr std::size_t code_chunk = 4096;
-    // Each byte of source text gives at most an inline piece, copied as
+    // Each byte of source text gives at most an inline entry, copied as
     // sixteen bytes; plain text is copied as 32 or 64 bytes at a time, and a
-    // word rule's value that replaces a spelling, and a kept word's output
+    // word rule's value that replaces a spelling, and a cached word's output
     // (never longer than its spelling), are copied whole too.
     static constexpr std::size_t code_chunk_room =
-        (code_chunk + 1) * word_piece::inline_size +
-        std::max({word_pieces::readable_from_bytes, 2 * byte_key::max_bytes, byte_word_index::padded_value_size,
+        (code_chunk + 1) * char_spelling::inline_size +
+        std::max({spelling_table::readable_from_bytes, 2 * byte_key::max_bytes, byte_word_index::padded_value_size,
                   word_cache::output_copy_size});
 
     const encoding* input_;
-    byte_classes bytes_;
-    single_byte_blocks text_blocks_;
-    word_pieces pieces_;
-    const byte_word_index byte_words_;
+    run_table runs_;
+    utf8_to_code_page to_code_page_;
+    spelling_table spellings_;
+    const byte_word_index word_rules_by_bytes_;
     scan_output out_;
     const rule_index* rules_;
     const char_classes* classes_;
@@ -995,19 +998,20 @@ private:
     const bool utf8_;
     const std::uint8_t utf8_pair_kind_;
     // Whether most comments and literals are copied as they stand (the
-    // output encoding is the input's) or converted by single_byte_blocks:
-    // copy_known_words then takes them whole where it can.
-    const bool takes_text_whole_;
-    // Per state, the bytes that go on its runs of text and are copied.
-    const std::vector<byte_set> copied_;
+    // output encoding is the input's) or converted by utf8_to_code_page:
+    // cached_code_kernel then takes them whole where it can.
+    const bool copies_whole_text_;
+    // Per state, the bytes that go on its runs and are copied.
+    const std::vector<byte_set> copied_sets_;
+    const vector_level level_;
     std::optional<word_cache> cache_;  // none until use_word_cache
-    // Once words are kept: the bytes that can be part of a word (a word is
-    // kept under the run of them where it begins, when that run is the whole
-    // word), looked at together with those that are plain source text, and
-    // the block's map of both.
-    std::optional<byte_set> word_bytes_;
-    std::optional<byte_set_pair> code_looks_;
-    std::optional<code_map> block_map_;
+    // Once words are cached: the bytes that can be part of a word (a word is
+    // cached under the run of them where it begins, when that run is the
+    // whole word), looked up together with those that are plain source text,
+    // and the block's bitmap of both.
+    std::optional<byte_set> word_byte_set_;
+    std::optional<byte_set_pair> code_sets_;
+    std::optional<block_bitmap> bitmap_;
     scan_state state_ = scan_state::in_code;
     bool cut_short_ = false;  // the last step stopped at a character that goes on past the block
     // The word being collected: its units, their hash, and its spelling
@@ -1023,8 +1027,8 @@ private:
 
 void scan_source(byte_source& input, const encoding& input_encoding, byte_sink& output,
                  const rule_index& rules, const char_classes& classes,
-                 const narrow_encoder& encoder) {
-    scanner scan(input_encoding, output, rules, classes, encoder);
+                 const narrow_encoder& encoder, vector_level level) {
+    scanner scan(input_encoding, output, rules, classes, encoder, level);
     // Each read goes behind the bytes of a character that the previous block
     // cut short; the zero byte after it and the padding follow. Left as the
     // system gives it, so that a small input touches only the pages it is read

@@ -19,7 +19,7 @@
 #include <cstring>
 
 #include "translate/byte_key.hpp"
-#include "translate/vector_support.hpp"
+#include "translate/simd/vector_level.hpp"
 #include "text/zeroed_array.hpp"
 
 namespace xlatsrc {
@@ -49,12 +49,12 @@ public:
 
     // Every slot empty. The slots come from zeroed memory, so only those
     // that are used are ever touched.
-    word_cache() : slots_(std::size_t{1} << slot_bits), briefs_(std::size_t{1} << slot_bits) {}
+    word_cache() : slots_(std::size_t{1} << slot_bits), tags_(std::size_t{1} << slot_bits) {}
 
     // The output of the word of `size` bytes at `p` (1 to byte_key::max_bytes),
     // if it is kept. Reads byte_key::max_bytes bytes from `p` on.
     hit find(const unsigned char* p, std::size_t size) const {
-#ifdef XLATSRC_SSE2
+#ifdef XLATSRC_X86_64_VECTORS
         // The key in two vectors, compared with the slot's without taking it apart.
         const auto load = [](const void* bytes) { return _mm_loadu_si128(static_cast<const __m128i*>(bytes)); };
         const std::uint64_t* const mask = keys_.mask(size);
@@ -75,7 +75,7 @@ public:
 #endif
     }
 
-#ifdef XLATSRC_X86_VECTORS
+#ifdef XLATSRC_X86_64_VECTORS
     // As find, with the key in one AVX2 vector: to be inlined into a loop built for AVX2.
     __attribute__((target("avx2"))) hit find_avx2(const unsigned char* p, std::size_t size) const {
         const __m256i key = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
@@ -96,7 +96,7 @@ public:
     void add(const unsigned char* word, std::size_t size, const char* output, std::size_t output_size) {
         const byte_key key = keys_.of(word, size);
         const std::uint64_t hash = byte_key_maker::hash(key.parts[0], size);
-        briefs_[index_of(hash)] = static_cast<std::uint16_t>(tag_of(hash) | output_size << 8);
+        tags_[index_of(hash)] = static_cast<std::uint16_t>(tag_of(hash) | output_size << 8);
         entry& slot = slots_[index_of(hash)];
         slot.key_parts = key.parts;
         std::memcpy(slot.output, output, max_output);
@@ -104,21 +104,21 @@ public:
 
 private:
     // The slot takes the hash's top bits, the tag the eight below them; a
-    // tag is never 0, which is the brief of an empty slot.
+    // tag is never 0, which is the tag entry of an empty slot.
     static std::size_t index_of(std::uint64_t hash) { return hash >> (64 - slot_bits); }
     static std::uint8_t tag_of(std::uint64_t hash) { return static_cast<std::uint8_t>(hash >> (56 - slot_bits)) | 1; }
-    // A brief holds the tag in its low byte, the output's size in its high
-    // byte. False where the brief of the slot of `hash` tells that it holds
+    // A tag entry holds the tag in its low byte, the output's size in its high
+    // byte. False where the tag entry of the slot of `hash` tells that it holds
     // another word, or none.
-    bool may_hold(std::uint64_t hash) const { return (briefs_[index_of(hash)] & 0xFF) == tag_of(hash); }
+    bool may_hold(std::uint64_t hash) const { return (tags_[index_of(hash)] & 0xFF) == tag_of(hash); }
     // The output kept in the slot of `hash`.
     hit output_at(std::uint64_t hash) const {
-        return {slots_[index_of(hash)].output, std::size_t{briefs_[index_of(hash)]} >> 8};
+        return {slots_[index_of(hash)].output, std::size_t{tags_[index_of(hash)]} >> 8};
     }
 
     const byte_key_maker keys_;
     zeroed_array<entry> slots_;
-    zeroed_array<std::uint16_t> briefs_;
+    zeroed_array<std::uint16_t> tags_;
 };
 
 }  // namespace xlatsrc

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/definition_path.hpp"
+#include "tables/definition_path.hpp"
 
 namespace xlatsrc {
 namespace {

@@ -1,4 +1,4 @@
-#include "driver/definition_path.hpp"
+#include "tables/definition_path.hpp"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "support/reference_translation.hpp"
+#include "translate/plain_translation.hpp"
 #include "tables/rule_index.hpp"
 #include "translate/scanner.hpp"
 
@@ -58,7 +58,11 @@ std::string random_bytes(std::mt19937& random, const std::vector<std::string>& a
     return bytes;
 }
 
-TEST(scanner_differential, agrees_with_a_plain_walk_of_the_tables) {
+class scanner_differential : public testing::TestWithParam<vector_level> {};
+INSTANTIATE_TEST_SUITE_P(levels, scanner_differential, testing::ValuesIn(levels_up_to(processor_vector_level())),
+                         [](const auto& info) { return std::string(name_of(info.param)); });
+
+TEST_P(scanner_differential, agrees_with_a_plain_walk_of_the_tables) {
     const char_table chars = {{u'ц', "c"}, {u'е', "e"}, {u'е', "E"}, {u'#', "%"}, {u'q', "kw"},
                               {u'л', "a_very_long_replacement_value"}, {u'\uFF71', "a"}};
     const word_table words = {{u"цел", "int"}, {u"цел", "long"}, {u"#ц", "#if"}, {u"静态", "static"},
@@ -78,22 +82,25 @@ TEST(scanner_differential, agrees_with_a_plain_walk_of_the_tables) {
             const narrow_encoder encoder(*output.enc);
             const char_classes classes(output);
             for (int round = 0; round < 200; ++round) {
-                const std::size_t length = round < 197 ? round % 60 : 150000;
+                // One round in ten is longer than an input block, so that
+                // from the second block on words are cached and source text
+                // is taken from the block's bitmap; that block's length varies.
+                const std::size_t length = round % 10 == 9 ? scan_read_size + 1 + 137 * round : round % 60;
                 const std::string bytes = random_bytes(random, input.alphabet, length);
                 memory_source source(bytes);
                 memory_sink sink;
                 std::optional<std::string> translated;
                 try {
-                    scan_source(source, *input.enc, sink, rules, classes, encoder);
+                    scan_source(source, *input.enc, sink, rules, classes, encoder, GetParam());
                     translated = sink.bytes();
                 } catch (const std::runtime_error& failure) {
                     ASSERT_STREQ(failure.what(), "Cannot read from input file");
                 }
                 const auto walk_tables = [&](std::u16string_view word, std::string& out) {
-                    test::reference_word(word, chars, words, encoder, out);
+                    plain_word_by_tables(word, chars, words, encoder, out);
                 };
                 const auto expected =
-                    test::reference_translation(*input.enc, bytes, walk_tables, encoder, classes);
+                    plain_translation(*input.enc, bytes, walk_tables, encoder, classes);
                 ASSERT_EQ(translated, expected)
                     << input.name << " to " << output.name << ", round " << round;
             }

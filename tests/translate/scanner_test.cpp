@@ -6,10 +6,12 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "tables/rules.hpp"
 #include "translate/scan_output.hpp"
-#include "support/reference_translation.hpp"
+#include "translate/plain_translation.hpp"
 
 namespace xlatsrc {
 namespace {
@@ -18,17 +20,30 @@ using namespace std::string_literals;
 
 const locale_info utf8_locale{"C.UTF-8", &utf8_encoding()};
 
-// Translates UTF-8 `input` with the rules, writing in `output_encoding`,
-// the input fed in blocks of `block` bytes.
-std::string translate(std::string_view input, const char_table& chars, const word_table& words,
-                      const locale_info& output_locale = utf8_locale) {
+// Translates UTF-8 `input` with the rules, writing in `output_locale`'s
+// encoding, with the kernels of `level`.
+std::string translate_at(vector_level level, std::string_view input, const char_table& chars,
+                         const word_table& words, const locale_info& output_locale = utf8_locale) {
     memory_source source(input);
     memory_sink sink;
     const narrow_encoder encoder(*output_locale.enc);
     scan_source(source, utf8_encoding(), sink, rule_index(chars, words), char_classes(output_locale),
-                encoder);
+                encoder, level);
     return sink.bytes();
 }
+
+// Every test of the scanner runs at each vector level that the processor has.
+const std::vector<vector_level> levels = levels_up_to(processor_vector_level());
+std::string level_name(const testing::TestParamInfo<vector_level>& info) { return std::string(name_of(info.param)); }
+
+class scanning : public testing::TestWithParam<vector_level> {
+protected:
+    std::string translate(std::string_view input, const char_table& chars, const word_table& words,
+                          const locale_info& output_locale = utf8_locale) const {
+        return translate_at(GetParam(), input, chars, words, output_locale);
+    }
+};
+INSTANTIATE_TEST_SUITE_P(levels, scanning, testing::ValuesIn(levels), level_name);
 
 const char_table worked_example_chars = {
     {u'ч', "ch"}, {u'и', "i"}, {u'с', "s"}, {u'л', "l"}, {u'о', "o"}};
@@ -77,17 +92,21 @@ const scan_case scan_cases[] = {
 
 void PrintTo(const scan_case& c, std::ostream* os) { *os << c.name; }
 
-class scanning : public testing::TestWithParam<scan_case> {};
+class scanning_cases : public testing::TestWithParam<std::tuple<vector_level, scan_case>> {};
 
-TEST_P(scanning, writes_the_expected_bytes) {
-    const scan_case& c = GetParam();
-    EXPECT_EQ(translate(c.input, worked_example_chars, worked_example_words), c.output);
+TEST_P(scanning_cases, writes_the_expected_bytes) {
+    const auto& [level, c] = GetParam();
+    EXPECT_EQ(translate_at(level, c.input, worked_example_chars, worked_example_words), c.output);
 }
 
-INSTANTIATE_TEST_SUITE_P(cases, scanning, testing::ValuesIn(scan_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(cases, scanning_cases,
+                         testing::Combine(testing::ValuesIn(levels), testing::ValuesIn(scan_cases)),
+                         [](const auto& info) {
+                             return std::string(std::get<1>(info.param).name) + "_" +
+                                    std::string(name_of(std::get<0>(info.param)));
+                         });
 
-TEST(scanning, results_do_not_depend_on_block_boundaries) {
+TEST_P(scanning, results_do_not_depend_on_block_boundaries) {
     // Words, comments, pairs and escapes that straddle the unit reader's blocks.
     const std::string line = "цел число_1; /* число \xF0\x9F\x98\x80 */ \"ч\\\"\" // ч\r\n";
     const std::string translated = "int chislo_1; /* число \xF0\x9F\x98\x80 */ \"ч\\\"\" // ч\r\n";
@@ -99,7 +118,7 @@ TEST(scanning, results_do_not_depend_on_block_boundaries) {
     EXPECT_EQ(translate(input, worked_example_chars, worked_example_words), expected + " ");
 }
 
-TEST(scanning, a_word_may_begin_or_end_at_any_place_around_a_block_boundary) {
+TEST_P(scanning, a_word_may_begin_or_end_at_any_place_around_a_block_boundary) {
     for (std::size_t before = scan_read_size - 4; before <= scan_read_size + 1; ++before) {
         const std::string spaces(before, ' ');
         EXPECT_EQ(translate(spaces + "цел число", worked_example_chars, worked_example_words),
@@ -108,7 +127,7 @@ TEST(scanning, a_word_may_begin_or_end_at_any_place_around_a_block_boundary) {
     }
 }
 
-TEST(scanning, a_word_longer_than_a_block_is_one_word) {
+TEST_P(scanning, a_word_longer_than_a_block_is_one_word) {
     std::string word;
     for (std::size_t i = 0; i < scan_read_size; ++i) word += "ч";
     const std::string output = translate(word, worked_example_chars, worked_example_words);
@@ -116,7 +135,7 @@ TEST(scanning, a_word_longer_than_a_block_is_one_word) {
     EXPECT_EQ(output.substr(0, 4), "chch");
 }
 
-TEST(scanning, words_of_any_length_in_any_place_translate_as_a_whole) {
+TEST_P(scanning, words_of_any_length_in_any_place_translate_as_a_whole) {
     // Words around the lengths at which the scanner makes room, some with
     // a letter whose value is longer than a short copy, some ending in a
     // word rule's key; after some text so that they begin anywhere.
@@ -133,7 +152,7 @@ TEST(scanning, words_of_any_length_in_any_place_translate_as_a_whole) {
                 const std::string prefix(lead, ' ');
                 std::string input = prefix, expected = prefix;
                 narrow_encoder(utf8_encoding()).append(word, input);
-                test::indexed_word(word, rules, encoder, expected);
+                plain_word(word, rules, encoder, expected);
                 input += " цел";
                 expected += " int ";
                 EXPECT_EQ(translate(input, chars, words), expected)
@@ -153,7 +172,7 @@ std::string first_difference(const std::string& actual, const std::string& expec
            expected.substr(at, 40) + "\" was expected";
 }
 
-TEST(scanning, words_met_again_after_the_first_block_translate_as_when_met_alone) {
+TEST_P(scanning, words_met_again_after_the_first_block_translate_as_when_met_alone) {
     // From the second block on, words are cached with their outputs: each
     // line, repeated at shifting places, must translate as it does alone.
     const char_table chars = {{u'ч', "ch"}, {u'ж', "zh_12_bytes_"}, {u'ц', "c"}, {u'е', "e"}, {u'л', "l"}};
@@ -170,7 +189,7 @@ TEST(scanning, words_met_again_after_the_first_block_translate_as_when_met_alone
         // 16, 32, 33 and 38 bytes; the longer ones begin with a word that is kept.
         "чччччччч чччччччччччччччч ччччччччччччччччx ччччччччччччччччцел\n",
         "\"цел\" /* цел */ цел // цел\n",
-        // Comments and literals over several 32-byte looks, with characters
+        // Comments and literals over several 32-byte lookups, with characters
         // of other rows and of three bytes among them.
         "// Счётчик строк во всём файле, и ещё немного текста\n",
         "/* Строка «в кавычках» — и тире; цифры 12345 и ASCII text */\n",
@@ -196,7 +215,7 @@ TEST(scanning, words_met_again_after_the_first_block_translate_as_when_met_alone
     }
 }
 
-TEST(scanning, comments_and_literals_after_the_first_block_translate_as_the_plain_walk_has_them) {
+TEST_P(scanning, comments_and_literals_after_the_first_block_translate_as_the_plain_walk_has_them) {
     // From the second block on, a comment or literal that is copied as it
     // stands, or converted from UTF-8 into a code page a block at a time, is
     // taken whole along with the source text around it; each line, at
@@ -235,18 +254,18 @@ TEST(scanning, comments_and_literals_after_the_first_block_translate_as_the_plai
         const char_classes classes(output_locale);
         memory_source source(input);
         memory_sink sink;
-        scan_source(source, *input_locale.enc, sink, rule_index(chars, words), classes, encoder);
+        scan_source(source, *input_locale.enc, sink, rule_index(chars, words), classes, encoder, GetParam());
         const auto walk_tables = [&](std::u16string_view word, std::string& out) {
-            test::reference_word(word, chars, words, encoder, out);
+            plain_word_by_tables(word, chars, words, encoder, out);
         };
         const auto expected =
-            test::reference_translation(*input_locale.enc, input, walk_tables, encoder, classes);
+            plain_translation(*input_locale.enc, input, walk_tables, encoder, classes);
         ASSERT_TRUE(expected.has_value());
         EXPECT_EQ(first_difference(sink.bytes(), *expected), "") << input_locale.name << " to " << output_locale.name;
     }
 }
 
-TEST(scanning, a_word_met_before_is_not_taken_for_the_start_of_a_longer_one_cut_by_a_block_end) {
+TEST_P(scanning, a_word_met_before_is_not_taken_for_the_start_of_a_longer_one_cut_by_a_block_end) {
     // "цел" is kept from the second block on; a longer word that begins
     // with it is cut by the block's end at each place.
     const char_table chars = {{u'ц', "c"}, {u'е', "e"}, {u'л', "l"}};
@@ -263,11 +282,11 @@ TEST(scanning, a_word_met_before_is_not_taken_for_the_start_of_a_longer_one_cut_
 }
 
 // Why a translation failed, or "" when it did not.
-std::string failure_of(byte_source& source, byte_sink& sink) {
+std::string failure_of(vector_level level, byte_source& source, byte_sink& sink) {
     const narrow_encoder encoder(utf8_encoding());
     try {
         scan_source(source, utf8_encoding(), sink, rule_index({}, {}), char_classes(utf8_locale),
-                    encoder);
+                    encoder, level);
     } catch (const std::runtime_error& failure) {
         return failure.what();
     }
@@ -279,7 +298,7 @@ public:
     bool write(std::string_view) override { return false; }
 };
 
-TEST(scanning, input_that_is_no_text_cannot_be_read) {
+TEST_P(scanning, input_that_is_no_text_cannot_be_read) {
     const struct {
         const char* name;
         std::string input;
@@ -295,17 +314,17 @@ TEST(scanning, input_that_is_no_text_cannot_be_read) {
     for (const auto& c : cases) {
         memory_source source(c.input);
         memory_sink sink;
-        EXPECT_EQ(failure_of(source, sink), "Cannot read from input file") << c.name;
+        EXPECT_EQ(failure_of(GetParam(), source, sink), "Cannot read from input file") << c.name;
     }
     class failing_source final : public byte_source {
     public:
         std::optional<std::size_t> read(std::span<unsigned char>) override { return std::nullopt; }
     } failing;
     memory_sink sink;
-    EXPECT_EQ(failure_of(failing, sink), "Cannot read from input file");
+    EXPECT_EQ(failure_of(GetParam(), failing, sink), "Cannot read from input file");
 }
 
-TEST(scanning, a_failed_write_is_reported_after_the_block_is_read) {
+TEST_P(scanning, a_failed_write_is_reported_after_the_block_is_read) {
     // Input that is no text in the block where writing fails still wins,
     // as it would were the block checked before any of it is written. The
     // output is as long as the input, so the first write, made before the
@@ -316,12 +335,12 @@ TEST(scanning, a_failed_write_is_reported_after_the_block_is_read) {
     for (std::size_t i = 1; i < valid.size(); i += 2) valid[i] = ' ';
     failing_sink sink;
     memory_source good(valid);
-    EXPECT_EQ(failure_of(good, sink), "Cannot write to output file");
+    EXPECT_EQ(failure_of(GetParam(), good, sink), "Cannot write to output file");
     const std::string invalid = valid.substr(0, scan_output::block_size - 1) + "\xFF";
     memory_source bad(invalid);
-    EXPECT_EQ(failure_of(bad, sink), "Cannot read from input file");
+    EXPECT_EQ(failure_of(GetParam(), bad, sink), "Cannot read from input file");
     memory_source tiny("x");
-    EXPECT_EQ(failure_of(tiny, sink), "Cannot write to output file");
+    EXPECT_EQ(failure_of(GetParam(), tiny, sink), "Cannot write to output file");
 }
 
 struct word_case {
@@ -352,12 +371,12 @@ const word_case word_cases[] = {
      u"цццццц", "seventeen bytes.."},
 };
 
-TEST(translate_word, applies_word_rules_then_character_rules) {
+TEST_P(scanning, applies_word_rules_then_character_rules) {
     // Both the plain form and the scanner, which spells words from its own tables.
     const narrow_encoder encoder(utf8_encoding());
     for (const word_case& c : word_cases) {
         std::string text;
-        test::indexed_word(c.word, rule_index(c.chars, c.words), encoder, text);
+        plain_word(c.word, rule_index(c.chars, c.words), encoder, text);
         EXPECT_EQ(text, c.text) << c.name;
         std::string word;
         encoder.append(c.word, word);
@@ -368,7 +387,7 @@ TEST(translate_word, applies_word_rules_then_character_rules) {
     }
 }
 
-TEST(translate_word, letters_without_rules_become_universal_names_under_c) {
+TEST_P(scanning, letters_without_rules_become_universal_names_under_c) {
     const locale_info c_locale{"C", &c_encoding()};
     EXPECT_EQ(translate("/* é */ цел x", {}, {{u"цел", "int"}}, c_locale), "/* \xE9 */ int x ");
     // A letter beyond U+00FF still forms a word under "C", written as its name.

@@ -22,8 +22,8 @@ const unsigned char* bytes(const std::string& text) { return reinterpret_cast<co
 std::optional<std::string> find_in(const word_cache& cache, const std::string& word) {
     const std::string text = padded(word);
     const word_cache::hit found = cache.find(bytes(text), word.size());
-#ifdef XLATSRC_X86_VECTORS
-    if (processor_has_avx2()) {
+#ifdef XLATSRC_X86_64_VECTORS
+    if (processor_vector_level() == vector_level::avx2) {
         const word_cache::hit wide = cache.find_avx2(bytes(text), word.size());
         EXPECT_EQ(wide.output, found.output) << word;
         EXPECT_EQ(wide.size, found.size) << word;

@@ -1,0 +1,37 @@
+#include "launcher/definition.hpp"
+
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "launcher/files.hpp"
+#include "launcher/process.hpp"
+#include "tables/definition_path.hpp"
+#include "tables/definition_reader.hpp"
+#include "tables/definition_stream.hpp"
+#include "text/byte_io.hpp"
+
+namespace xlatsrc {
+
+definition::definition(const std::string& path, const locale_info& startup,
+                       const locale_environment& environment, std::string locale_origin)
+    : startup_(startup), locale_origin_(std::move(locale_origin)), user_encoder_(*startup.enc) {
+    const auto bytes = read_file(path);
+    if (!bytes) throw std::runtime_error("Cannot open definition file");
+    memory_source source(*bytes);
+    definition_stream stream(source);
+    locale_ = read_definition_header(stream, user_encoder_, environment);
+    output_encoder_.emplace(*locale_.enc);
+    classes_.emplace(locale_);
+    read_definition_rules(stream, *output_encoder_, chars_, words_);
+    rules_.emplace(chars_, words_);
+}
+
+std::optional<std::string> find_definition(const std::string& program, const std::string& name) {
+    std::error_code error;
+    for (const std::string& path : definition_candidates(program, name, executable_path(), native_path_style))
+        if (std::filesystem::is_regular_file(path, error)) return path;
+    return std::nullopt;
+}
+
+}  // namespace xlatsrc

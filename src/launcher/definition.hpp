@@ -1,0 +1,57 @@
+// The definition file, loaded once for a whole compile: its rules, their
+// index, and the encodings that translating with it takes.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "tables/rule_index.hpp"
+#include "tables/rules.hpp"
+#include "text/char_class.hpp"
+#include "text/locale.hpp"
+#include "text/narrow.hpp"
+
+namespace xlatsrc {
+
+class definition {
+public:
+    // Loads the file at `path`; the sources are read in `startup`'s
+    // encoding, which `locale_origin` says where it came from (" (the locale
+    // C.UTF-8)"). Throws std::runtime_error with the reader's message.
+    definition(const std::string& path, const locale_info& startup, const locale_environment& environment,
+               std::string locale_origin);
+    definition(const definition&) = delete;
+    definition& operator=(const definition&) = delete;
+
+    const encoding& input_encoding() const { return *startup_.enc; }
+    const std::string& encoding_origin() const { return locale_origin_; }
+    const rule_index& rules() const { return *rules_; }
+    const narrow_encoder& output_encoder() const { return *output_encoder_; }
+    const encoding& output_encoding() const { return *locale_.enc; }
+    // The encoder of a user's file in `enc`: the locale's encoding, or UTF-8
+    // for a file that a byte-order mark says is UTF-8 or UTF-16. The user's
+    // words and lines are shown as their file has them.
+    const narrow_encoder& encoder_of(const encoding& enc) const {
+        return &enc == startup_.enc ? user_encoder_ : utf8_encoder_;
+    }
+    const char_classes& classes() const { return *classes_; }
+
+private:
+    locale_info startup_;
+    std::string locale_origin_;
+    narrow_encoder user_encoder_;
+    narrow_encoder utf8_encoder_{utf8_encoding()};
+    locale_info locale_;
+    std::optional<narrow_encoder> output_encoder_;
+    std::optional<char_classes> classes_;
+    char_table chars_;
+    word_table words_;
+    std::optional<rule_index> rules_;
+};
+
+// The path of the definition file `name`, looked for where xlatsrc looks
+// (beside the program `program`, in the installation's data directory, in
+// the current directory); nothing when no place holds it.
+std::optional<std::string> find_definition(const std::string& program, const std::string& name);
+
+}  // namespace xlatsrc

@@ -1,0 +1,484 @@
+#include "launcher/diagnostic_mapper.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <filesystem>
+#include <system_error>
+#include <tuple>
+
+#include "text/decoder.hpp"
+
+namespace xlatsrc {
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool is_word_byte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || is_digit(c) || c == '_' ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
+
+// The compilers' quotation marks, opening and closing, in the UTF-8 of their
+// message catalogues and in ASCII.
+struct quote_pair {
+    std::string_view open, close;
+};
+constexpr std::array quote_pairs = {
+    quote_pair{"\xE2\x80\x98", "\xE2\x80\x99"},  // ‘ ’
+    quote_pair{"\xC2\xAB", "\xC2\xBB"},          // « »
+    quote_pair{"\xE2\x80\x9E", "\xE2\x80\x9C"},  // „ “
+    quote_pair{"\xE2\x80\x9C", "\xE2\x80\x9D"},  // “ ”
+    quote_pair{"'", "'"},
+    quote_pair{"\"", "\""},
+};
+
+// Where a path printed by the compiler ends: at the punctuation that
+// follows paths in diagnostics, or at a quotation mark.
+std::size_t path_end(std::string_view text, std::size_t i) {
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ':' || c == '"' || c == '\'' || c == '(' || c == ')' || c == ',' || c == ' ' || c == '\t' ||
+            c == '<' || c == '>')
+            return i;
+        for (const quote_pair& quotes : quote_pairs)
+            if (text.substr(i).starts_with(quotes.open) || text.substr(i).starts_with(quotes.close)) return i;
+    }
+    return i;
+}
+
+// The number of digits at text[i], and their value.
+std::pair<std::size_t, std::size_t> number_at(std::string_view text, std::size_t i) {
+    std::size_t end = i, value = 0;
+    while (end < text.size() && is_digit(text[end])) ++end;
+    std::from_chars(text.data() + i, text.data() + end, value);
+    return {end - i, value};
+}
+
+// Display columns of the bytes of a quoted line, as decoded in `enc`.
+std::size_t display_columns(std::string_view bytes, const encoding& enc, const narrow_encoder& encoder) {
+    std::u16string units;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    char16_t out[2];
+    while (p < end) {
+        const decode_step step = decode_character(enc, p, end, out);
+        if (step.kind != decode_step::done) {
+            units += u'?';
+            ++p;
+            continue;
+        }
+        units.append(out, step.units);
+        p += step.bytes;
+    }
+    return advance_columns(units, 0, column_rules{}, encoder);
+}
+
+// The byte of `bytes` at which display column `column` begins (the end when
+// the line is shorter; then one byte per further column).
+std::size_t byte_of_column(std::string_view bytes, std::size_t column, const encoding& enc,
+                           const narrow_encoder& encoder) {
+    std::size_t byte = 0;
+    const auto* start = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = start + bytes.size();
+    char16_t out[2];
+    std::size_t at = 0;
+    while (byte < bytes.size() && at < column) {
+        const decode_step step = decode_character(enc, start + byte, end, out);
+        const std::size_t size = step.kind == decode_step::done ? step.bytes : 1;
+        at = step.kind == decode_step::done ? advance_columns({out, step.units}, at, column_rules{}, encoder) : at + 1;
+        byte += size;
+    }
+    return at < column ? byte + (column - at) : byte;
+}
+
+// Whether `plain` begins with a location, "path:line:", perhaps after the
+// words that introduce an including file.
+bool starts_with_location(std::string_view plain) {
+    for (const std::string_view lead : {"In file included from ", "                 from "})
+        if (plain.starts_with(lead)) plain.remove_prefix(lead.size());
+    const std::size_t colon = plain.find(':');
+    if (colon == 0 || colon == std::string_view::npos || plain.substr(0, colon).find(' ') != std::string_view::npos)
+        return false;
+    std::size_t digits = colon + 1;
+    while (digits < plain.size() && is_digit(plain[digits])) ++digits;
+    return digits > colon + 1 && digits < plain.size() && plain[digits] == ':';
+}
+
+bool is_reset(std::string_view escape) { return escape == "\x1b[m" || escape == "\x1b[0m"; }
+
+}  // namespace
+
+// A line of the compiler's output as plain text and the colour escapes
+// that were in it, each at its place in the plain text.
+class diagnostic_mapper::styled_line {
+public:
+    explicit styled_line(std::string_view line) {
+        for (std::size_t i = 0; i < line.size();) {
+            if (line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '[') {
+                std::size_t end = i + 2;
+                while (end < line.size() && !(line[end] >= 0x40 && line[end] <= 0x7E)) ++end;
+                end = std::min(end + 1, line.size());
+                const std::string_view escape = line.substr(i, end - i);
+                // An erase-line after a colour belongs with that colour.
+                const bool closing = is_reset(escape) || (escape == "\x1b[K" && !escapes.empty() &&
+                                                          escapes.back().at == plain.size() && escapes.back().closing);
+                escapes.push_back({plain.size(), std::string(escape), closing});
+                i = end;
+            } else {
+                plain += line[i++];
+            }
+        }
+    }
+
+    struct escape {
+        std::size_t at;
+        std::string text;
+        bool closing;  // ends a coloured range rather than starting one
+    };
+    std::string plain;
+    std::vector<escape> escapes;
+
+    // The line with `edits` (sorted, apart) made to the plain text, each
+    // escape kept at its place: at an edit's start before the new text,
+    // inside or at its end after it.
+    std::string edited(const std::vector<edit>& edits) const {
+        std::string out;
+        std::size_t e = 0, i = 0;
+        const auto escapes_until = [&](std::size_t at) {
+            while (e < escapes.size() && escapes[e].at <= at) out += escapes[e++].text;
+        };
+        for (const edit& change : edits) {
+            for (; i < change.begin; ++i) {
+                escapes_until(i);
+                out += plain[i];
+            }
+            escapes_until(change.begin);
+            out += change.text;
+            if (change.end > change.begin) escapes_until(change.end - 1);
+            i = change.end;
+        }
+        for (; i <= plain.size(); ++i) {
+            escapes_until(i);
+            if (i < plain.size()) out += plain[i];
+        }
+        return out;
+    }
+
+    // A new plain text for the line, each escape moved to `place(at, closing)`.
+    template <class Place>
+    std::string rebuilt(const std::string& text, Place place) const {
+        std::vector<std::pair<std::size_t, std::string>> moved;
+        for (const escape& e : escapes) moved.emplace_back(std::min(place(e.at, e.closing), text.size()), e.text);
+        std::stable_sort(moved.begin(), moved.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::string out;
+        std::size_t i = 0;
+        for (const auto& [at, escape_text] : moved) {
+            out.append(text, i, at - i);
+            out += escape_text;
+            i = at;
+        }
+        out.append(text, i, std::string::npos);
+        return out;
+    }
+};
+
+diagnostic_mapper::diagnostic_mapper(const mirror_tree& mirror, const definition& definition,
+                                     const diagnostic_style& style)
+    : mirror_(mirror), definition_(definition), style_(style) {
+    // Every word the translation changed, and where the user wrote a word
+    // as the translation has it, so that a diagnostic about that word is
+    // not given another's spelling.
+    for (const auto& [key, file] : mirror.files()) {
+        for (const traced_word& word : file->trace.words) {
+            std::string native;
+            definition.encoder_of(*file->enc).append(file->trace.spelling(word), native);
+            std::string translated = file->output.substr(word.output_offset, word.output_size);
+            if (native == translated) native.clear();
+            const auto line = static_cast<std::size_t>(
+                std::upper_bound(file->input_lines.begin(), file->input_lines.end(), word.input_offset) -
+                file->input_lines.begin());
+            spellings_[std::move(translated)].push_back(
+                {file.get(), line, word.input_offset - file->input_lines[line - 1], word.input_size, std::move(native)});
+        }
+    }
+    // Words the user never wrote otherwise are no words of theirs.
+    std::erase_if(spellings_, [](const auto& entry) {
+        return std::all_of(entry.second.begin(), entry.second.end(),
+                           [](const spelling& s) { return s.native.empty(); });
+    });
+}
+
+const line_map& diagnostic_mapper::map_of(const translated_file& file, std::size_t line, bool display) {
+    const auto key = std::make_tuple(&file, line, display);
+    auto found = maps_.find(key);
+    if (found == maps_.end()) {
+        column_rules rules = style_.columns;
+        if (display) rules.bytes = false;
+        found = maps_.emplace(key, line_map(file, line, definition_, rules)).first;
+    }
+    return found->second;
+}
+
+std::string diagnostic_mapper::native_spelling(std::string_view word) const {
+    const auto found = spellings_.find(word);
+    if (found == spellings_.end()) return {};
+    const std::vector<spelling>& choices = found->second;
+    // On the diagnostic's line, the user's word nearest its column (the word
+    // it points at): the user's own spelling, which may be the translation's.
+    const spelling* nearest = nullptr;
+    std::size_t distance = 0;
+    for (const spelling& choice : choices) {
+        if (choice.file != current_.file || choice.line != current_.line) continue;
+        const std::size_t end = choice.unit + choice.size;
+        const std::size_t away = current_.unit < choice.unit ? choice.unit - current_.unit
+                                 : current_.unit >= end     ? current_.unit - end + 1
+                                                            : 0;
+        if (nearest == nullptr || away < distance) {
+            nearest = &choice;
+            distance = away;
+        }
+    }
+    if (nearest != nullptr) return nearest->native;
+    // Else the user's word in the diagnostic's file, else anywhere.
+    for (const spelling& choice : choices)
+        if (choice.file == current_.file && !choice.native.empty()) return choice.native;
+    for (const spelling& choice : choices)
+        if (!choice.native.empty()) return choice.native;
+    return {};
+}
+
+void diagnostic_mapper::map_locations(const std::string& plain, std::vector<edit>& edits, location& first) {
+    const std::string& root = mirror_.root();
+    for (std::size_t at = plain.find(root); at != std::string::npos; at = plain.find(root, at + 1)) {
+        if (!edits.empty() && at < edits.back().end) continue;
+        // A path goes on past a space where the longer path is in the mirror.
+        std::size_t end = path_end(plain, at + root.size());
+        while (end < plain.size() && plain[end] == ' ') {
+            const std::size_t longer = path_end(plain, end + 1);
+            std::error_code error;
+            if (!std::filesystem::exists(plain.substr(at, longer - at), error)) break;
+            end = longer;
+        }
+        const std::string_view printed = std::string_view(plain).substr(at, end - at);
+        const auto user = mirror_.user_path(printed);
+        if (!user) continue;
+        edit change{at, end, *user};
+        const translated_file* file = mirror_.find(printed);
+        std::size_t i = end;
+        if (file != nullptr && i < plain.size() && plain[i] == ':') {
+            const auto [line_digits, line] = number_at(plain, i + 1);
+            if (line_digits > 0) {
+                i += 1 + line_digits;
+                change.text += ':' + std::to_string(line);
+                const bool first_location = first.file == nullptr;
+                if (first_location) first = {file, line, 0};
+                if (i < plain.size() && plain[i] == ':') {
+                    const auto [column_digits, column] = number_at(plain, i + 1);
+                    if (column_digits > 0 && column >= style_.column_origin) {
+                        const line_map& map = map_of(*file, line, false);
+                        const std::size_t mapped = map.user_column(column - style_.column_origin);
+                        if (first_location) first.unit = map.user_unit(column - style_.column_origin);
+                        change.text += ':' + std::to_string(mapped + style_.column_origin);
+                        i += 1 + column_digits;
+                    }
+                }
+                change.end = i;
+            }
+        }
+        edits.push_back(std::move(change));
+        at = edits.back().end - 1;
+    }
+}
+
+void diagnostic_mapper::map_quoted_words(const std::string& plain, std::vector<edit>& edits) const {
+    std::vector<edit> words;
+    std::size_t next_location = 0;
+    for (std::size_t i = 0; i < plain.size();) {
+        while (next_location < edits.size() && edits[next_location].end <= i) ++next_location;
+        if (next_location < edits.size() && edits[next_location].begin <= i) {
+            i = edits[next_location].end;
+            continue;
+        }
+        const quote_pair* quotes = nullptr;
+        for (const quote_pair& pair : quote_pairs)
+            if (std::string_view(plain).substr(i).starts_with(pair.open)) {
+                quotes = &pair;
+                break;
+            }
+        if (quotes == nullptr) {
+            ++i;
+            continue;
+        }
+        const std::size_t begin = i + quotes->open.size();
+        const std::size_t end = plain.find(quotes->close, begin);
+        if (end == std::string::npos) break;
+        const std::string_view quoted = std::string_view(plain).substr(begin, end - begin);
+        if (std::string whole = native_spelling(quoted); !whole.empty()) {
+            words.push_back({begin, end, std::move(whole)});
+        } else {
+            for (std::size_t w = begin; w < end;) {
+                if (!is_word_byte(plain[w]) && plain[w] != '#') {
+                    ++w;
+                    continue;
+                }
+                std::size_t word_end = w + 1;
+                while (word_end < end && is_word_byte(plain[word_end])) ++word_end;
+                std::string native = native_spelling(std::string_view(plain).substr(w, word_end - w));
+                if (!native.empty()) words.push_back({w, word_end, std::move(native)});
+                w = word_end;
+            }
+        }
+        i = end + quotes->close.size();
+    }
+    edits.insert(edits.end(), words.begin(), words.end());
+    std::sort(edits.begin(), edits.end(), [](const edit& a, const edit& b) { return a.begin < b.begin; });
+}
+
+std::string diagnostic_mapper::map_prose(styled_line& line) {
+    std::vector<edit> edits;
+    location first;
+    map_locations(line.plain, edits, first);
+    // The source lines quoted after a diagnostic in a file of the system's
+    // are that file's, and stay as they are.
+    if (first.file != nullptr || starts_with_location(line.plain)) current_ = first;
+    map_quoted_words(line.plain, edits);
+    if (first.file != nullptr) expect_ = expect::quote;
+    return line.edited(edits);
+}
+
+std::string diagnostic_mapper::map_quote(styled_line& line, std::size_t content, std::size_t number) {
+    quote_line_ = number;
+    const line_map& map = map_of(*current_.file, number, true);
+    if (!map.valid()) return line.edited({});
+    const std::string& user_line = map.quoted_user_line();
+    const std::string_view translated = std::string_view(line.plain).substr(content);
+    const std::string text = line.plain.substr(0, content) + user_line;
+    return line.rebuilt(text, [&](std::size_t at, bool closing) {
+        if (at <= content) return at;
+        const std::size_t column =
+            display_columns(translated.substr(0, at - content), definition_.output_encoding(),
+                            definition_.output_encoder());
+        const encoding& user_encoding = *current_.file->enc;
+        return content + byte_of_column(user_line, map.user_column(column, closing), user_encoding,
+                                        definition_.encoder_of(user_encoding));
+    });
+}
+
+std::string diagnostic_mapper::map_markers(styled_line& line, std::size_t content) {
+    if (current_.file == nullptr || quote_line_ == 0) return line.edited({});
+    const line_map& map = map_of(*current_.file, quote_line_, true);
+    if (!map.valid()) return line.edited({});
+    const std::string& plain = line.plain;
+    std::string text = plain.substr(0, content);
+    const auto place = [&](std::size_t at) {
+        if (text.size() < at) text.append(at - text.size(), ' ');
+        return std::max(at, text.size());
+    };
+    for (std::size_t i = content; i < plain.size();) {
+        const char c = plain[i];
+        if (c == ' ') {
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        if (c == '^' || c == '~' || c == '-' || c == '+') {
+            // One range of underline, its caret (if any) where the caret maps to.
+            std::size_t caret = std::string::npos;
+            char fill = c == '^' ? '~' : c;
+            const auto is_marker = [](char m) { return m == '^' || m == '~' || m == '-' || m == '+'; };
+            for (end = i; end < plain.size() && is_marker(plain[end]); ++end) {
+                if (plain[end] != '^') fill = plain[end];
+                else if (caret == std::string::npos) caret = end;
+            }
+            const std::size_t from = place(content + map.user_column(i - content)) - content;
+            // A caret alone marks a point, not the word it stands on.
+            const bool point = end - i == 1 && caret != std::string::npos;
+            const std::size_t to = point ? from + 1 : std::max(from + 1, map.user_column(end - content, true));
+            std::string range(to - from, fill);
+            if (caret != std::string::npos) {
+                const std::size_t caret_column = map.user_column(caret - content);
+                range[caret_column >= from && caret_column < to ? caret_column - from : 0] = '^';
+            }
+            text += range;
+        } else {
+            // Fix-it text: the replacement the compiler suggests, in the user's words.
+            while (end < plain.size() && plain[end] != ' ') ++end;
+            std::string suggestion = plain.substr(i, end - i);
+            if (std::string native = native_spelling(suggestion); !native.empty()) suggestion = native;
+            place(content + map.user_column(i - content));
+            text += suggestion;
+        }
+        i = end;
+    }
+    return line.rebuilt(text, [&](std::size_t at, bool closing) {
+        if (at <= content) return at;
+        return content + map.user_column(at - content, closing);
+    });
+}
+
+std::string diagnostic_mapper::map_line(std::string_view raw, std::string_view next_raw) {
+    styled_line line(raw);
+    const std::string& plain = line.plain;
+    const expect state = expect_;
+    expect_ = expect::prose;
+    if (current_.file == nullptr) return map_prose(line);
+    if (style_.family == compiler_family::gcc) {
+        // "  12 | text" quotes line 12 of the current file; "     | ^~~" marks it.
+        std::size_t i = 0;
+        while (i < plain.size() && plain[i] == ' ') ++i;
+        const auto [digits, number] = number_at(plain, i);
+        const std::size_t bar = i + digits;
+        if (digits > 0 && plain.compare(bar, 2, " |") == 0) {
+            gutter_ = bar + 1;
+            return map_quote(line, std::min(plain.size(), bar + 3), number);
+        }
+        // The bar where the quoted line had it; a label's bar under a word is no gutter.
+        if (digits == 0 && i > 0 && bar == gutter_ && plain[bar] == '|')
+            return map_markers(line, std::min(plain.size(), bar + 2));
+    }
+    // Without that gutter (Clang's form, GCC's without line numbers) the
+    // quoted line follows its location, the markers follow it, and lines of
+    // fix-its may follow them. GCC sets them off by one space.
+    const std::size_t content = style_.family == compiler_family::gcc ? 1 : 0;
+    const auto is_markers = [content](std::string_view text) {
+        const std::string marks = styled_line(text).plain;
+        return marks.size() > content && marks.find_first_not_of(" ^~") == std::string::npos &&
+               marks.find_first_of("^~") != std::string::npos;
+    };
+    if (state == expect::quote && is_markers(next_raw)) {
+        expect_ = expect::markers;
+        return map_quote(line, std::min(content, plain.size()), current_.line);
+    }
+    // A range over several lines quotes the next line after the fix-its.
+    if (state == expect::fixits && is_markers(next_raw) && plain.find(mirror_.root()) == std::string::npos) {
+        expect_ = expect::markers;
+        return map_quote(line, std::min(content, plain.size()), quote_line_ + 1);
+    }
+    if (state == expect::markers || (state == expect::fixits && plain.starts_with(' ') &&
+                                     plain.find(mirror_.root()) == std::string::npos)) {
+        expect_ = expect::fixits;
+        return map_markers(line, std::min(content, plain.size()));
+    }
+    return map_prose(line);
+}
+
+std::string diagnostic_mapper::map(std::string_view text) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t end = text.find('\n', i);
+        end = end == std::string_view::npos ? text.size() : end;
+        std::size_t next_end = end < text.size() ? text.find('\n', end + 1) : std::string_view::npos;
+        if (next_end == std::string_view::npos) next_end = text.size();
+        const std::string_view next = end < text.size() ? text.substr(end + 1, next_end - end - 1) : std::string_view();
+        out += map_line(text.substr(i, end - i), next);
+        if (end < text.size()) out += '\n';
+        i = end + 1;
+    }
+    return out;
+}
+
+}  // namespace xlatsrc

@@ -1,0 +1,90 @@
+// The compiler's diagnostics mapped from the mirror back to the user's
+// files: paths, line-and-column locations, the words of the translation
+// inside the compiler's quotes, and quoted source lines with their carets.
+// GCC's and Clang's plain-text forms, with colour or without.
+#pragma once
+
+#include <map>
+#include <tuple>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "launcher/columns.hpp"
+#include "launcher/compile_command.hpp"
+#include "launcher/definition.hpp"
+#include "launcher/line_map.hpp"
+#include "launcher/mirror_tree.hpp"
+
+namespace xlatsrc {
+
+struct diagnostic_style {
+    compiler_family family = compiler_family::gcc;
+    column_rules columns;  // how locations count columns
+    unsigned column_origin = 1;
+};
+
+class diagnostic_mapper {
+public:
+    diagnostic_mapper(const mirror_tree& mirror, const definition& definition, const diagnostic_style& style);
+
+    // `text`, the compiler's standard error, in the user's terms.
+    std::string map(std::string_view text);
+
+private:
+    // Where the user wrote a word that the translation has as another.
+    struct spelling {
+        const translated_file* file;
+        std::size_t line;
+        std::size_t unit;  // on the line, from 0
+        std::size_t size;  // in units
+        std::string native;  // empty where the user wrote the translation's own word
+    };
+    struct location {
+        const translated_file* file = nullptr;
+        std::size_t line = 0;
+        std::size_t unit = 0;  // on the line
+    };
+    struct edit {
+        std::size_t begin, end;
+        std::string text;
+    };
+    class styled_line;
+
+    // One line of output; the next one tells a quoted source line without a
+    // gutter (followed by its markers) from a line of prose.
+    std::string map_line(std::string_view line, std::string_view next_line);
+    // A message: its paths and locations, and the translation's words in quotes.
+    std::string map_prose(styled_line& line);
+    // A quoted source line, line `number` of the current file, its text from
+    // `content` on: the user's line in its place.
+    std::string map_quote(styled_line& line, std::size_t content, std::size_t number);
+    // Carets, underlines and fix-its under the last quoted line, from
+    // `content` on: moved under the user's words.
+    std::string map_markers(styled_line& line, std::size_t content);
+    // An edit for each path of the mirror in `plain`, with its line and
+    // column; `first` is the first location in one of the user's files.
+    void map_locations(const std::string& plain, std::vector<edit>& edits, location& first);
+    // Edits for the translation's words inside the compiler's quotes.
+    void map_quoted_words(const std::string& plain, std::vector<edit>& edits) const;
+    // The user's spelling of a translated word, as near the current
+    // location as can be; empty where the user wrote it as it is.
+    std::string native_spelling(std::string_view word) const;
+    // The map of a line, counting columns as locations do or (`display`) as
+    // the quoted lines do.
+    const line_map& map_of(const translated_file& file, std::size_t line, bool display);
+
+    const mirror_tree& mirror_;
+    const definition& definition_;
+    diagnostic_style style_;
+    std::map<std::string, std::vector<spelling>, std::less<>> spellings_;  // by the translated word
+    std::map<std::tuple<const translated_file*, std::size_t, bool>, line_map> maps_;
+    location current_;             // of the diagnostic being printed
+    std::size_t quote_line_ = 0;   // the line of the last quoted source line
+    std::size_t gutter_ = std::string::npos;  // where GCC's gutter has its bar
+    // What may come next where quoted lines have no gutter.
+    enum class expect { prose, quote, markers, fixits } expect_ = expect::prose;
+};
+
+}  // namespace xlatsrc

@@ -1,0 +1,275 @@
+#include "launcher/launch.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "launcher/compile_command.hpp"
+#include "launcher/definition.hpp"
+#include "launcher/dependency_file.hpp"
+#include "launcher/diagnostic_mapper.hpp"
+#include "launcher/files.hpp"
+#include "launcher/launcher_options.hpp"
+#include "launcher/mirror_tree.hpp"
+#include "launcher/process.hpp"
+#include "text/located_error.hpp"
+
+namespace xlatsrc {
+
+namespace {
+
+constexpr const char* usage =
+    "Usage: xlatsrc-cc [--def FILE] [--locale NAME] [--keep DIR] COMPILER [ARG...]\n"
+    "Translates the C and C++ sources on the compiler's command line, and the headers they\n"
+    "include from the user's directories, runs the compiler on the translation, and reports\n"
+    "its diagnostics at the user's files, lines and columns in the user's own words.\n";
+
+void print(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+void print_error(std::string_view message) {
+    print("xlatsrc-cc: error: " + std::string(message) + "\n");
+}
+
+// Removes the mirror tree when the run ends, unless it is to be kept.
+class mirror_cleanup {
+public:
+    mirror_cleanup(std::string root, bool keep) : root_(std::move(root)), keep_(keep) {}
+    mirror_cleanup(const mirror_cleanup&) = delete;
+    mirror_cleanup& operator=(const mirror_cleanup&) = delete;
+    ~mirror_cleanup() {
+        std::error_code error;
+        if (!keep_) std::filesystem::remove_all(root_, error);
+    }
+
+private:
+    std::string root_;
+    bool keep_;
+};
+
+std::vector<std::string> paths_of(const compile_command& command, const std::vector<path_argument>& dirs) {
+    std::vector<std::string> paths;
+    for (const path_argument& dir : dirs) paths.push_back(command.args[dir.index].substr(dir.offset));
+    return paths;
+}
+
+// The dependency files this compile may write, where the compiler names
+// them: -MF's; with -c, the object's name or each source's with ".d"; when
+// it links, GCC names them after the program ("app.d", "a-main.d").
+std::vector<std::string> dependency_files(const compile_command& command) {
+    if (command.dependency_file) return {*command.dependency_file};
+    if (!command.writes_dependencies) return {};
+    const auto with_d = [](std::filesystem::path path) { return path.replace_extension(".d").string(); };
+    if (command.output && command.compile_only) return {with_d(*command.output)};
+    std::vector<std::string> files;
+    if (command.output) files.push_back(with_d(*command.output));
+    for (const std::size_t source : command.sources) {
+        const std::string name = with_d(std::filesystem::path(command.args[source]).filename());
+        files.push_back(name);
+        if (command.compile_only) continue;
+        files.push_back(
+            (command.output ? std::filesystem::path(*command.output).replace_extension().string() : "a") + "-" + name);
+    }
+    return files;
+}
+
+// A translation failure, as the compiler reports an error in a source.
+void report(const translation_error& failure, const definition& definition, const compile_command& command) {
+    const std::string detail = failure.detail.empty() ? "" : ": " + failure.detail;
+    if (failure.line == 0) {
+        print(failure.file + ": error: " + failure.what() + detail + "\n");
+        return;
+    }
+    const column_rules rules{command.byte_columns, command.tab_stop};
+    const std::size_t column =
+        advance_columns(failure.line_units, 0, rules, definition.encoder_of(*failure.enc)) + command.column_origin;
+    const std::string place = failure.file + ":" + std::to_string(failure.line) + ":" + std::to_string(column);
+    print(place + ": error: " + failure.what() + detail + "\n");
+    print(place + ": note: xlatsrc-cc --locale NAME reads the sources in the encoding of another locale\n");
+}
+
+// A name for the mirror of this compile, the same each time it runs: a
+// hash of the directory, the command and the definition file.
+std::string mirror_name(const std::vector<std::string>& args, const std::string& definition_file) {
+    std::uint64_t hash = 14695981039346656037u;  // FNV-1a
+    const auto add = [&](std::string_view text) {
+        for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+        hash = (hash ^ 0xFF) * 1099511628211u;  // ends each part
+    };
+    add(std::filesystem::current_path().string());
+    add(definition_file);
+    for (const std::string& arg : args) add(arg);
+    char name[17];
+    std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(hash));
+    return name;
+}
+
+int run_unchanged(const std::vector<std::string>& command) {
+    std::string failure;
+    const auto run = run_compiler(command, failure);
+    if (!run) {
+        print_error("cannot run " + command.front() + ": " + failure);
+        return 127;
+    }
+    print(run->errors);
+    return run->status;
+}
+
+// The definition file's path: --def, else XLATSRC_DEF, else default.def.
+std::string definition_file(const launcher_options& options, const std::string& program) {
+    const char* from_environment = std::getenv("XLATSRC_DEF");
+    const bool named = from_environment != nullptr && *from_environment != '\0';
+    const std::string name = options.definition ? *options.definition : named ? from_environment : "default.def";
+    const auto path = find_definition(program, name);
+    if (!path) throw std::runtime_error("Cannot open definition file " + name);
+    std::error_code error;
+    return std::filesystem::absolute(*path, error).string();
+}
+
+// The mirror's root: --keep's directory, or a private one of its own.
+std::string mirror_root(const launcher_options& options, const compile_command& command,
+                        const std::string& definition_path) {
+    if (options.keep) {
+        std::error_code error;
+        std::filesystem::create_directories(*options.keep, error);
+        std::string root = std::filesystem::absolute(*options.keep, error).lexically_normal().string();
+        while (root.size() > 1 && root.ends_with('/')) root.pop_back();
+        return root;
+    }
+    if (auto made = make_mirror_directory(mirror_name(command.args, definition_path))) return *made;
+    throw std::runtime_error("cannot create a directory for the translated files");
+}
+
+// The command to run: the sources translated in the mirror, each include
+// directory searched in the mirror and then as it stands (for what the
+// launcher did not translate: a name made by a macro), and for GCC and
+// Clang the launcher's own options.
+std::vector<std::string> mirrored_command(const compile_command& command, const mirror_tree& mirror,
+                                          const std::vector<std::size_t>& translated) {
+    std::vector<path_argument> dirs = command.include_dirs;
+    dirs.insert(dirs.end(), command.quote_dirs.begin(), command.quote_dirs.end());
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < command.args.size(); ++i) {
+        const std::string& arg = command.args[i];
+        if (std::find(translated.begin(), translated.end(), i) != translated.end()) {
+            out.push_back(mirror.mirror_of(arg));
+            continue;
+        }
+        const auto dir = std::find_if(dirs.begin(), dirs.end(), [&](const path_argument& d) { return d.index == i; });
+        if (dir != dirs.end()) {
+            const std::string option = dir->offset > 0 ? arg.substr(0, dir->offset) : out.back();
+            const std::string mirrored = mirror.mirror_of(arg.substr(dir->offset));
+            std::error_code error;
+            std::filesystem::create_directories(mirrored, error);
+            out.push_back(arg.substr(0, dir->offset) + mirrored);
+            if (dir->offset == 0) out.push_back(option);  // "-I" "dir" again after "-I" "mirror"
+            out.push_back(arg);
+            continue;
+        }
+        out.push_back(arg);
+        if (i != command.compiler || !command.known_compiler) continue;
+        if (!command.colour_chosen && errors_go_to_colour_terminal()) out.push_back("-fdiagnostics-color=always");
+        // __FILE__ and the debugging information name the user's files,
+        // which outlive the mirror.
+        out.push_back("-ffile-prefix-map=" + mirror.mirror_of("") + "=");
+        out.push_back("-ffile-prefix-map=" + mirror.root() + "/abs=");
+    }
+    return out;
+}
+
+int launch_compile(const launcher_options& options, const std::string& program) {
+    const compile_command command = read_compile_command(options.command);
+    if (command.sources.empty()) return run_unchanged(command.args);
+
+    const locale_environment environment = environment_locale();
+    const locale_info startup = select_locale(options.locale.value_or(""), environment);
+    const std::string definition_path = definition_file(options, program);
+    const std::string origin = options.locale ? " (--locale " + *options.locale + ")"
+                                              : " (the locale " + environment.default_name + ")";
+    std::optional<definition> loaded;
+    try {
+        loaded.emplace(definition_path, startup, environment, origin);
+    } catch (const located_error& failure) {
+        // As a compiler reports an error in a file: the definition file's place.
+        std::string place = definition_path;
+        if (failure.line() != 0) place += ":" + std::to_string(failure.line());
+        if (failure.column() != 0) place += ":" + std::to_string(failure.column());
+        print(place + ": error: " + failure.what() + (failure.detail().empty() ? "" : ": " + failure.detail()) +
+              "\n");
+        return 1;
+    }
+    const definition& rules = *loaded;
+    const std::string root = mirror_root(options, command, definition_path);
+    const mirror_cleanup cleanup(root, options.keep.has_value());
+    mirror_tree mirror(root, std::filesystem::current_path().string(), rules);
+
+    const std::vector<std::string> quote_dirs = paths_of(command, command.quote_dirs);
+    const std::vector<std::string> include_dirs = paths_of(command, command.include_dirs);
+    std::vector<std::size_t> translated;
+    try {
+        // A forced include named from the current directory is the user's
+        // header; one found elsewhere is left to the compiler's search.
+        std::vector<std::size_t> files = command.sources;
+        files.insert(files.end(), command.forced_includes.begin(), command.forced_includes.end());
+        for (const std::size_t file : files) {
+            std::error_code missing;
+            if (!std::filesystem::is_regular_file(command.args[file], missing)) continue;  // the compiler says so
+            mirror.translate(command.args[file], quote_dirs, include_dirs);
+            translated.push_back(file);
+        }
+    } catch (const translation_error& failure) {
+        report(failure, rules, command);
+        return 1;
+    }
+
+    std::string failure;
+    const auto run = run_compiler(mirrored_command(command, mirror, translated), failure);
+    if (!run) {
+        print_error("cannot run " + command.args.front() + ": " + failure);
+        return 127;
+    }
+    const diagnostic_style style{command.family, {command.byte_columns, command.tab_stop}, command.column_origin};
+    diagnostic_mapper mapper(mirror, rules, style);
+    print(mapper.map(run->errors));
+    for (const std::string& path : dependency_files(command)) {
+        const auto text = read_file(path);
+        if (!text) continue;
+        const auto mapped = map_dependencies(*text, mirror, definition_path, command.phony_targets);
+        if (mapped && !write_file(path, *mapped)) print_error("cannot rewrite the dependency file " + path);
+    }
+    return run->status;
+}
+
+}  // namespace
+
+int launch(const std::vector<std::string>& args) {
+    try {
+        const launcher_options options =
+            parse_launcher_options(std::vector<std::string>(args.begin() + 1, args.end()));
+        if (options.help) {
+            std::fputs(usage, stdout);
+            return 0;
+        }
+        if (options.version) {
+            std::puts("xlatsrc-cc 1.0");
+            return 0;
+        }
+        if (options.command.empty()) {
+            print(usage);
+            return 1;
+        }
+        return launch_compile(options, args.front());
+    } catch (const std::exception& failure) {
+        print_error(failure.what());
+        return 1;
+    }
+}
+
+}  // namespace xlatsrc

@@ -1,0 +1,104 @@
+#include "launcher/line_map.hpp"
+
+#include <algorithm>
+#include <string_view>
+
+#include "text/decoder.hpp"
+#include "text/utf16.hpp"
+
+namespace xlatsrc {
+
+namespace {
+
+// The units of translated bytes, for counting their display columns.
+std::u16string decoded(const encoding& enc, std::string_view bytes) {
+    std::u16string units;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    char16_t out[2];
+    while (p < end) {
+        const decode_step step = decode_character(enc, p, end, out);
+        if (step.kind != decode_step::done) {
+            units += u'?';
+            ++p;
+            continue;
+        }
+        units.append(out, step.units);
+        p += step.bytes;
+    }
+    return units;
+}
+
+std::u16string_view line_of(std::u16string_view text, const std::vector<std::size_t>& starts, std::size_t line) {
+    const std::size_t begin = starts[line - 1];
+    std::size_t end = line < starts.size() ? starts[line] - 1 : text.size();
+    return text.substr(begin, end - begin);
+}
+
+}  // namespace
+
+line_map::line_map(const translated_file& file, std::size_t line, const definition& definition,
+                   const column_rules& rules) {
+    if (line == 0 || line > file.input_lines.size() || line > file.output_lines.size()) return;
+    const std::u16string_view input = file.trace.input;
+    const std::size_t user_begin = file.input_lines[line - 1];
+    const std::u16string_view user_line = line_of(input, file.input_lines, line);
+    const std::size_t user_end = user_begin + user_line.size();
+
+    const auto& words = file.trace.words;
+    auto word = std::lower_bound(words.begin(), words.end(), user_begin,
+                                 [](const traced_word& w, std::size_t offset) { return w.input_offset < offset; });
+    const narrow_encoder& user_encoder = definition.encoder_of(*file.enc);
+    const narrow_encoder& output_encoder = definition.output_encoder();
+    const encoding& output_encoding = definition.output_encoding();
+    std::size_t user_column = 0, translated_column = 0;
+    stops_.push_back({0, 0, 0});
+    std::string piece_bytes;
+    for (std::size_t unit = user_begin; unit < user_end;) {
+        std::size_t units = 1;
+        piece_bytes.clear();
+        if (word != words.end() && word->input_offset == unit) {
+            units = word->input_size;
+            piece_bytes = std::string_view(file.output).substr(word->output_offset, word->output_size);
+            ++word;
+        } else {
+            if (is_high_surrogate(input[unit]) && unit + 1 < user_end && is_low_surrogate(input[unit + 1])) units = 2;
+            if (units == 2)
+                output_encoder.append(input.substr(unit, 2), piece_bytes);
+            else
+                output_encoder.append_unit(input[unit], piece_bytes);
+        }
+        user_column = advance_columns(input.substr(unit, units), user_column, rules, user_encoder);
+        translated_column = rules.bytes ? translated_column + piece_bytes.size()
+                                        : advance_columns(decoded(output_encoding, piece_bytes),
+                                                          translated_column, rules, output_encoder);
+        unit += units;
+        stops_.push_back({translated_column, user_column, unit - user_begin});
+    }
+    std::u16string_view shown = user_line;
+    if (shown.ends_with(u'\r')) shown.remove_suffix(1);  // compilers quote a CR LF line without its CR
+    std::string quoted;
+    user_encoder.append(expand_tabs(shown, rules.tab_stop), quoted);
+    quoted_user_line_ = std::move(quoted);
+}
+
+std::size_t line_map::user_unit(std::size_t column) const {
+    if (stops_.empty()) return 0;
+    const auto after = std::upper_bound(stops_.begin(), stops_.end(), column,
+                                        [](std::size_t c, const stop& s) { return c < s.translated; });
+    return (after - 1)->unit;
+}
+
+std::size_t line_map::user_column(std::size_t column, bool range_end) const {
+    if (stops_.empty()) return column;
+    const stop& last = stops_.back();
+    if (column >= last.translated) return last.user + (column - last.translated);
+    // The first stop past the column; the one before it is at or before it.
+    const auto after = std::upper_bound(stops_.begin(), stops_.end(), column,
+                                        [](std::size_t c, const stop& s) { return c < s.translated; });
+    const auto before = after - 1;
+    if (before->translated == column || !range_end) return before->user;
+    return after->user;
+}
+
+}  // namespace xlatsrc

@@ -1,0 +1,46 @@
+// Columns of a translated line mapped back to the user's line. Translation
+// keeps lines; on a line, each word may change its length, and everything
+// between words is the same characters, re-encoded.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "launcher/columns.hpp"
+#include "launcher/definition.hpp"
+#include "launcher/mirror_tree.hpp"
+
+namespace xlatsrc {
+
+class line_map {
+public:
+    // The map of `line` (from 1) of `file`, whose columns count by `rules`.
+    line_map(const translated_file& file, std::size_t line, const definition& definition,
+             const column_rules& rules);
+
+    // Whether the file has that line.
+    bool valid() const { return !stops_.empty(); }
+
+    // The user's column (from 0) for the translation's `column`. Inside a
+    // word, the start of a position maps to the start of the user's word and
+    // the end of a range to its end; past the line, columns go on one for one.
+    std::size_t user_column(std::size_t column, bool range_end = false) const;
+
+    // The unit of the user's line (from its start) at the translation's `column`.
+    std::size_t user_unit(std::size_t column) const;
+
+    // The user's line as compilers quote it (tabs expanded), in the user's encoding.
+    const std::string& quoted_user_line() const { return quoted_user_line_; }
+
+private:
+    struct stop {
+        std::size_t translated;  // column of the translation
+        std::size_t user;        // column of the user's line
+        std::size_t unit;        // unit of the user's line
+    };
+    std::vector<stop> stops_;  // at each boundary of a word or character, in order
+    std::string quoted_user_line_;
+};
+
+}  // namespace xlatsrc

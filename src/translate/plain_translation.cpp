@@ -1,0 +1,59 @@
+#include "translate/plain_translation.hpp"
+
+namespace xlatsrc {
+
+void plain_word_by_tables(std::u16string_view word, const char_table& chars, const word_table& words,
+                          const narrow_encoder& encoder, std::string& out) {
+    for (const word_rule& rule : words) {
+        const std::u16string_view key = std::u16string_view(rule.key).substr(0, rule.key.find(u'\0'));
+        if (key == word) {
+            out += rule.value;
+            return;
+        }
+    }
+    for (const char16_t unit : word) {
+        bool named = false;
+        for (const char_rule& rule : chars)
+            if (rule.unit == unit) {
+                out += rule.value;
+                named = true;
+            }
+        if (!named) encoder.append_unit(unit, out);
+    }
+}
+
+void plain_word(std::u16string_view word, const rule_index& rules, const narrow_encoder& encoder,
+                std::string& out) {
+    if (const std::string* value = rules.find_word(word)) {
+        out += *value;
+        return;
+    }
+    std::string_view value;
+    for (const char16_t unit : word) {
+        if (rules.find_char(unit, value))
+            out += value;
+        else
+            encoder.append_unit(unit, out);
+    }
+}
+
+std::optional<std::u16string> decode_whole(const encoding& enc, std::string_view bytes) {
+    input_decoder decoder(enc);
+    std::u16string units(bytes.size() + input_decoder::extra_units, u'\0');
+    const auto result = decoder.decode(
+        {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}, units.data());
+    if (!result.valid || !decoder.at_boundary()) return std::nullopt;
+    units.resize(result.units);
+    return units;
+}
+
+std::optional<std::string> plain_translation(const encoding& input_encoding, std::string_view bytes,
+                                             const rule_index& rules, const narrow_encoder& encoder,
+                                             const char_classes& classes, word_trace* trace) {
+    const auto through_index = [&](std::u16string_view word, std::string& out) {
+        plain_word(word, rules, encoder, out);
+    };
+    return plain_translation(input_encoding, bytes, through_index, encoder, classes, trace);
+}
+
+}  // namespace xlatsrc

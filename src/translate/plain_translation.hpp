@@ -1,0 +1,184 @@
+// The translation in its plain form: the whole input decoded at once, the
+// scanner's transition table walked one unit at a time, and each word
+// translated by one of two plain forms: walking the rule tables from the
+// front, or asking their index. The tests check the scanner against it; the
+// compiler launcher uses it for the word trace, which tells where each word
+// of the output came from.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tables/rule_index.hpp"
+#include "tables/rules.hpp"
+#include "text/char_class.hpp"
+#include "text/decoder.hpp"
+#include "text/narrow.hpp"
+#include "text/utf16.hpp"
+#include "translate/scan_state.hpp"
+
+namespace xlatsrc {
+
+// One word of the source text: where it stood in the decoded input and where
+// its translation stands in the output.
+struct traced_word {
+    std::size_t input_offset;   // of its first unit
+    std::size_t input_size;     // in units
+    std::size_t output_offset;  // in bytes
+    std::size_t output_size;    // in bytes
+};
+
+// The decoded input and its words in order, which map positions of the
+// output back to the input: between two words, each unit of the input is
+// written as that unit in the output encoding.
+struct word_trace {
+    std::u16string input;
+    std::vector<traced_word> words;
+
+    std::u16string_view spelling(const traced_word& word) const {
+        return std::u16string_view(input).substr(word.input_offset, word.input_size);
+    }
+};
+
+// The translation of a word by walking the tables from the front.
+void plain_word_by_tables(std::u16string_view word, const char_table& chars, const word_table& words,
+                          const narrow_encoder& encoder, std::string& out);
+
+// The same through the index: the value of the word's first word rule, or
+// else each unit through all its character rules, or in the output
+// encoding where none names it.
+void plain_word(std::u16string_view word, const rule_index& rules, const narrow_encoder& encoder,
+                std::string& out);
+
+// The translation of decoded `input` by the scanner's state table taken
+// literally, one unit at a time, with the supplied space at the end; each
+// word through translate_word(word, out), and recorded in `trace` when
+// there is one.
+template <class Translate_word>
+std::string plain_scan(std::u16string input, Translate_word translate_word,
+                       const narrow_encoder& encoder, const char_classes& classes,
+                       word_trace* trace = nullptr) {
+    std::string out;
+    std::size_t position = 0;  // of the unit after the one being read
+    char16_t pending_high = 0;
+    const auto write = [&](char16_t unit) {
+        if (pending_high != 0) {
+            const char16_t high = pending_high;
+            pending_high = 0;
+            if (is_low_surrogate(unit)) {
+                encoder.append(std::u16string{high, unit}, out);
+                return;
+            }
+            out += '?';
+        }
+        if (is_high_surrogate(unit))
+            pending_high = unit;
+        else
+            encoder.append_unit(unit, out);
+    };
+    std::u16string word;
+    const auto flush = [&] {
+        if (pending_high != 0) {
+            out += '?';
+            pending_high = 0;
+        }
+        const std::size_t output_offset = out.size();
+        translate_word(std::u16string_view(word), out);
+        if (trace != nullptr)
+            trace->words.push_back({position - 1 - word.size(), word.size(), output_offset,
+                                    out.size() - output_offset});
+    };
+    scan_state state = scan_state::in_code;
+    input.push_back(u' ');
+    for (const char16_t unit : input) {
+        ++position;
+        if (state == scan_state::after_slash) {
+            if (unit == u'*' || unit == u'/') {
+                write(unit);
+                state = unit == u'*' ? scan_state::in_block_comment : scan_state::in_line_comment;
+                continue;
+            }
+            state = scan_state::in_code;
+        } else if (state == scan_state::in_word) {
+            if (classes.is_letter_or_digit(unit)) {
+                word.push_back(unit);
+                continue;
+            }
+            flush();
+            state = scan_state::in_code;
+        }
+        switch (state) {
+        case scan_state::in_code:
+            if (unit == u'#' || classes.is_letter(unit)) {
+                word.assign(1, unit);
+                state = scan_state::in_word;
+                continue;
+            }
+            if (unit == u'"') state = scan_state::in_string;
+            if (unit == u'\'') state = scan_state::in_char;
+            if (unit == u'/') state = scan_state::after_slash;
+            break;
+        case scan_state::in_block_comment:
+            if (unit == u'*') state = scan_state::block_comment_star;
+            break;
+        case scan_state::block_comment_star:
+            state = unit == u'/'   ? scan_state::in_code
+                    : unit == u'*' ? scan_state::block_comment_star
+                                   : scan_state::in_block_comment;
+            break;
+        case scan_state::in_line_comment:
+            if (unit == u'\r' || unit == u'\n') state = scan_state::in_code;
+            break;
+        case scan_state::in_string:
+            if (unit == u'"') state = scan_state::in_code;
+            if (unit == u'\\') state = scan_state::string_escape;
+            break;
+        case scan_state::string_escape:
+            state = scan_state::in_string;
+            break;
+        case scan_state::in_char:
+            if (unit == u'\'') state = scan_state::in_code;
+            if (unit == u'\\') state = scan_state::char_escape;
+            break;
+        case scan_state::char_escape:
+            state = scan_state::in_char;
+            break;
+        case scan_state::after_slash:
+        case scan_state::in_word:
+            break;
+        }
+        write(unit);
+    }
+    if (pending_high != 0) out += '?';
+    return out;
+}
+
+// The plain translation's view of the input: all its units at once, or
+// nothing where it holds a byte sequence that is no character.
+std::optional<std::u16string> decode_whole(const encoding& enc, std::string_view bytes);
+
+// The output for `bytes` in `input_encoding`, or nothing where they cannot
+// be read; the words recorded in `trace` when there is one.
+template <class Translate_word>
+std::optional<std::string> plain_translation(const encoding& input_encoding, std::string_view bytes,
+                                             Translate_word translate_word,
+                                             const narrow_encoder& encoder,
+                                             const char_classes& classes,
+                                             word_trace* trace = nullptr) {
+    auto units = decode_whole(input_encoding, bytes);
+    if (!units) return std::nullopt;
+    if (trace != nullptr) trace->input = *units;
+    return plain_scan(std::move(*units), translate_word, encoder, classes, trace);
+}
+
+// The same with each word through the index of `rules`: the output that
+// scan_source writes.
+std::optional<std::string> plain_translation(const encoding& input_encoding, std::string_view bytes,
+                                             const rule_index& rules, const narrow_encoder& encoder,
+                                             const char_classes& classes,
+                                             word_trace* trace = nullptr);
+
+}  // namespace xlatsrc
