@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "pack/check.hpp"
+#include "pack/console.hpp"
 #include "pack/derived_packs.hpp"
 #include "pack/pack_file.hpp"
 #include "pack/word_list.hpp"
@@ -118,7 +119,7 @@ std::string take_output(std::vector<std::string>& operands) {
     return output;
 }
 
-void print(std::FILE* stream, const std::string& line) { std::fprintf(stream, "%s\n", line.c_str()); }
+void print(std::FILE* stream, const std::string& line) { print_line(stream, line); }
 
 // The diagnostics are the check's result: they go to `out`.
 int check(const std::vector<std::string>& files, std::FILE* out) {
@@ -210,9 +211,9 @@ int run_pack_command(const std::vector<std::string>& args, std::FILE* out, std::
     try {
         return dispatch(args, out, err);
     } catch (const failure& error) {
-        const std::string message = error.what();
-        std::fputs(message.c_str(), err);
-        if (message.empty() || message.back() != '\n') std::fputc('\n', err);
+        std::string_view message = error.what();
+        if (message.ends_with('\n')) message.remove_suffix(1);
+        print_line(err, message);
     } catch (const std::bad_alloc&) {
         std::fputs("xlatsrc-pack: out of memory\n", err);
     } catch (const std::exception& error) {
