@@ -308,13 +308,23 @@ void diagnostic_mapper::map_quoted_words(const std::string& plain, std::vector<e
                 quotes = &pair;
                 break;
             }
+        // An apostrophe inside a word (it's, don't) opens no quotation.
+        const auto is_letter = [&](std::size_t at) {
+            const char c = at < plain.size() ? plain[at] : ' ';
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        };
+        if (quotes != nullptr && quotes->open == "'" && i > 0 && is_letter(i - 1) && is_letter(i + 1))
+            quotes = nullptr;
         if (quotes == nullptr) {
             ++i;
             continue;
         }
         const std::size_t begin = i + quotes->open.size();
         const std::size_t end = plain.find(quotes->close, begin);
-        if (end == std::string::npos) break;
+        if (end == std::string::npos) {
+            i = begin;  // a mark that closes nothing
+            continue;
+        }
         const std::string_view quoted = std::string_view(plain).substr(begin, end - begin);
         if (std::string whole = native_spelling(quoted); !whole.empty()) {
             words.push_back({begin, end, std::move(whole)});

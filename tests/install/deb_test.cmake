@@ -60,7 +60,8 @@ endforeach()
 set(root ${WORK_DIR}/root)
 run(log ${DPKG_DEB} -x ${debs} ${root})
 file(GLOB definitions RELATIVE ${SOURCE_DIR}/definitions ${SOURCE_DIR}/definitions/*.def)
-foreach(file bin/xlatsrc share/man/man1/xlatsrc.1.gz share/doc/xlatsrc/copyright
+foreach(file bin/xlatsrc share/man/man1/xlatsrc.1.gz bin/xlatsrc-cc share/man/man1/xlatsrc-cc.1.gz
+        share/doc/xlatsrc/copyright
         bin/xlatsrc-pack share/man/man1/xlatsrc-pack.1.gz share/doc/xlatsrc/README.md
         share/doc/xlatsrc/changelog.Debian.gz
         lib/cmake/xlatsrc/xlatsrc-config.cmake lib/cmake/xlatsrc/xlatsrc-config-version.cmake
@@ -104,6 +105,14 @@ foreach(definition IN LISTS definitions)
         run(log WORKING_DIRECTORY ${work} xlatsrc-pack check ${root}/usr/share/xlatsrc/${definition})
     endif()
 endforeach()
+
+# The compiler launcher from the unpacked tree finds a pack by its name too.
+if(C_COMPILER)
+    run(log WORKING_DIRECTORY ${work} xlatsrc-cc --def ru.def ${C_COMPILER} -c -o in.o in.c)
+    if(NOT EXISTS ${work}/in.o)
+        message(FATAL_ERROR "xlatsrc-cc made no object file: ${log}")
+    endif()
+endif()
 
 # The editor support of every pack.
 foreach(definition IN LISTS definitions)

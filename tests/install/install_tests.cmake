@@ -61,6 +61,7 @@ if(XLATSRC_DPKG_DEB)
         COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
                 -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/deb -DCPACK=${CMAKE_CPACK_COMMAND}
                 -DDPKG_DEB=${XLATSRC_DPKG_DEB} -DCONFIG=$<CONFIG> -DSTATIC_PROGRAM=${XLATSRC_STATIC_PROGRAM}
+                -DC_COMPILER=${CMAKE_C_COMPILER}
                 -P ${install_scripts}/deb_test.cmake)
     set_tests_properties(install.deb PROPERTIES TIMEOUT 120)
 else()

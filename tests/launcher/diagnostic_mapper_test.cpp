@@ -1,0 +1,49 @@
+// The diagnostic mapper on compiler output written out here: the quotation
+// marks of every message catalogue, colour inside them, and text that only
+// looks like a location or a word of the translation.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "launcher/diagnostic_mapper.hpp"
+#include "launcher/launcher_test_support.hpp"
+
+namespace xlatsrc::test {
+namespace {
+
+struct quoting_case {
+    const char* name;
+    std::string printed;   // by the compiler, after the mirror's "DIR/main.c:1:22: error: "
+    std::string expected;  // after "DIR/main.c:1:22: error: "
+};
+
+TEST(diagnostic_mapper, maps_words_inside_every_kind_of_quotes) {
+    temp_dir dir;
+    write_file(dir / "main.c", "цел главная(пусто) { вернутъ 0; }\n");
+    const definition rules(pack_path("ru"), {"C.UTF-8", &utf8_encoding()}, {"C.UTF-8", 0}, "");
+    mirror_tree mirror((dir.path() / "mirror").string(), dir.path().string(), rules);
+    const std::string source = dir / "main.c";
+    mirror.translate(source, {}, {});
+    const std::string location = mirror.mirror_of(source) + ":1:22: error: ";
+    const quoting_case cases[] = {
+        {"typographic", "‘vernutjj’ undeclared", "‘вернутъ’ undeclared"},
+        {"guillemets", "«vernutjj» не описан", "«вернутъ» не описан"},
+        {"german", "„vernutjj“ nicht deklariert", "„вернутъ“ nicht deklariert"},
+        {"english_double", "“vernutjj” undeclared", "“вернутъ” undeclared"},
+        {"ascii", "'vernutjj' undeclared", "'вернутъ' undeclared"},
+        {"several_words", "‘int main(void)’ and ‘int’", "‘цел главная(пусто)’ and ‘цел’"},
+        {"coloured", "‘\x1b[01m\x1b[Kvernutjj\x1b[m\x1b[K’ undeclared", "‘\x1b[01m\x1b[Kвернутъ\x1b[m\x1b[K’ undeclared"},
+        // Outside quotes the compiler's own words stay, even where they spell a translation.
+        {"prose", "int vernutjj is unknown", "int vernutjj is unknown"},
+        {"apostrophe", "it's 'vernutjj'", "it's 'вернутъ'"},
+        {"unmatched_quote", "a ‘ alone, then 'vernutjj'", "a ‘ alone, then 'вернутъ'"},
+    };
+    for (const quoting_case& c : cases) {
+        diagnostic_mapper mapper(mirror, rules, diagnostic_style{});
+        EXPECT_EQ(mapper.map(location + c.printed + "\n"), source + ":1:22: error: " + c.expected + "\n") << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace xlatsrc::test
