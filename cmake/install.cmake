@@ -24,6 +24,13 @@ install(FILES ${definition_files} DESTINATION ${XLATSRC_DATA_DIR})
 install(DIRECTORY ${XLATSRC_EDITORS_DIR}/ DESTINATION ${XLATSRC_DATA_DIR}/editors)
 
 install(FILES ${PROJECT_SOURCE_DIR}/doc/xlatsrc.1 DESTINATION share/man/man1)
+
+# xlatsrc-pack, the reverse packs the build makes with it, and the packs'
+# documentation.
+install(TARGETS xlatsrc-pack EXPORT xlatsrc_targets RUNTIME DESTINATION bin)
+install(FILES ${XLATSRC_REVERSE_PACK_FILES} DESTINATION ${XLATSRC_DATA_DIR}/reverse)
+install(FILES ${PROJECT_SOURCE_DIR}/doc/xlatsrc-pack.1 DESTINATION share/man/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/definitions/README.md DESTINATION share/doc/xlatsrc)
 install(FILES ${PROJECT_SOURCE_DIR}/doc/copyright DESTINATION share/doc/xlatsrc)
 
 # The CMake package. The program runs on the build machine whatever the

@@ -16,7 +16,8 @@ comments and literals pass through re-encoded. Definition files for several
 languages and a CMake function for translating sources at build time are
 included, and on POSIX systems xlatsrc-cc, a compiler launcher that
 compiles such sources in one step and reports the compiler's diagnostics
-at the user's own files, lines and words.")
+at the user's own files, lines and words; xlatsrc-pack checks, reverses
+and converts definition files.")
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)

@@ -62,6 +62,7 @@ run(log ${DPKG_DEB} -x ${debs} ${root})
 file(GLOB definitions RELATIVE ${SOURCE_DIR}/definitions ${SOURCE_DIR}/definitions/*.def)
 foreach(file bin/xlatsrc share/man/man1/xlatsrc.1.gz bin/xlatsrc-cc share/man/man1/xlatsrc-cc.1.gz
         share/doc/xlatsrc/copyright
+        bin/xlatsrc-pack share/man/man1/xlatsrc-pack.1.gz share/doc/xlatsrc/README.md
         share/doc/xlatsrc/changelog.Debian.gz
         lib/cmake/xlatsrc/xlatsrc-config.cmake lib/cmake/xlatsrc/xlatsrc-config-version.cmake
         lib/cmake/xlatsrc/xlatsrc_translate.cmake)
@@ -96,6 +97,13 @@ foreach(definition IN LISTS definitions)
     endif()
     run(log WORKING_DIRECTORY ${work} xlatsrc in.c out-${definition}.c ${definition})
     expect_match("the run with ${definition}" "${log}" "\nGenerated: out-${definition}\\.c\n$")
+    # Each pack has its reverse beside it and passes xlatsrc-pack's check.
+    if(NOT definition STREQUAL "default.def")
+        if(NOT EXISTS ${root}/usr/share/xlatsrc/reverse/${definition})
+            message(FATAL_ERROR "the package lacks /usr/share/xlatsrc/reverse/${definition}")
+        endif()
+        run(log WORKING_DIRECTORY ${work} xlatsrc-pack check ${root}/usr/share/xlatsrc/${definition})
+    endif()
 endforeach()
 
 # The compiler launcher from the unpacked tree finds a pack by its name too.

@@ -20,11 +20,10 @@ std::filesystem::path reverse_pack_path(const std::string& name);
 // The example programs found in examples/, as "<lang>/<file>".
 std::vector<std::string> example_names();
 
-// The C and C++ compilers the project is built with, and the Python that runs tools/.
+// The C and C++ compilers the project is built with, and xlatsrc-pack.
 std::string c_compiler();
 std::string cxx_compiler();
-std::string python();
-std::filesystem::path reverse_tool();
+std::string pack_tool();
 
 // A definition file loaded as the program loads it, values in UTF-8.
 using loaded_pack = test::loaded_definition;
@@ -34,7 +33,8 @@ inline loaded_pack load_pack(std::string_view bytes) { return test::load_definit
 std::string utf8(std::u16string_view text);
 
 // The words a pack translates into: C23 and C++23 keywords, the directives
-// and `defined`, and the standard names native programmers use most.
+// and `defined`, and the standard names native programmers use most (from
+// xlatsrc-pack's table of English words, pack/english_words.hpp).
 extern const std::vector<std::string_view> c_keywords;
 extern const std::vector<std::string_view> cpp_keywords;
 extern const std::vector<std::string_view> directives;

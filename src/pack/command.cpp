@@ -1,0 +1,225 @@
+#include "pack/command.hpp"
+
+#include <filesystem>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+#include <string_view>
+
+#include "pack/check.hpp"
+#include "pack/console.hpp"
+#include "pack/derived_packs.hpp"
+#include "pack/pack_file.hpp"
+#include "pack/word_list.hpp"
+
+namespace xlatsrc {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* usage =
+    "Usage:\n"
+    "  xlatsrc-pack check FILE...\n"
+    "  xlatsrc-pack reverse FILE [-o OUTPUT]\n"
+    "  xlatsrc-pack convert FROM TO [-o OUTPUT]\n"
+    "  xlatsrc-pack word-lists [--check] README\n";
+
+constexpr const char* help =
+    "xlatsrc-pack checks, reverses and converts xlatsrc definition files.\n\n"
+    "  check FILE...          report every rule that never applies or will surprise,\n"
+    "                         as FILE:LINE: warning|error: ...; status 1 on errors\n"
+    "  reverse FILE           the pack's reverse: English words into native ones\n"
+    "  convert FROM TO        a definition file that turns sources written with pack\n"
+    "                         FROM into sources written with pack TO\n"
+    "  word-lists README      rewrite the word lists between the marker lines\n"
+    "                         \"<!-- word list: LANG.def -->\" and \"<!-- end of word list -->\"\n"
+    "                         from the packs beside README; --check: status 1 when they differ\n"
+    "  -o OUTPUT              write there (replaced only when all went well), not to\n"
+    "                         standard output\n";
+
+struct failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::string read_text(const std::string& path) {
+    try {
+        return read_file_bytes(path);
+    } catch (const std::runtime_error& error) {
+        throw failure(path + ": error: " + error.what());
+    }
+}
+
+// A name beside `path` that no file has: a fixed one could be a file of the
+// user's, or the temporary of another run writing the same output.
+std::string temporary_name(const std::string& path) {
+    std::random_device random;
+    for (;;) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
+        const std::string name = path + suffix;
+        std::error_code error;
+        if (!fs::exists(fs::symlink_status(file_path(name), error))) return name;
+    }
+}
+
+// Writes `text` to `path` through a file beside it, renamed into place, so
+// that a failed run leaves what was there; "-" or empty: to `out`.
+void write_result(const std::string& path, const std::string& text, std::FILE* out) {
+    if (path.empty() || path == "-") {
+        if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0)
+            throw failure("xlatsrc-pack: cannot write to standard output");
+        return;
+    }
+    const std::string temporary = temporary_name(path);
+    {
+        std::ofstream file(file_path(temporary), std::ios::binary | std::ios::trunc);
+        file.write(text.data(), static_cast<std::streamsize>(text.size()));
+        file.close();
+        if (!file) {
+            std::error_code ignored;
+            fs::remove(file_path(temporary), ignored);
+            throw failure(path + ": error: cannot write the file");
+        }
+    }
+    std::error_code error;
+    fs::rename(file_path(temporary), file_path(path), error);
+    if (error) {
+        fs::remove(file_path(temporary), error);
+        throw failure(path + ": error: cannot write the file");
+    }
+}
+
+// A pack that loads: one that a load would stop in is refused.
+pack_file loadable_pack(const std::string& path) {
+    pack_file pack;
+    try {
+        pack = load_pack_file(path);
+    } catch (const std::runtime_error& error) {
+        throw failure(path + ": error: " + error.what());
+    }
+    if (pack.fault)
+        throw failure(path + ":" + std::to_string(pack.fault->line) + ": error: " + pack.fault->reason);
+    return pack;
+}
+
+
+// Takes "-o OUTPUT" from the arguments after the subcommand.
+std::string take_output(std::vector<std::string>& operands) {
+    std::string output;
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+        if (operands[i] != "-o") continue;
+        if (i + 1 == operands.size()) throw failure(usage);
+        output = operands[i + 1];
+        operands.erase(operands.begin() + static_cast<std::ptrdiff_t>(i),
+                       operands.begin() + static_cast<std::ptrdiff_t>(i + 2));
+        break;
+    }
+    return output;
+}
+
+void print(std::FILE* stream, const std::string& line) { print_line(stream, line); }
+
+// The diagnostics are the check's result: they go to `out`.
+int check(const std::vector<std::string>& files, std::FILE* out) {
+    bool errors = false;
+    for (const std::string& path : files) {
+        pack_file pack;
+        try {
+            pack = load_pack_file(path);
+        } catch (const std::runtime_error& error) {
+            print(out, path + ": error: " + error.what());
+            errors = true;
+            continue;
+        }
+        for (const diagnostic& d : check_pack(pack)) {
+            print(out, format_diagnostic(path, d));
+            errors = errors || d.level == severity::error;
+        }
+    }
+    return errors ? 1 : 0;
+}
+
+int word_lists(std::vector<std::string> operands, std::FILE* out) {
+    bool check_only = false;
+    if (!operands.empty() && operands[0] == "--check") {
+        check_only = true;
+        operands.erase(operands.begin());
+    }
+    if (operands.size() != 1) throw failure(usage);
+    const std::string& readme = operands[0];
+    const std::string directory = readme.substr(0, readme.size() - base_name(readme).size());
+    const std::string text = read_text(readme);
+    std::string updated;
+    try {
+        updated = update_word_lists(
+            text, [&](const std::string& name) { return loadable_pack(directory + name); });
+    } catch (const failure&) {
+        throw;
+    } catch (const std::runtime_error& error) {
+        throw failure(readme + ":" + error.what());
+    }
+    if (updated == text) return 0;
+    if (check_only) {
+        print(out, readme + ": error: the word lists are not those of the packs; run xlatsrc-pack word-lists " +
+                       readme);
+        return 1;
+    }
+    write_result(readme, updated, nullptr);
+    return 0;
+}
+
+int dispatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+    if (args.size() < 2) throw failure(usage);
+    const std::string& command = args[1];
+    std::vector<std::string> operands(args.begin() + 2, args.end());
+    if (command == "--help" || command == "-h") {
+        std::fputs(help, out);
+        std::fputs(usage, out);
+        return 0;
+    }
+    if (command == "--version") {
+        print(out, "xlatsrc-pack 1.0");
+        return 0;
+    }
+    if (command == "check") {
+        if (operands.empty()) throw failure(usage);
+        return check(operands, out);
+    }
+    if (command == "word-lists") return word_lists(operands, out);
+    const std::string output = take_output(operands);
+    if (command == "reverse" && operands.size() == 1) {
+        const pack_file pack = loadable_pack(operands[0]);
+        std::vector<diagnostic> notes;
+        const std::string text = reverse_pack(pack, base_name(operands[0]), notes);
+        for (const diagnostic& d : notes) print(err, format_diagnostic(operands[0], d));
+        write_result(output, text, out);
+        return 0;
+    }
+    if (command == "convert" && operands.size() == 2) {
+        const pack_file from = loadable_pack(operands[0]), to = loadable_pack(operands[1]);
+        write_result(output, convert_pack(from, base_name(operands[0]), to, base_name(operands[1])), out);
+        return 0;
+    }
+    throw failure(usage);
+}
+
+}  // namespace
+
+int run_pack_command(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+    try {
+        return dispatch(args, out, err);
+    } catch (const failure& error) {
+        std::string_view message = error.what();
+        if (message.ends_with('\n')) message.remove_suffix(1);
+        print_line(err, message);
+    } catch (const std::bad_alloc&) {
+        std::fputs("xlatsrc-pack: out of memory\n", err);
+    } catch (const std::exception& error) {
+        print(err, std::string("xlatsrc-pack: ") + error.what());
+    }
+    return 1;
+}
+
+}  // namespace xlatsrc

@@ -1,0 +1,25 @@
+// The entry point of xlatsrc-pack.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "pack/command.hpp"
+#include "text/utf8_units.hpp"
+
+#ifdef _WIN32
+// The arguments as Windows holds them, in UTF-16, taken into UTF-8: the
+// narrow ones would have lost every character of a name that the ANSI code
+// page lacks.
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> args;
+    for (int i = 0; i < argc; ++i) {
+        const std::wstring_view arg(argv[i]);
+        args.push_back(xlatsrc::utf8_of_units(std::u16string(arg.begin(), arg.end())));
+    }
+    return xlatsrc::run_pack_command(args, stdout, stderr);
+}
+#else
+int main(int argc, char** argv) {
+    return xlatsrc::run_pack_command(std::vector<std::string>(argv, argv + argc), stdout, stderr);
+}
+#endif

@@ -1,0 +1,43 @@
+# The tests of xlatsrc-pack, and its checks run on what the project ships:
+# every pack in definitions/, the word lists in definitions/README.md, and
+# the tables its checks use. Included from tests/CMakeLists.txt after the
+# pack tests, whose lists of packs and examples it shares.
+xlatsrc_test(pack_tool_tests SOURCES
+    pack/c_tokens_test.cpp
+    pack/check_test.cpp
+    pack/derived_packs_test.cpp
+    pack/pack_file_test.cpp
+    pack/word_list_test.cpp
+    pack/word_units_test.cpp
+    LIBRARIES xlatsrc_pack
+)
+target_compile_definitions(pack_tool_tests PRIVATE
+    XLATSRC_PACK_TOOL="$<TARGET_FILE:xlatsrc-pack>"
+    XLATSRC_EXAMPLES="${example_list}"
+    XLATSRC_PACK_NAMES="${pack_list}"
+    XLATSRC_C_COMPILER="${CMAKE_C_COMPILER}")
+add_dependencies(pack_tool_tests xlatsrc-pack)
+
+# Every shipped pack passes the check with no warning.
+foreach(name IN LISTS XLATSRC_PACK_NAMES)
+    add_test(NAME pack_check_${name}
+             COMMAND xlatsrc-pack check ${PROJECT_SOURCE_DIR}/definitions/${name}.def)
+    set_tests_properties(pack_check_${name} PROPERTIES FAIL_REGULAR_EXPRESSION "warning:|error:")
+endforeach()
+
+# The word lists of definitions/README.md are those of the packs
+# (xlatsrc-pack word-lists definitions/README.md rewrites them).
+add_test(NAME pack_word_lists
+         COMMAND xlatsrc-pack word-lists --check ${PROJECT_SOURCE_DIR}/definitions/README.md)
+
+# The committed tables of the checks are what Unicode's data generates;
+# skipped where that data, or its edition, is not installed.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_Interpreter_FOUND)
+    foreach(table normalization letter_case)
+        add_test(NAME generated_${table}
+                 COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/gen_${table}.py
+                         --check ${PROJECT_SOURCE_DIR}/src/text/${table}_data.cpp)
+        set_tests_properties(generated_${table} PROPERTIES SKIP_RETURN_CODE 77)
+    endforeach()
+endif()
