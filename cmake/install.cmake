@@ -31,6 +31,8 @@ install(TARGETS xlatsrc-pack EXPORT xlatsrc_targets RUNTIME DESTINATION bin)
 install(FILES ${XLATSRC_REVERSE_PACK_FILES} DESTINATION ${XLATSRC_DATA_DIR}/reverse)
 install(FILES ${PROJECT_SOURCE_DIR}/doc/xlatsrc-pack.1 DESTINATION share/man/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/definitions/README.md DESTINATION share/doc/xlatsrc)
+# The packs' review records, which the README links to beside it.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/definitions/reviews DESTINATION share/doc/xlatsrc)
 install(FILES ${PROJECT_SOURCE_DIR}/doc/copyright DESTINATION share/doc/xlatsrc)
 
 # The CMake package. The program runs on the build machine whatever the

@@ -63,6 +63,7 @@ file(GLOB definitions RELATIVE ${SOURCE_DIR}/definitions ${SOURCE_DIR}/definitio
 foreach(file bin/xlatsrc share/man/man1/xlatsrc.1.gz bin/xlatsrc-cc share/man/man1/xlatsrc-cc.1.gz
         share/doc/xlatsrc/copyright
         bin/xlatsrc-pack share/man/man1/xlatsrc-pack.1.gz share/doc/xlatsrc/README.md
+        share/doc/xlatsrc/reviews/ru.md
         share/doc/xlatsrc/changelog.Debian.gz
         lib/cmake/xlatsrc/xlatsrc-config.cmake lib/cmake/xlatsrc/xlatsrc-config-version.cmake
         lib/cmake/xlatsrc/xlatsrc_translate.cmake)
