@@ -58,21 +58,7 @@ std::pair<std::size_t, std::size_t> number_at(std::string_view text, std::size_t
 
 // Display columns of the bytes of a quoted line, as decoded in `enc`.
 std::size_t display_columns(std::string_view bytes, const encoding& enc, const narrow_encoder& encoder) {
-    std::u16string units;
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* end = p + bytes.size();
-    char16_t out[2];
-    while (p < end) {
-        const decode_step step = decode_character(enc, p, end, out);
-        if (step.kind != decode_step::done) {
-            units += u'?';
-            ++p;
-            continue;
-        }
-        units.append(out, step.units);
-        p += step.bytes;
-    }
-    return advance_columns(units, 0, column_rules{}, encoder);
+    return advance_columns(decode_leniently(enc, bytes), 0, column_rules{}, encoder);
 }
 
 // The byte of `bytes` at which display column `column` begins (the end when

@@ -10,25 +10,6 @@ namespace xlatsrc {
 
 namespace {
 
-// The units of translated bytes, for counting their display columns.
-std::u16string decoded(const encoding& enc, std::string_view bytes) {
-    std::u16string units;
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* end = p + bytes.size();
-    char16_t out[2];
-    while (p < end) {
-        const decode_step step = decode_character(enc, p, end, out);
-        if (step.kind != decode_step::done) {
-            units += u'?';
-            ++p;
-            continue;
-        }
-        units.append(out, step.units);
-        p += step.bytes;
-    }
-    return units;
-}
-
 std::u16string_view line_of(std::u16string_view text, const std::vector<std::size_t>& starts, std::size_t line) {
     const std::size_t begin = starts[line - 1];
     std::size_t end = line < starts.size() ? starts[line] - 1 : text.size();
@@ -70,7 +51,7 @@ line_map::line_map(const translated_file& file, std::size_t line, const definiti
         }
         user_column = advance_columns(input.substr(unit, units), user_column, rules, user_encoder);
         translated_column = rules.bytes ? translated_column + piece_bytes.size()
-                                        : advance_columns(decoded(output_encoding, piece_bytes),
+                                        : advance_columns(decode_leniently(output_encoding, piece_bytes),
                                                           translated_column, rules, output_encoder);
         unit += units;
         stops_.push_back({translated_column, user_column, unit - user_begin});

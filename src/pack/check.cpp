@@ -38,19 +38,6 @@ std::string describe_unit(std::u16string_view text, std::size_t i) {
     return in_quotes(text.substr(i, 1)) + " (" + code_point_name(u) + ")";
 }
 
-std::vector<char32_t> code_points(std::u16string_view text) {
-    std::vector<char32_t> points;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (is_high_surrogate(text[i]) && i + 1 < text.size() && is_low_surrogate(text[i + 1])) {
-            points.push_back(combine_surrogates(text[i], text[i + 1]));
-            ++i;
-        } else {
-            points.push_back(text[i]);
-        }
-    }
-    return points;
-}
-
 // A plain word of a script with case: small letters only. Such a key is
 // the word a pupil also names a variable with; capitals (НУЛЬ) and camel
 // case (нулевойУказатель) mark the packs' names of constants and compounds.

@@ -167,4 +167,22 @@ input_decoder::result input_decoder::decode(std::span<const unsigned char> bytes
     return {static_cast<std::size_t>(out - out_start), true};
 }
 
+std::u16string decode_leniently(const encoding& enc, std::string_view bytes) {
+    std::u16string units;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    char16_t out[2];
+    while (p < end) {
+        const decode_step step = decode_character(enc, p, end, out);
+        if (step.kind != decode_step::done) {
+            units += u'?';
+            ++p;
+            continue;
+        }
+        units.append(out, step.units);
+        p += step.bytes;
+    }
+    return units;
+}
+
 }  // namespace xlatsrc

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "text/encoding.hpp"
 
@@ -21,6 +23,10 @@ struct decode_step {
 // no character.
 [[nodiscard]] decode_step decode_character(const encoding& enc, const unsigned char* p,
                                            const unsigned char* end, char16_t* out);
+
+// `bytes` decoded in `enc`, each byte that begins no character taken as a
+// "?": for measuring and showing text that may not be clean.
+std::u16string decode_leniently(const encoding& enc, std::string_view bytes);
 
 // The unit of a byte that is a whole character by itself in `enc`; no_unit
 // for a byte that begins a longer character, or is none.

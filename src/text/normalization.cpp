@@ -64,20 +64,6 @@ char32_t compose_pair(char32_t first, char32_t second) {
     return it != table.end() && it->first == first && it->second == second ? it->composed : 0;
 }
 
-std::vector<char32_t> code_points(std::u16string_view text) {
-    std::vector<char32_t> points;
-    points.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (is_high_surrogate(text[i]) && i + 1 < text.size() && is_low_surrogate(text[i + 1])) {
-            points.push_back(combine_surrogates(text[i], text[i + 1]));
-            ++i;
-        } else {
-            points.push_back(text[i]);
-        }
-    }
-    return points;
-}
-
 // Sorts each run of non-starters by combining class, keeping the order of equal classes.
 void reorder(std::vector<char32_t>& points) {
     for (std::size_t i = 0; i < points.size();) {

@@ -1,6 +1,9 @@
 // Surrogate pairs: how UTF-16 holds characters beyond U+FFFF.
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 namespace xlatsrc {
 
 constexpr bool is_high_surrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
@@ -17,6 +20,21 @@ constexpr char16_t high_surrogate_of(char32_t code_point) {
 
 constexpr char16_t low_surrogate_of(char32_t code_point) {
     return static_cast<char16_t>(0xDC00 + ((code_point - 0x10000) & 0x3FF));
+}
+
+// The code points of UTF-16 text; a lone surrogate stands for itself.
+inline std::vector<char32_t> code_points(std::u16string_view text) {
+    std::vector<char32_t> points;
+    points.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (is_high_surrogate(text[i]) && i + 1 < text.size() && is_low_surrogate(text[i + 1])) {
+            points.push_back(combine_surrogates(text[i], text[i + 1]));
+            ++i;
+        } else {
+            points.push_back(text[i]);
+        }
+    }
+    return points;
 }
 
 }  // namespace xlatsrc
