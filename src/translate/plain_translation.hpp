@@ -67,8 +67,9 @@ bool plain_word(std::u16string_view word, const rule_index& rules, const narrow_
 // which the scanner reads as `#` and `#word`); a number sign that begins a
 // line, then blanks and a word, is a directive whose word is looked up with
 // the number sign first, the blanks left as written; and after a word whose
-// translation is `#error` or `#warning`, the rest of the line is taken as a
-// line comment. Quotes are read as source_context.hpp tells.
+// translation is `#error` or `#warning`, or that is one of them itself (as
+// in a reverse pack's source), the rest of the line is taken as a line
+// comment. Quotes are read as source_context.hpp tells.
 template <class Translate_word>
 std::string plain_scan(std::u16string input, Translate_word translate_word,
                        const narrow_encoder& encoder, const char_classes& classes,
@@ -124,8 +125,10 @@ std::string plain_scan(std::u16string input, Translate_word translate_word,
         if (trace != nullptr)
             trace->words.push_back({position - 1 - word.size(), word.size(), output_offset,
                                     out.size() - output_offset});
+        const bool prose_follows = is_prose_directive(value) ||
+                                   is_prose_directive(directive_word ? u"#" + word : word);
         directive_word = false;
-        if (value == "#error" || value == "#warning") return scan_state::in_line_comment;
+        if (prose_follows) return scan_state::in_line_comment;
         if (word == u"#" && hash_begins_line && is_blank(next)) return scan_state::directive_blanks;
         return scan_state::in_code;
     };

@@ -690,6 +690,7 @@ private:
     // word, as the plain translation writes them (plain_scan tells how).
     __attribute__((noinline)) void end_hash_word(char16_t next) {
         const std::u16string_view word(word_.data(), word_size_);
+        const bool directive = directive_word_;
         const std::string* value = rules_->find_word(word, word_hash_);
         std::string translation;
         if (directive_word_) {
@@ -716,8 +717,11 @@ private:
             }
             out_.put_bytes(translation);
         }
+        const bool prose_follows = is_prose_directive(translation) ||
+                                   (directive ? is_prose_directive(u"#" + std::u16string(word))
+                                              : is_prose_directive(word));
         directive_word_ = false;
-        if (translation == "#error" || translation == "#warning")
+        if (prose_follows)
             state_ = scan_state::in_line_comment;
         else if (word_size_ == 1 && hash_begins_line_ && is_blank(next))
             state_ = scan_state::directive_blanks;

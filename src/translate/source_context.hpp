@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 #include "translate/scan_state.hpp"
 
@@ -97,6 +99,17 @@ bool begins_line(const units_before<Unit>& before) {
     }
     return false;
 }
+
+// Whether a word, or its translation, is a directive whose line after it is
+// prose, as a compiler reads it: `#error` or `#warning`.
+template <class Char>
+bool is_prose_directive(std::basic_string_view<Char> word) {
+    static constexpr Char error[] = {'#', 'e', 'r', 'r', 'o', 'r'};
+    static constexpr Char warning[] = {'#', 'w', 'a', 'r', 'n', 'i', 'n', 'g'};
+    return word == std::basic_string_view<Char>(error, 6) || word == std::basic_string_view<Char>(warning, 8);
+}
+inline bool is_prose_directive(const std::string& word) { return is_prose_directive(std::string_view(word)); }
+inline bool is_prose_directive(const std::u16string& word) { return is_prose_directive(std::u16string_view(word)); }
 
 constexpr bool is_blank(unsigned unit) { return unit == u' ' || unit == u'\t'; }
 

@@ -93,6 +93,7 @@ const scan_case scan_cases[] = {
     {"number_sign_inside_a_line_is_no_directive", "с # включить", "s # вкlюchiть "},
     {"error_text_is_left_as_written", "#ошибка цел It's \\\nцел\nцел", "#error цел It's \\\nцел\nint "},
     {"spaced_error_text_is_left_as_written", " # ошибка цел\nцел", " # error цел\nint "},
+    {"error_text_without_a_rule_is_left_as_written", "#error цел\n#  warning цел\nцел", "#error цел\n#  warning цел\nint "},
     {"backslash_takes_a_line_end", "\"\\\nцел\" цел", "\"\\\nцел\" int "},
     {"prefix_letter_before_literal", "лL\"цел\"", "lL\"цел\" "},
     {"underscore_splits_words", "цел_цел", "int_int "},
