@@ -160,12 +160,16 @@ struct compiler {
 std::vector<compiler> compilers() {
     std::vector<compiler> found = {{XLATSRC_C_COMPILER, false, "-std=gnu17"},
                                    {XLATSRC_CXX_COMPILER, true, "-std=gnu++17"}};
+#ifndef _WIN32
+    // A host Clang builds host programs: not for the Windows build, whose
+    // compilers build Windows programs.
     for (const char* clang : {"/usr/bin/clang-14", "/usr/bin/clang"})
         if (std::filesystem::exists(clang)) {
             found.push_back({clang, false, "-std=gnu17"});
             found.push_back({clang, true, "-std=gnu++17"});
             break;
         }
+#endif
     return found;
 }
 
@@ -190,8 +194,13 @@ TEST(lexing_compile, native_modern_c_and_cpp_compile_and_run_as_written) {
                 const auto compilation = run_process(argv, options);
                 ASSERT_EQ(compilation.status, 0) << lang.pack << " " << c.name << " " << cc.path << "\n"
                                                  << compilation.errors << read_file(translated);
-                EXPECT_NE(compilation.errors.find(nativize(c.compiler_says, lang)), std::string::npos)
+                const std::string says = nativize(c.compiler_says, lang);
+                EXPECT_NE(read_file(translated).find(says), std::string::npos) << lang.pack << " " << c.name;
+#ifndef _WIN32
+                // Under wine the compiler's messages are in no UTF-8 locale.
+                EXPECT_NE(compilation.errors.find(says), std::string::npos)
                     << lang.pack << " " << c.name << " " << cc.path << "\n" << compilation.errors;
+#endif
                 const auto run = run_process({program}, options);
                 EXPECT_EQ(run.status, 0) << lang.pack << " " << c.name << " " << cc.path;
                 EXPECT_EQ(console_text(run.output), nativize(c.output, lang))
