@@ -120,7 +120,7 @@ struct translation {
     // scanner's state table, each word through the rule index.
     outcome reference(std::string_view source) const {
         const auto through_index = [this](std::u16string_view word, std::string& out) {
-            plain_word(word, *rules, *encoder, out);
+            return plain_word(word, *rules, *encoder, out);
         };
         return plain_translation(*input_encoding, source, through_index, *encoder, *classes);
     }

@@ -2,13 +2,13 @@
 
 namespace xlatsrc {
 
-void plain_word_by_tables(std::u16string_view word, const char_table& chars, const word_table& words,
+bool plain_word_by_tables(std::u16string_view word, const char_table& chars, const word_table& words,
                           const narrow_encoder& encoder, std::string& out) {
     for (const word_rule& rule : words) {
         const std::u16string_view key = std::u16string_view(rule.key).substr(0, rule.key.find(u'\0'));
         if (key == word) {
             out += rule.value;
-            return;
+            return true;
         }
     }
     for (const char16_t unit : word) {
@@ -20,13 +20,14 @@ void plain_word_by_tables(std::u16string_view word, const char_table& chars, con
             }
         if (!named) encoder.append_unit(unit, out);
     }
+    return false;
 }
 
-void plain_word(std::u16string_view word, const rule_index& rules, const narrow_encoder& encoder,
+bool plain_word(std::u16string_view word, const rule_index& rules, const narrow_encoder& encoder,
                 std::string& out) {
     if (const std::string* value = rules.find_word(word)) {
         out += *value;
-        return;
+        return true;
     }
     std::string_view value;
     for (const char16_t unit : word) {
@@ -35,6 +36,7 @@ void plain_word(std::u16string_view word, const rule_index& rules, const narrow_
         else
             encoder.append_unit(unit, out);
     }
+    return false;
 }
 
 std::optional<std::u16string> decode_whole(const encoding& enc, std::string_view bytes) {
@@ -51,7 +53,7 @@ std::optional<std::string> plain_translation(const encoding& input_encoding, std
                                              const rule_index& rules, const narrow_encoder& encoder,
                                              const char_classes& classes, word_trace* trace) {
     const auto through_index = [&](std::u16string_view word, std::string& out) {
-        plain_word(word, rules, encoder, out);
+        return plain_word(word, rules, encoder, out);
     };
     return plain_translation(input_encoding, bytes, through_index, encoder, classes, trace);
 }

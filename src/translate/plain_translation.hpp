@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "tables/rule_index.hpp"
@@ -19,6 +20,7 @@
 #include "text/narrow.hpp"
 #include "text/utf16.hpp"
 #include "translate/scan_state.hpp"
+#include "translate/source_context.hpp"
 
 namespace xlatsrc {
 
@@ -43,24 +45,37 @@ struct word_trace {
     }
 };
 
-// The translation of a word by walking the tables from the front.
-void plain_word_by_tables(std::u16string_view word, const char_table& chars, const word_table& words,
+// The translation of a word by walking the tables from the front; whether
+// a word rule named it.
+bool plain_word_by_tables(std::u16string_view word, const char_table& chars, const word_table& words,
                           const narrow_encoder& encoder, std::string& out);
 
 // The same through the index: the value of the word's first word rule, or
 // else each unit through all its character rules, or in the output
 // encoding where none names it.
-void plain_word(std::u16string_view word, const rule_index& rules, const narrow_encoder& encoder,
+bool plain_word(std::u16string_view word, const rule_index& rules, const narrow_encoder& encoder,
                 std::string& out);
 
 // The translation of decoded `input` by the scanner's state table taken
 // literally, one unit at a time, with the supplied space at the end; each
-// word through translate_word(word, out), and recorded in `trace` when
-// there is one.
+// word through translate_word(word, out), which tells whether a word rule
+// named it, and recorded in `trace` when there is one.
+//
+// Words are translated as compilers read them: a word that begins with a
+// number sign and has no word rule of its own is the number sign and the
+// word after it (`#` before a macro parameter, and `##` before a word,
+// which the scanner reads as `#` and `#word`); a number sign that begins a
+// line, then blanks and a word, is a directive whose word is looked up with
+// the number sign first, the blanks left as written; and after a word whose
+// translation is `#error` or `#warning`, or that is one of them itself (as
+// in a reverse pack's source), the rest of the line is taken as a line
+// comment. Quotes are read as source_context.hpp tells.
 template <class Translate_word>
 std::string plain_scan(std::u16string input, Translate_word translate_word,
                        const narrow_encoder& encoder, const char_classes& classes,
                        word_trace* trace = nullptr) {
+    static_assert(std::is_same_v<std::invoke_result_t<Translate_word&, std::u16string_view, std::string&>, bool>,
+                  "translate_word tells whether a word rule named the word");
     std::string out;
     std::size_t position = 0;  // of the unit after the one being read
     char16_t pending_high = 0;
@@ -80,20 +95,48 @@ std::string plain_scan(std::u16string input, Translate_word translate_word,
             encoder.append_unit(unit, out);
     };
     std::u16string word;
-    const auto flush = [&] {
+    bool directive_word = false;    // the word follows a number sign that begins a line, and blanks
+    bool hash_begins_line = false;  // the last number sign in source text began its line
+    raw_string_end raw;
+    // Writes the word's translation; returns the state after it, where
+    // `next`, the unit that ended it, is handled.
+    const auto flush = [&](char16_t next) {
         if (pending_high != 0) {
             out += '?';
             pending_high = 0;
         }
         const std::size_t output_offset = out.size();
-        translate_word(std::u16string_view(word), out);
+        const std::u16string_view spelling(word);
+        std::string value;  // the word's translation
+        if (directive_word && translate_word(u"#" + word, value) && value.starts_with('#')) {
+            out.append(value, 1);
+        } else if (!directive_word && word.size() > 1 && word[0] == u'#') {
+            if (!translate_word(spelling, value)) {
+                value.clear();
+                translate_word(u"#", value);
+                translate_word(spelling.substr(1), value);
+            }
+            out += value;
+        } else {
+            value.clear();
+            translate_word(spelling, value);
+            out += value;
+        }
         if (trace != nullptr)
             trace->words.push_back({position - 1 - word.size(), word.size(), output_offset,
                                     out.size() - output_offset});
+        const bool prose_follows = is_prose_directive(value) ||
+                                   is_prose_directive(directive_word ? u"#" + word : word);
+        directive_word = false;
+        if (prose_follows) return scan_state::in_line_comment;
+        if (word == u"#" && hash_begins_line && is_blank(next)) return scan_state::directive_blanks;
+        return scan_state::in_code;
     };
     scan_state state = scan_state::in_code;
     input.push_back(u' ');
-    for (const char16_t unit : input) {
+    for (std::size_t index = 0; index < input.size(); ++index) {
+        const char16_t unit = input[index];
+        const units_before<char16_t> before(input.data() + index, index);
         ++position;
         if (state == scan_state::after_slash) {
             if (unit == u'*' || unit == u'/') {
@@ -107,47 +150,41 @@ std::string plain_scan(std::u16string input, Translate_word translate_word,
                 word.push_back(unit);
                 continue;
             }
-            flush();
-            state = scan_state::in_code;
+            state = flush(unit);
         }
         switch (state) {
+        case scan_state::directive_blanks:
+            if (is_blank(unit)) break;
+            if (unit != u'#' && classes.is_letter(unit)) {
+                word.assign(1, unit);
+                directive_word = true;
+                state = scan_state::in_word;
+                continue;
+            }
+            state = scan_state::in_code;
+            [[fallthrough]];
         case scan_state::in_code:
             if (unit == u'#' || classes.is_letter(unit)) {
+                if (unit == u'#') hash_begins_line = begins_line(before);
                 word.assign(1, unit);
                 state = scan_state::in_word;
                 continue;
             }
-            if (unit == u'"') state = scan_state::in_string;
-            if (unit == u'\'') state = scan_state::in_char;
+            if (unit == u'"' || unit == u'\'') {
+                state = state_after_quote(unit, before, input[index + 1]);
+                if (state == scan_state::raw_delimiter) raw.open();
+            }
             if (unit == u'/') state = scan_state::after_slash;
             break;
-        case scan_state::in_block_comment:
-            if (unit == u'*') state = scan_state::block_comment_star;
-            break;
-        case scan_state::block_comment_star:
-            state = unit == u'/'   ? scan_state::in_code
-                    : unit == u'*' ? scan_state::block_comment_star
-                                   : scan_state::in_block_comment;
-            break;
-        case scan_state::in_line_comment:
-            if (unit == u'\r' || unit == u'\n') state = scan_state::in_code;
-            break;
-        case scan_state::in_string:
-            if (unit == u'"') state = scan_state::in_code;
-            if (unit == u'\\') state = scan_state::string_escape;
-            break;
-        case scan_state::string_escape:
-            state = scan_state::in_string;
-            break;
-        case scan_state::in_char:
-            if (unit == u'\'') state = scan_state::in_code;
-            if (unit == u'\\') state = scan_state::char_escape;
-            break;
-        case scan_state::char_escape:
-            state = scan_state::in_char;
+        case scan_state::raw_delimiter:
+        case scan_state::in_raw_string:
+            state = raw.step(state, unit);
             break;
         case scan_state::after_slash:
         case scan_state::in_word:
+            break;
+        default:
+            state = next_state(state, unit);
             break;
         }
         write(unit);

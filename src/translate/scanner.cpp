@@ -22,6 +22,7 @@
 #include "translate/simd/byte_set_pair.hpp"
 #include "translate/simd/utf8_to_code_page.hpp"
 #include "translate/simd/vector_level.hpp"
+#include "translate/source_context.hpp"
 #include "translate/spelling_table.hpp"
 #include "translate/word_cache.hpp"
 
@@ -36,6 +37,14 @@ constexpr std::size_t max_character_bytes = 4;
 // ahead, and the kernels that fill a block's bitmap read 31 bytes past its end.
 constexpr std::size_t scan_padding = 64;
 static_assert(scan_padding >= scan_output::padded_size);
+// The input bytes kept before each block, which tell what a quote or a
+// number sign at its start follows (source_context.hpp): the context's reach,
+// the unit before it, and the quote itself.
+// In a double-byte encoding, where a byte from 0x40 on can be a trail byte,
+// what a quote follows is decoded from the first byte in the history that
+// is less (a character of its own): three times the reach leaves room for
+// it, in any source text with a blank or line end in every 512 bytes.
+constexpr std::size_t scan_history = 3 * context_reach + 8;
 
 [[noreturn]] void fail_to_read() { throw std::runtime_error("Cannot read from input file"); }
 
@@ -96,10 +105,12 @@ public:
     scanner(const scanner&) = delete;
     scanner& operator=(const scanner&) = delete;
 
-    // Scans [p, end), where the byte at `end` can be read and is zero;
-    // returns where a character cut short by `end` begins, to be scanned
-    // again with the bytes after it, or `end`.
-    const unsigned char* scan(const unsigned char* p, const unsigned char* const end) {
+    // Scans [p, end), where the byte at `end` can be read and is zero, and
+    // the input before `p` from `history` on; returns where a character cut
+    // short by `end` begins (or a quote whose next character decides what
+    // it is), to be scanned again with the bytes after it, or `end`.
+    const unsigned char* scan(const unsigned char* history, const unsigned char* p, const unsigned char* const end) {
+        history_ = history;
         if (code_sets_) fill_bitmap(p, end);
         while (p != end) {
             // Most steps are in source text, then in words: tested first,
@@ -122,6 +133,10 @@ public:
 
     bool write_failed() const { return out_.failed(); }
 
+    // No input follows the block that scan() is given next: a quote at its
+    // end is followed by the supplied space.
+    void at_last_block() { last_block_ = true; }
+
     // From now on, words are cached with their outputs, and source text is
     // taken by the cached kernel.
     void use_word_cache() {
@@ -135,7 +150,7 @@ public:
     // The end of the input: the supplied space, which ends a word and is
     // written in every state, then everything held.
     void finish() {
-        if (state_ == scan_state::in_word) end_word();
+        if (state_ == scan_state::in_word) end_word(u' ');
         out_.put(u' ');
         out_.finish();
     }
@@ -183,10 +198,14 @@ private:
                 if (!(entry->flags & char_spelling::in_table)) break;
                 if (!(entry->flags & char_spelling::begins_word)) {
                     if (bytes == 1) {
-                        const scan_state next = next_state(scan_state::in_code, entry->unit);
+                        scan_state next = next_state(scan_state::in_code, entry->unit);
                         if (next == scan_state::in_code) break;  // a byte that is converted: text_engine
                         // A quote or a slash: written, and the state changes.
                         out_.commit(out);
+                        if (next != scan_state::after_slash) {
+                            next = after_quote(p, end);
+                            if (cut_short_) return p;
+                        }
                         out_.put(entry->unit);
                         state_ = next;
                         return p + 1;
@@ -582,7 +601,7 @@ private:
                     continue;
                 }
             }
-            end_word();
+            end_word(*p);
             return p;
         }
         return p;  // the word may go on in the next block
@@ -614,6 +633,7 @@ private:
 
     void begin_word(const char_spelling& first) {
         state_ = scan_state::in_word;
+        directive_word_ = false;
         word_size_ = spelling_size_ = 0;
         word_hash_ = rule_index::word_hash_seed;
         add_to_word(first);
@@ -654,13 +674,72 @@ private:
         spelling_size_ += value.size();
     }
 
-    // Writes the word's word rule value, or else its spelling.
-    [[gnu::always_inline]] void end_word() {
+    // Writes the word's word rule value, or else its spelling; `next` is the
+    // first unit (or byte) after it. Words that begin with a number sign, and
+    // a directive's word, as end_hash_word.
+    [[gnu::always_inline]] void end_word(char16_t next) {
+        if (word_[0] == u'#' || directive_word_) return end_hash_word(next);
         if (const std::string* value = rules_->find_word({word_.data(), word_size_}, word_hash_))
             out_.put_bytes(*value);
         else
             out_.put_padded(spelling_.data(), spelling_size_);
         state_ = scan_state::in_code;
+    }
+
+    // The same for a word that begins with a number sign or is a directive's
+    // word, as the plain translation writes them (plain_scan tells how).
+    __attribute__((noinline)) void end_hash_word(char16_t next) {
+        const std::u16string_view word(word_.data(), word_size_);
+        const bool directive = directive_word_;
+        const std::string* value = rules_->find_word(word, word_hash_);
+        std::string translation;
+        if (directive_word_) {
+            const std::u16string directive = u"#" + std::u16string(word);
+            const std::string* found = rules_->find_word(directive);
+            if (found != nullptr && found->starts_with('#')) {
+                translation = *found;
+                out_.put_bytes(std::string_view(translation).substr(1));
+            } else {
+                directive_word_ = false;  // an ordinary word
+            }
+        }
+        if (!directive_word_) {
+            if (value != nullptr) {
+                translation = *value;
+            } else if (word[0] == u'#' && word.size() > 1) {
+                // The number sign, then the word after it, each a word of its own.
+                const std::string* sign = rules_->find_word(word.substr(0, 1));
+                translation = sign ? *sign : spelling_of_units(word.substr(0, 1));
+                const std::string* rest = rules_->find_word(word.substr(1));
+                translation += rest ? *rest : spelling_of_units(word.substr(1));
+            } else {
+                translation.assign(spelling_.data(), spelling_size_);
+            }
+            out_.put_bytes(translation);
+        }
+        const bool prose_follows = is_prose_directive(translation) ||
+                                   (directive ? is_prose_directive(u"#" + std::u16string(word))
+                                              : is_prose_directive(word));
+        directive_word_ = false;
+        if (prose_follows)
+            state_ = scan_state::in_line_comment;
+        else if (word_size_ == 1 && hash_begins_line_ && is_blank(next))
+            state_ = scan_state::directive_blanks;
+        else
+            state_ = scan_state::in_code;
+    }
+
+    // The units of a word through their character rules, or else in the output encoding.
+    std::string spelling_of_units(std::u16string_view units) const {
+        std::string spelled;
+        std::string_view value;
+        for (const char16_t unit : units) {
+            if (rules_->find_char(unit, value))
+                spelled += value;
+            else
+                encoder_->append_unit(unit, spelled);
+        }
+        return spelled;
     }
 
     // Comments and literals, and the runs of source text that its engine hands over.
@@ -686,7 +765,7 @@ private:
             const char_spelling& entry = spellings_.of_byte(*p);
             if (entry.flags & char_spelling::in_table) {
                 write_text(run, p, kind_seen);
-                return end_of_text({1, 1, {entry.unit, 0}}, &entry, p);
+                return end_of_text({1, 1, {entry.unit, 0}}, &entry, p, end);
             }
             if (utf8_ && end - p >= 2 && is_utf8_pair(p)) {
                 if (state_ != scan_state::in_code) {
@@ -717,7 +796,7 @@ private:
                 continue;
             }
             write_text(run, p, kind_seen);
-            return end_of_text(c, nullptr, p);
+            return end_of_text(c, nullptr, p, end);
         }
         write_text(run, p, kind_seen);
         return p;
@@ -763,8 +842,12 @@ private:
                                                                       const unsigned char* chunk_end,
                                                                       bool& has_pairs) const {
         using enum scan_state;
-        if (*p == '"' || *p == '\'')
+        if (*p == '"' || *p == '\'') {
+            // After a word or a number, the quote can open a raw string
+            // literal or be a digit separator: after_quote tells.
+            if (is_ascii_word_unit(p[-1]) || p[-1] == '.' || p[-1] == '\'') return nullptr;
             return end_of_whole_literal(*p == '"' ? in_string : in_char, p, chunk_end, has_pairs);
+        }
         if (*p != '/') return nullptr;
         if (p[1] == '/') {
             // To the end of the line, which is source text again.
@@ -788,7 +871,8 @@ private:
     // The same for a string literal (`state` in_string) or a character
     // literal (in_char) that opens at `p`. After a backslash, the next
     // character goes on the literal whatever it is: here a byte that is
-    // copied in the literal, a quote or a backslash.
+    // copied in the literal, a quote or a backslash; a line feed, which
+    // ends a literal, is never copied in one.
     const unsigned char* end_of_whole_literal(scan_state state, const unsigned char* p,
                                               const unsigned char* chunk_end, bool& has_pairs) const {
         const byte_set& copied = copied_sets_[static_cast<std::size_t>(state)];
@@ -797,8 +881,11 @@ private:
             q = skip_copied(state, q, has_pairs);
             if (q >= chunk_end) return nullptr;
             if (*q == quote) return q + 1;
+            // A carriage return after the backslash leaves the escape open
+            // for a line feed: single_step takes it.
             const unsigned char escaped = q[1];
-            if (*q != '\\' || !(copied.contains(escaped) || escaped == '"' || escaped == '\'' || escaped == '\\'))
+            if (*q != '\\' || escaped == '\r' ||
+                !(copied.contains(escaped) || escaped == '"' || escaped == '\'' || escaped == '\\'))
                 return nullptr;
             q += 2;
         }
@@ -870,18 +957,68 @@ private:
 
     // The character that ends a run of text, with its spelling where the
     // tables hold one: it begins a word or changes the state.
-    const unsigned char* end_of_text(const character& c, const char_spelling* entry,
-                                     const unsigned char* p) {
+    const unsigned char* end_of_text(const character& c, const char_spelling* entry, const unsigned char* p,
+                                     const unsigned char* end) {
         const char16_t unit = c.units[0];
         if (state_ == scan_state::in_code &&
             (entry ? (entry->flags & char_spelling::begins_word) != 0 : unit == u'#' || classes_->is_letter(unit))) {
+            if (unit == u'#') hash_begins_line_ = begins_line(before(p));
             // A letter is never half of a pair.
             begin_word(entry ? *entry : make_char_spelling(unit, *rules_, *classes_, *encoder_));
             return p + c.bytes;
         }
-        state_ = next_state(state_, unit);
+        if (state_ == scan_state::in_code && (unit == u'"' || unit == u'\'')) {
+            const scan_state next = after_quote(p, end);
+            if (cut_short_) return p;
+            state_ = next;
+        } else {
+            state_ = next_state(state_, unit);
+        }
         put(c);
         return p + c.bytes;
+    }
+
+    // The input before `p`, as far back as it is kept.
+    units_before<unsigned char> before(const unsigned char* p) const {
+        return {p, static_cast<std::size_t>(p - history_)};
+    }
+
+    // The state after the quote at `p` in source text, with `end` the end of
+    // the block; cut_short_ set where the character after it is not read yet.
+    scan_state after_quote(const unsigned char* p, const unsigned char* end) {
+        if (*p == '\'' && p + 1 == end && !last_block_) {
+            cut_short_ = true;
+            return scan_state::in_code;
+        }
+        const scan_state next = input_->kind == encoding_kind::double_byte
+                                    ? state_after_quote(*p, decoded_before(p), p[1])
+                                    : state_after_quote(*p, before(p), p[1]);
+        if (next == scan_state::raw_delimiter) raw_.open();
+        return next;
+    }
+
+    // The units before `p` in a double-byte input, decoded from the last
+    // byte before it that is a character by itself and ends every run that
+    // source_context.hpp reads (a byte less than 0x40 other than a digit, a
+    // period or an apostrophe), or else from the first byte of the history
+    // that is a character by itself.
+    units_before<char16_t> decoded_before(const unsigned char* p) {
+        const unsigned char* q = p;
+        while (q > history_ && (q[-1] >= 0x40 || is_ascii_digit(q[-1]) || q[-1] == '.' || q[-1] == '\'')) --q;
+        if (q > history_) {
+            --q;
+        } else {
+            while (q < p && *q >= 0x40) ++q;
+        }
+        context_units_.clear();
+        while (q < p) {
+            char16_t units[2];
+            const decode_step step = decode_character(*input_, q, p, units);
+            if (step.kind != decode_step::done) fail_to_read();
+            context_units_.insert(context_units_.end(), units, units + step.units);
+            q += step.bytes;
+        }
+        return {context_units_.data() + context_units_.size(), context_units_.size()};
     }
 
     // The states that take one character only (after a slash, an asterisk in
@@ -891,9 +1028,24 @@ private:
         character c;
         if (!next_character(p, end, c)) return p;
         const char16_t unit = c.units[0];
-        if (state_ == scan_state::after_slash && unit != u'*' && unit != u'/') {
+        switch (state_) {
+        case scan_state::after_slash:
+            if (unit == u'*' || unit == u'/') break;
             state_ = scan_state::in_code;  // handled again as source text
             return p;
+        case scan_state::directive_blanks:
+            if (is_blank(unit)) return put(c), p + c.bytes;
+            state_ = scan_state::in_code;  // handled again as source text, unless it begins the directive's word
+            if (unit == u'#' || c.count != 1 || !classes_->is_letter(unit)) return p;
+            begin_word(make_char_spelling(unit, *rules_, *classes_, *encoder_));
+            directive_word_ = true;
+            return p + c.bytes;
+        case scan_state::raw_delimiter:
+        case scan_state::in_raw_string:
+            state_ = raw_.step(state_, unit);
+            return put(c), p + c.bytes;
+        default:
+            break;
         }
         state_ = next_state(state_, unit);
         put(c);
@@ -1013,7 +1165,13 @@ private:
     std::optional<byte_set_pair> code_sets_;
     std::optional<block_bitmap> bitmap_;
     scan_state state_ = scan_state::in_code;
-    bool cut_short_ = false;  // the last step stopped at a character that goes on past the block
+    bool cut_short_ = false;
+    bool last_block_ = false;
+    const unsigned char* history_ = nullptr;  // the input kept before the block
+    bool hash_begins_line_ = false;  // the last number sign in source text began its line
+    bool directive_word_ = false;    // the word follows a number sign that begins a line, and blanks
+    raw_string_end raw_;
+    std::vector<char16_t> context_units_;  // for decoded_before  // the last step stopped at a character that goes on past the block
     // The word being collected: its units, their hash, and its spelling
     // through the character rules.
     std::vector<char16_t> word_;
@@ -1033,11 +1191,24 @@ void scan_source(byte_source& input, const encoding& input_encoding, byte_sink& 
     // cut short; the zero byte after it and the padding follow. Left as the
     // system gives it, so that a small input touches only the pages it is read
     // into; the padding after each block is cleared.
-    const auto buffer_memory =
-        std::make_unique_for_overwrite<unsigned char[]>(max_character_bytes + scan_read_size + scan_padding);
-    unsigned char* const buffer = buffer_memory.get();
+    // The bytes of the input before them, as far back as scan_history, go
+    // before them, with line feeds before the start of the input.
+    const auto buffer_memory = std::make_unique_for_overwrite<unsigned char[]>(
+        scan_history + max_character_bytes + scan_read_size + scan_padding);
+    unsigned char* const history = buffer_memory.get();
+    std::memset(history, context_before_input, scan_history);
+    unsigned char* const buffer = history + scan_history;
     std::size_t held = 0;
     std::size_t blocks_read = 0;
+    const auto scan_block = [&](std::size_t count) {
+        unsigned char* const end = buffer + held + count;
+        // The zero byte ends every run of text, and is no continuation byte.
+        std::memset(end, 0, scan_padding);
+        const unsigned char* const rest = scan.scan(history, buffer, end);
+        held = static_cast<std::size_t>(end - rest);
+        std::memmove(history, rest - scan_history, scan_history + held);
+        if (scan.write_failed()) throw std::runtime_error("Cannot write to output file");
+    };
     for (;;) {
         const auto count = input.read({buffer + held, scan_read_size});
         if (!count) fail_to_read();
@@ -1046,15 +1217,15 @@ void scan_source(byte_source& input, const encoding& input_encoding, byte_sink& 
         // the common small file, would touch more pages of the cache than
         // it saves.
         if (blocks_read++ != 0) scan.use_word_cache();
-        unsigned char* const end = buffer + held + *count;
-        // The zero byte ends every run of text, and is no continuation byte.
-        std::memset(end, 0, scan_padding);
-        const unsigned char* const rest = scan.scan(buffer, end);
-        held = static_cast<std::size_t>(end - rest);
-        std::memmove(buffer, rest, held);
-        if (scan.write_failed()) throw std::runtime_error("Cannot write to output file");
+        scan_block(*count);
     }
-    if (held != 0) fail_to_read();  // the input ends inside a character
+    if (held != 0) {
+        // A quote held for the character after it, which is the supplied
+        // space; or the input ends inside a character.
+        scan.at_last_block();
+        scan_block(0);
+        if (held != 0) fail_to_read();
+    }
     scan.finish();
 }
 

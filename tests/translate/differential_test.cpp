@@ -97,7 +97,7 @@ TEST_P(scanner_differential, agrees_with_a_plain_walk_of_the_tables) {
                     ASSERT_STREQ(failure.what(), "Cannot read from input file");
                 }
                 const auto walk_tables = [&](std::u16string_view word, std::string& out) {
-                    plain_word_by_tables(word, chars, words, encoder, out);
+                    return plain_word_by_tables(word, chars, words, encoder, out);
                 };
                 const auto expected =
                     plain_translation(*input.enc, bytes, walk_tables, encoder, classes);

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(levels, scanning, testing::ValuesIn(levels), level_name
 
 const char_table worked_example_chars = {
     {u'ч', "ch"}, {u'и', "i"}, {u'с', "s"}, {u'л', "l"}, {u'о', "o"}};
-const word_table worked_example_words = {{u"цел", "int"}, {u"#включить", "#include"}};
+const word_table worked_example_words = {{u"цел", "int"}, {u"#включить", "#include"}, {u"#ошибка", "#error"}};
 
 struct scan_case {
     const char* name;
@@ -67,13 +67,33 @@ const scan_case scan_cases[] = {
     {"unclosed_block_comment", "/* цел", "/* цел "},
     {"line_comment_ends_at_lf", "// цел\nцел", "// цел\nint "},
     {"line_comment_ends_at_cr", "// цел\rцел", "// цел\rint "},
-    {"backslash_does_not_continue_a_line_comment", "// цел \\\nцел", "// цел \\\nint "},
+    {"backslash_continues_a_line_comment", "// цел \\\nцел\nцел", "// цел \\\nцел\nint "},
+    {"backslash_continues_a_line_comment_over_crlf", "// цел \\\r\nцел\r\nцел", "// цел \\\r\nцел\r\nint "},
+    {"backslash_before_other_text_continues_no_line_comment", "// \\ цел \\\\x\nцел", "// \\ цел \\\\x\nint "},
     {"escaped_quote_stays_in_string", "\"\\\"цел\" цел", "\"\\\"цел\" int "},
     {"string_ends_after_two_backslashes", "\"\\\\\"цел", "\"\\\\\"int "},
     {"char_literal_with_escaped_apostrophe", "'\\'' цел", "'\\'' int "},
     {"quote_inside_char_and_apostrophe_inside_string", "'\"' цел \"'\" цел", "'\"' int \"'\" int "},
     {"comment_openers_inside_literals", "\"/*\" цел '//' цел", "\"/*\" int '//' int "},
-    {"string_goes_on_over_lines", "\"цел\nцел\" цел", "\"цел\nцел\" int "},
+    {"string_ends_at_a_line_end", "\"цел\nцел\" цел", "\"цел\nint\" цел "},
+    {"char_literal_ends_at_a_line_end", "'цел\nцел", "'цел\nint "},
+    {"backslash_takes_a_crlf", "\"\\\r\nцел\" цел", "\"\\\r\nцел\" int "},
+    {"digit_separators", "1'000 0xFF'FF'AB 0b1010'1010ull 1'000.5 .5'0 цел", "1'000 0xFF'FF'AB 0b1010'1010ull 1'000.5 .5'0 int "},
+    {"apostrophe_after_a_number_before_a_blank_opens_a_literal", "1' цел'", "1' цел' "},
+    {"apostrophe_after_a_word_opens_a_literal", "u8'с' L'с' цел'с' цел", "u8'с' L'с' int'с' int "},
+    {"raw_string", "R\"(цел\"цел)\" цел", "R\"(цел\"цел)\" int "},
+    {"raw_string_with_delimiter", "R\"x(цел)\"цел)x\"цел", "R\"x(цел)\"цел)x\"int "},
+    {"raw_string_prefixes", "u8R\"(\")\" uR\"(\")\" UR\"(\")\" LR\"(\n\"цел\n)\" цел",
+     "u8R\"(\")\" uR\"(\")\" UR\"(\")\" LR\"(\n\"цел\n)\" int "},
+    {"raw_string_holds_no_escapes", "R\"(\\)\"цел", "R\"(\\)\"int "},
+    {"r_inside_a_word_opens_no_raw_string", "xR\"(\"цел)\"", "xR\"(\"int)\" "},
+    {"bad_raw_delimiter_is_a_string", "R\"a b(\"цел", "R\"a b(\"int "},
+    {"number_sign_before_a_parameter", "#цел с##цел", "#int s##int "},
+    {"spaced_directive", "#  включить <с.h>\n\t# \tвключить\n", "#  include <s.h>\n\t# \tinclude\n "},
+    {"number_sign_inside_a_line_is_no_directive", "с # включить", "s # вкlюchiть "},
+    {"error_text_is_left_as_written", "#ошибка цел It's \\\nцел\nцел", "#error цел It's \\\nцел\nint "},
+    {"spaced_error_text_is_left_as_written", " # ошибка цел\nцел", " # error цел\nint "},
+    {"error_text_without_a_rule_is_left_as_written", "#error цел\n#  warning цел\nцел", "#error цел\n#  warning цел\nint "},
     {"backslash_takes_a_line_end", "\"\\\nцел\" цел", "\"\\\nцел\" int "},
     {"prefix_letter_before_literal", "лL\"цел\"", "lL\"цел\" "},
     {"underscore_splits_words", "цел_цел", "int_int "},
@@ -97,6 +117,23 @@ class scanning_cases : public testing::TestWithParam<std::tuple<vector_level, sc
 TEST_P(scanning_cases, writes_the_expected_bytes) {
     const auto& [level, c] = GetParam();
     EXPECT_EQ(translate_at(level, c.input, worked_example_chars, worked_example_words), c.output);
+    // The plain translation, which the fast paths are tested against, by the same rules.
+    EXPECT_EQ(plain_translation(utf8_encoding(), c.input, rule_index(worked_example_chars, worked_example_words),
+                                narrow_encoder(utf8_encoding()), char_classes(utf8_locale)),
+              c.output);
+}
+
+TEST_P(scanning, a_quote_at_a_block_boundary_is_read_with_the_character_after_it) {
+    for (std::size_t before = scan_read_size - 4; before <= scan_read_size + 1; ++before) {
+        const std::string spaces(before, ' ');
+        EXPECT_EQ(translate(spaces + "1'0 цел", worked_example_chars, worked_example_words), spaces + "1'0 int ")
+            << before;
+        EXPECT_EQ(translate(spaces + "R\"(\"цел)\" цел", worked_example_chars, worked_example_words),
+                  spaces + "R\"(\"цел)\" int ")
+            << before;
+    }
+    // At the end of the input, the supplied space follows it.
+    EXPECT_EQ(translate("цел 1'", worked_example_chars, worked_example_words), "int 1' ");
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, scanning_cases,
@@ -256,7 +293,7 @@ TEST_P(scanning, comments_and_literals_after_the_first_block_translate_as_the_pl
         memory_sink sink;
         scan_source(source, *input_locale.enc, sink, rule_index(chars, words), classes, encoder, GetParam());
         const auto walk_tables = [&](std::u16string_view word, std::string& out) {
-            plain_word_by_tables(word, chars, words, encoder, out);
+            return plain_word_by_tables(word, chars, words, encoder, out);
         };
         const auto expected =
             plain_translation(*input_locale.enc, input, walk_tables, encoder, classes);
