@@ -23,16 +23,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import generated_file  # noqa: E402
 from gen_char_classes import skip_without_pinned_data, unicode_version  # noqa: E402
-
-
-def read_exclusions(path):
-    excluded = set()
-    with open(path, encoding="utf-8") as data:
-        for line in data:
-            line = line.split("#")[0].strip()
-            if line:
-                excluded.add(int(line, 16))
-    return excluded
+from gen_compositions import read_exclusions  # noqa: E402
 
 
 def read_data(path):
