@@ -28,23 +28,29 @@ DIGIT_OR_MARK = {"Nd", "Mn", "Mc"}
 LETTER_BIT, LETTER_OR_DIGIT_BIT = 1, 2
 
 
-def read_categories(path):
-    """Category of each unit 0..0xFFFF, with the data file's ranges expanded."""
-    categories = ["Cn"] * 0x10000
+def category_ranges(path):
+    """(first, last, category) of each line of UnicodeData.txt at `path`, a
+    "<…, First>" and "<…, Last>" pair taken as one range."""
     first = None
     with open(path, encoding="ascii") as data:
         for line in data:
             fields = line.split(";")
             code, name, category = int(fields[0], 16), fields[1], fields[2]
-            if code > 0xFFFF:
-                break
             if name.endswith(", First>"):
                 first = code
                 continue
-            start = first if name.endswith(", Last>") else code
+            yield (first if name.endswith(", Last>") else code), code, category
             first = None
-            for unit in range(start, code + 1):
-                categories[unit] = category
+
+
+def read_categories(path):
+    """Category of each unit 0..0xFFFF, with the data file's ranges expanded."""
+    categories = ["Cn"] * 0x10000
+    for start, end, category in category_ranges(path):
+        if end > 0xFFFF:
+            break
+        for unit in range(start, end + 1):
+            categories[unit] = category
     return categories
 
 

@@ -22,6 +22,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import generated_file  # noqa: E402
+from gen_char_classes import category_ranges  # noqa: E402
 
 SCRIPT = "gen_display_widths.py"
 
@@ -40,19 +41,10 @@ def read_ranges(path, field):
 
 def widths(directory):
     width = {}
-    first = None
-    with open(directory + "/UnicodeData.txt", encoding="ascii") as data:
-        for line in data:
-            fields = line.split(";")
-            code, name, category = int(fields[0], 16), fields[1], fields[2]
-            if name.endswith(", First>"):
-                first = code
-                continue
-            start = first if name.endswith(", Last>") else code
-            first = None
-            if category in ("Mn", "Me", "Cf") and code != 0xAD:
-                for unit in range(start, code + 1):
-                    width[unit] = 0
+    for start, end, category in category_ranges(directory + "/UnicodeData.txt"):
+        if category in ("Mn", "Me", "Cf") and end != 0xAD:
+            for unit in range(start, end + 1):
+                width[unit] = 0
     for unit in range(0x1160, 0x1200):
         width[unit] = 0
     for first, last, kind in read_ranges(directory + "/EastAsianWidth.txt", 1):

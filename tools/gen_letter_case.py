@@ -12,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_char_classes import unicode_version  # noqa: E402
+from gen_char_classes import category_ranges, unicode_version  # noqa: E402
 from gen_normalization import run  # noqa: E402
 
 CASES = {"Lu": "upper", "Lt": "upper", "Ll": "lower"}
@@ -20,19 +20,10 @@ CASES = {"Lu": "upper", "Lt": "upper", "Ll": "lower"}
 
 def read_cases(path):
     cases = {}
-    first = None
-    with open(path, encoding="ascii") as data:
-        for line in data:
-            fields = line.split(";")
-            code, name, category = int(fields[0], 16), fields[1], fields[2]
-            if name.endswith(", First>"):
-                first = code
-                continue
-            start = first if name.endswith(", Last>") else code
-            first = None
-            if category in CASES:
-                for point in range(start, code + 1):
-                    cases[point] = CASES[category]
+    for start, end, category in category_ranges(path):
+        if category in CASES:
+            for point in range(start, end + 1):
+                cases[point] = CASES[category]
     return cases
 
 
