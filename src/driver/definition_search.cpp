@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "tables/definition_path.hpp"
-#include "driver/failure_reason.hpp"
-#include "driver/platform.hpp"
+#include "platform/failure_reason.hpp"
+#include "platform/platform.hpp"
 
 namespace xlatsrc {
 

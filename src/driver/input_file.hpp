@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "driver/platform.hpp"
+#include "platform/platform.hpp"
 #include "text/byte_io.hpp"
 
 namespace xlatsrc {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/platform.hpp"
+#include "platform/platform.hpp"
 #include "driver/run.hpp"
 
 namespace {

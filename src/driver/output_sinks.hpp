@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/platform.hpp"
+#include "platform/platform.hpp"
 #include "text/byte_io.hpp"
 
 namespace xlatsrc {

@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "driver/platform.hpp"
+#include "platform/platform.hpp"
 
 namespace xlatsrc {
 

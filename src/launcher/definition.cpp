@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "launcher/files.hpp"
-#include "launcher/process.hpp"
+#include "platform/platform.hpp"
 #include "tables/definition_path.hpp"
 #include "tables/definition_reader.hpp"
 #include "tables/definition_stream.hpp"
@@ -29,7 +29,7 @@ definition::definition(const std::string& path, const locale_info& startup,
 
 std::optional<std::string> find_definition(const std::string& program, const std::string& name) {
     std::error_code error;
-    for (const std::string& path : definition_candidates(program, name, executable_path(), native_path_style))
+    for (const std::string& path : definition_candidates(program, name, platform::executable_path(), native_path_style))
         if (std::filesystem::is_regular_file(path, error)) return path;
     return std::nullopt;
 }

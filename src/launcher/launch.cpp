@@ -17,6 +17,7 @@
 #include "launcher/launcher_options.hpp"
 #include "launcher/mirror_tree.hpp"
 #include "launcher/process.hpp"
+#include "platform/platform.hpp"
 #include "text/located_error.hpp"
 
 namespace xlatsrc {
@@ -188,7 +189,7 @@ int launch_compile(const launcher_options& options, const std::string& program) 
     const compile_command command = read_compile_command(options.command);
     if (command.sources.empty()) return run_unchanged(command.args);
 
-    const locale_environment environment = environment_locale();
+    const locale_environment environment = platform::environment_locale();
     const locale_info startup = select_locale(options.locale.value_or(""), environment);
     const std::string definition_path = definition_file(options, program);
     const std::string origin = options.locale ? " (--locale " + *options.locale + ")"

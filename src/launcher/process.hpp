@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "text/locale.hpp"
 
 namespace xlatsrc {
 
@@ -20,13 +19,6 @@ struct compiler_run {
 // reason, when it cannot be started. An interrupt or termination meant for
 // the compile ends the compiler; the launcher lives on to clean up.
 std::optional<compiler_run> run_compiler(const std::vector<std::string>& args, std::string& failure);
-
-// The absolute path of the running program's own file; nothing when the
-// system cannot tell.
-std::optional<std::string> executable_path();
-
-// The user's locale as the environment gives it (LC_ALL, LC_CTYPE, LANG).
-locale_environment environment_locale();
 
 // Whether standard error is a terminal that shows colour.
 bool errors_go_to_colour_terminal();

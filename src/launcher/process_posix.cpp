@@ -74,27 +74,6 @@ std::optional<compiler_run> run_compiler(const std::vector<std::string>& args, s
     return run;
 }
 
-std::optional<std::string> executable_path() {
-    std::string path(256, '\0');
-    for (;;) {
-        const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
-        if (length < 0) return std::nullopt;
-        if (static_cast<std::size_t>(length) < path.size()) {
-            path.resize(static_cast<std::size_t>(length));
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
-}
-
-locale_environment environment_locale() {
-    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0') return {value, 0};
-    }
-    return {"C", 0};
-}
-
 bool errors_go_to_colour_terminal() {
     const char* term = std::getenv("TERM");
     return ::isatty(STDERR_FILENO) == 1 && term != nullptr && std::string_view(term) != "dumb";

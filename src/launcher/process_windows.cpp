@@ -79,26 +79,6 @@ std::optional<compiler_run> run_compiler(const std::vector<std::string>& args, s
     return run;
 }
 
-std::optional<std::string> executable_path() {
-    std::string path(MAX_PATH, '\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) return std::nullopt;
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
-}
-
-locale_environment environment_locale() {
-    // A Windows program's locale is the user's ANSI code page, as for xlatsrc.
-    std::string name(1, '.');
-    name.append(std::to_string(GetACP()));
-    return {std::move(name), GetOEMCP()};
-}
-
 bool errors_go_to_colour_terminal() { return false; }
 
 std::optional<std::string> make_mirror_directory(const std::string& name) {

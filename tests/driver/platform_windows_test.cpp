@@ -7,8 +7,8 @@
 
 #include <optional>
 
-#include "driver/output_file.hpp"
-#include "driver/platform.hpp"
+#include "platform/output_file.hpp"
+#include "platform/platform.hpp"
 #include "driver/up_to_date.hpp"
 #include "support/files.hpp"
 #include "support/wine.hpp"

@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "driver/platform.hpp"
-#include "driver/temporary_name.hpp"
+#include "platform/platform.hpp"
+#include "platform/temporary_name.hpp"
 #include "text/ascii.hpp"
 #include "text/utf8_units.hpp"
 

@@ -1,4 +1,4 @@
-#include "driver/temporary_name.hpp"
+#include "platform/temporary_name.hpp"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "driver/output_file.hpp"
+#include "platform/output_file.hpp"
 
 namespace xlatsrc {
 

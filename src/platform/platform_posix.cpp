@@ -16,8 +16,8 @@
 #include <ctime>
 #include <string>
 
-#include "driver/platform.hpp"
-#include "driver/temporary_name.hpp"
+#include "platform/platform.hpp"
+#include "platform/temporary_name.hpp"
 
 namespace xlatsrc::platform {
 
