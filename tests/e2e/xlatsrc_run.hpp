@@ -52,7 +52,8 @@ inline process_options xlatsrc_options(const temp_dir& dir, const std::string& l
 // Runs xlatsrc with `args` and explicit options; the console lines and those
 // of standard error end with LF.
 inline process_result run_xlatsrc(std::vector<std::string> args, const process_options& options) {
-    args.insert(args.begin(), xlatsrc_binary());
+    const std::vector<std::string> command = xlatsrc_command();
+    args.insert(args.begin(), command.begin(), command.end());
     process_result result = run_process(args, options);
     result.output = console_text(std::move(result.output));
     result.errors = console_text(std::move(result.errors));
@@ -68,7 +69,8 @@ inline process_result run_xlatsrc(const temp_dir& dir, std::vector<std::string> 
 // Starts xlatsrc with `args` in `dir`, under `locale`, without waiting for it.
 inline running_process start_xlatsrc(const temp_dir& dir, std::vector<std::string> args,
                                      const std::string& locale = "C.UTF-8") {
-    args.insert(args.begin(), xlatsrc_binary());
+    const std::vector<std::string> command = xlatsrc_command();
+    args.insert(args.begin(), command.begin(), command.end());
     return start_process(args, xlatsrc_options(dir, locale));
 }
 

@@ -104,4 +104,19 @@ std::string xlatsrc_binary() { return XLATSRC_BINARY; }
 std::filesystem::path source_dir() { return XLATSRC_SOURCE_DIR; }
 #endif
 
+std::vector<std::string> xlatsrc_command() {
+    std::vector<std::string> command;
+#ifdef XLATSRC_EMULATOR
+    // The emulator's words, separated by spaces.
+    const std::string_view words = XLATSRC_EMULATOR;
+    for (std::size_t start = 0; start < words.size();) {
+        const std::size_t end = std::min(words.find(' ', start), words.size());
+        if (end > start) command.emplace_back(words.substr(start, end - start));
+        start = end + 1;
+    }
+#endif
+    command.push_back(xlatsrc_binary());
+    return command;
+}
+
 }  // namespace xlatsrc::test

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace xlatsrc::test {
 
@@ -42,5 +43,9 @@ std::string list_directory(const std::filesystem::path& path);
 // The built program and the source tree, as the build passes them in.
 std::string xlatsrc_binary();
 std::filesystem::path source_dir();
+
+// The command that runs the built program: the program, after the emulator
+// that a cross build for another processor runs the programs under.
+std::vector<std::string> xlatsrc_command();
 
 }  // namespace xlatsrc::test

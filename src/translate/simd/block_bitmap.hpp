@@ -12,8 +12,6 @@
 
 namespace xlatsrc {
 
-static_assert(std::endian::native == std::endian::little, "a bitmap's bytes hold its bits from the lowest");
-
 class block_bitmap {
 public:
     // The bits of a window (plain_at, word_at) that are always right.
@@ -33,8 +31,8 @@ public:
         std::uint32_t* word = word_.data();
         for (; p <= end; p += 32) {
             const auto found = kernel(p);
-            *plain++ = found.first;
-            *word++ = found.second;
+            *plain++ = little_endian(found.first);
+            *word++ = little_endian(found.second);
         }
     }
 
@@ -49,11 +47,20 @@ private:
     // for the eight bytes read from the last one on.
     static std::size_t words_for(std::size_t max_block) { return (max_block + 1 + 31) / 32 + 2; }
 
+    // The words are stored with their lowest byte first on every processor,
+    // so that a window read from any byte on has the bits in order.
+    template <class Word>
+    static Word little_endian(Word bits) {
+        if constexpr (std::endian::native == std::endian::little) return bits;
+        else if constexpr (sizeof bits == 4) return __builtin_bswap32(bits);
+        else return __builtin_bswap64(bits);
+    }
+
     std::uint64_t at(const std::vector<std::uint32_t>& bits, const unsigned char* p) const {
         const auto index = static_cast<std::size_t>(p - base_);
         std::uint64_t window;
         std::memcpy(&window, reinterpret_cast<const unsigned char*>(bits.data()) + index / 8, sizeof window);
-        return window >> (index % 8);
+        return little_endian(window) >> (index % 8);
     }
 
     std::vector<std::uint32_t> plain_, word_;

@@ -51,7 +51,6 @@ public:
     // those of byte_set_pair may be used.
     vector_level level() const { return level_; }
 
-#ifdef XLATSRC_X86_64_VECTORS
     // The end of the run of members from `p` on, 16 bytes at a time; reads
     // 16 bytes past it. The run must end: the zero byte after a block is no
     // member of the sets that runs are measured with.
@@ -74,6 +73,7 @@ public:
         return p;
     }
 
+#ifdef XLATSRC_X86_64_VECTORS
     // As leading, for 32 bytes, at level avx2: to be inlined into a
     // loop built for AVX2.
     __attribute__((target("avx2"))) unsigned leading_avx2(const unsigned char* p) const {
