@@ -77,6 +77,10 @@ auto reading_definition(const std::string& path, const input_file& file, Step st
         return step();
     } catch (const located_error& failure) {
         throw run_failure(failure.what(), {path, failure.line(), failure.column(), failure.detail()});
+    } catch (const definition_read_error& failure) {
+        const std::string& reason = failure.reason().empty() ? file.read_error() : failure.reason();
+        throw run_failure(failure.what(),
+                          {path, 0, 0, "cannot read the definition file: " + failure_reason(path, reason)});
     } catch (const std::runtime_error& failure) {
         throw run_failure(failure.what(), {path, 0, 0, "cannot read the definition file: " +
                                                            failure_reason(path, file.read_error())});
@@ -99,8 +103,12 @@ void translate_file(const std::vector<std::string>& args, const locale_info& sta
     // Thousands of rules fill megabytes of tables, whose pages are cheaper
     // to come by in large pages.
     if (definition.size().value_or(0) >= large_definition_bytes) platform::prefer_large_pages();
-    definition_stream definition_text =
-        reading_definition(definition_path, definition, [&] { return definition_stream(definition); });
+    definition_stream definition_text = reading_definition(definition_path, definition, [&] {
+        // Refused before a byte is read where the size tells it already.
+        if (definition.size().value_or(0) > max_definition_bytes)
+            throw definition_read_error(larger_than_text(max_definition_bytes));
+        return definition_stream(definition);
+    });
     const narrow_encoder startup_encoder(*startup.enc);
     const locale_info definition_locale = reading_definition(definition_path, definition, [&] {
         return read_definition_header(definition_text, startup_encoder, context.environment);
