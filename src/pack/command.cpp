@@ -1,9 +1,6 @@
 #include "pack/command.hpp"
 
-#include <filesystem>
 #include <cstdio>
-#include <fstream>
-#include <random>
 #include <stdexcept>
 #include <string_view>
 
@@ -12,12 +9,12 @@
 #include "pack/derived_packs.hpp"
 #include "pack/pack_file.hpp"
 #include "pack/word_list.hpp"
+#include "platform/failure_reason.hpp"
+#include "platform/output_file.hpp"
 
 namespace xlatsrc {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* usage =
     "Usage:\n"
@@ -51,44 +48,17 @@ std::string read_text(const std::string& path) {
     }
 }
 
-// A name beside `path` that no file has: a fixed one could be a file of the
-// user's, or the temporary of another run writing the same output.
-std::string temporary_name(const std::string& path) {
-    std::random_device random;
-    for (;;) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
-        const std::string name = path + suffix;
-        std::error_code error;
-        if (!fs::exists(fs::symlink_status(file_path(name), error))) return name;
-    }
-}
-
-// Writes `text` to `path` through a file beside it, renamed into place, so
-// that a failed run leaves what was there; "-" or empty: to `out`.
+// Writes `text` to `path` as xlatsrc writes its output (replaced only when
+// all is written, a device in place, a link's target); "-" or empty: to `out`.
 void write_result(const std::string& path, const std::string& text, std::FILE* out) {
     if (path.empty() || path == "-") {
         if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0)
             throw failure("xlatsrc-pack: cannot write to standard output");
         return;
     }
-    const std::string temporary = temporary_name(path);
-    {
-        std::ofstream file(file_path(temporary), std::ios::binary | std::ios::trunc);
-        file.write(text.data(), static_cast<std::streamsize>(text.size()));
-        file.close();
-        if (!file) {
-            std::error_code ignored;
-            fs::remove(file_path(temporary), ignored);
-            throw failure(path + ": error: cannot write the file");
-        }
-    }
-    std::error_code error;
-    fs::rename(file_path(temporary), file_path(path), error);
-    if (error) {
-        fs::remove(file_path(temporary), error);
-        throw failure(path + ": error: cannot write the file");
-    }
+    output_file file;
+    if (!file.create(path) || !file.write(text) || !file.commit())
+        throw failure(path + ": error: cannot write the file: " + failure_reason(path));
 }
 
 // A pack that loads: one that a load would stop in is refused.
