@@ -173,7 +173,7 @@ void translate_file(const std::vector<std::string>& args, const locale_info& sta
         warn_of_unknown_locale(context, startup);
         warn_of_other_encoding(context, input_path, *startup.enc, text.first_bytes());
     }
-    if (watch.found()) warn_of_high_bytes(context, input_path, watch);
+    if (watch.found()) warn_of_high_bytes(context, platform::file_name_encoding(*startup.enc), input_path, watch);
     out.progress("Generated: " + shown(output_path));
 }
 
@@ -205,6 +205,7 @@ int run(const std::vector<std::string>& args, const run_context& context) {
         out.always("xlatsrc.exe input_file output_file [def_file_name]");
         return 1;
     }
+    const encoding& errors_encoding = platform::file_name_encoding(*startup.enc);
     try {
         // The definition file that the run would use counts for the
         // up-to-date rule; when there is none, the input alone does.
@@ -216,16 +217,17 @@ int run(const std::vector<std::string>& args, const run_context& context) {
         return 0;
     } catch (const run_failure& failure) {
         out.always(failure.what());
-        print_diagnostic(context.errors, "error", failure.where());
+        print_diagnostic(context.errors, errors_encoding, "error", failure.where());
         return 1;
     } catch (const std::bad_alloc&) {
         // Memory ran out outside the definition file's loading, which says so in its own words.
         out.always("Not enough memory");
-        print_diagnostic(context.errors, "error", {"", 0, 0, "the run ran out of memory"});
+        print_diagnostic(context.errors, errors_encoding, "error", {"", 0, 0, "the run ran out of memory"});
         return 1;
     } catch (const std::exception& failure) {
         out.always(failure.what());
-        print_diagnostic(context.errors, "error", {"", 0, 0, std::string("the run failed: ") + failure.what()});
+        print_diagnostic(context.errors, errors_encoding, "error",
+                         {"", 0, 0, std::string("the run failed: ") + failure.what()});
         return 1;
     }
 }

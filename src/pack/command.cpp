@@ -11,6 +11,8 @@
 #include "pack/word_list.hpp"
 #include "platform/failure_reason.hpp"
 #include "platform/output_file.hpp"
+#include "platform/platform.hpp"
+#include "text/shown_on_terminal.hpp"
 
 namespace xlatsrc {
 
@@ -38,6 +40,11 @@ constexpr const char* help =
 
 struct failure : std::runtime_error {
     using std::runtime_error::runtime_error;
+};
+
+// A command line that is wrong: the usage, printed as it is.
+struct usage_error : failure {
+    usage_error() : failure(usage) {}
 };
 
 std::string read_text(const std::string& path) {
@@ -80,7 +87,7 @@ std::string take_output(std::vector<std::string>& operands) {
     std::string output;
     for (std::size_t i = 0; i < operands.size(); ++i) {
         if (operands[i] != "-o") continue;
-        if (i + 1 == operands.size()) throw failure(usage);
+        if (i + 1 == operands.size()) throw usage_error();
         output = operands[i + 1];
         operands.erase(operands.begin() + static_cast<std::ptrdiff_t>(i),
                        operands.begin() + static_cast<std::ptrdiff_t>(i + 2));
@@ -89,7 +96,12 @@ std::string take_output(std::vector<std::string>& operands) {
     return output;
 }
 
-void print(std::FILE* stream, const std::string& line) { print_line(stream, line); }
+// Every line names files and may quote a pack's keys, values and locale
+// name (in a fault's reason): on a terminal their controls are escaped, so
+// that a downloaded pack cannot rewrite what the check shows.
+void print(std::FILE* stream, std::string_view line) {
+    print_line(stream, shown_on_terminal(platform::is_terminal(stream), line, utf8_encoding()));
+}
 
 // The diagnostics are the check's result: they go to `out`.
 int check(const std::vector<std::string>& files, std::FILE* out) {
@@ -117,7 +129,7 @@ int word_lists(std::vector<std::string> operands, std::FILE* out) {
         check_only = true;
         operands.erase(operands.begin());
     }
-    if (operands.size() != 1) throw failure(usage);
+    if (operands.size() != 1) throw usage_error();
     const std::string& readme = operands[0];
     const std::string directory = readme.substr(0, readme.size() - base_name(readme).size());
     const std::string text = read_text(readme);
@@ -141,7 +153,7 @@ int word_lists(std::vector<std::string> operands, std::FILE* out) {
 }
 
 int dispatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
-    if (args.size() < 2) throw failure(usage);
+    if (args.size() < 2) throw usage_error();
     const std::string& command = args[1];
     std::vector<std::string> operands(args.begin() + 2, args.end());
     if (command == "--help" || command == "-h") {
@@ -154,7 +166,7 @@ int dispatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
         return 0;
     }
     if (command == "check") {
-        if (operands.empty()) throw failure(usage);
+        if (operands.empty()) throw usage_error();
         return check(operands, out);
     }
     if (command == "word-lists") return word_lists(operands, out);
@@ -172,7 +184,7 @@ int dispatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
         write_result(output, convert_pack(from, base_name(operands[0]), to, base_name(operands[1])), out);
         return 0;
     }
-    throw failure(usage);
+    throw usage_error();
 }
 
 }  // namespace
@@ -180,10 +192,11 @@ int dispatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
 int run_pack_command(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
     try {
         return dispatch(args, out, err);
+    } catch (const usage_error&) {
+        std::fputs(usage, err);
+        std::fflush(err);
     } catch (const failure& error) {
-        std::string_view message = error.what();
-        if (message.ends_with('\n')) message.remove_suffix(1);
-        print_line(err, message);
+        print(err, error.what());
     } catch (const std::bad_alloc&) {
         std::fputs("xlatsrc-pack: out of memory\n", err);
     } catch (const std::exception& error) {
