@@ -9,6 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform.hpp"
+#include "text/encoding.hpp"
+#include "text/shown_on_terminal.hpp"
+
 namespace xlatsrc {
 
 struct diagnostic {
@@ -18,8 +22,10 @@ struct diagnostic {
     std::string text;         // what is wrong, where, and what to do
 };
 
-// Writes "xlatsrc: FILE:LINE:COLUMN: SEVERITY: TEXT" as one line and flushes.
-inline void print_diagnostic(std::FILE* stream, std::string_view severity, const diagnostic& d) {
+// Writes "xlatsrc: FILE:LINE:COLUMN: SEVERITY: TEXT" as one line and
+// flushes; on a terminal with its controls escaped, as `console` encodes them.
+inline void print_diagnostic(std::FILE* stream, const encoding& console, std::string_view severity,
+                             const diagnostic& d) {
     std::string line = "xlatsrc: ";
     if (!d.file.empty()) {
         line += d.file;
@@ -32,6 +38,9 @@ inline void print_diagnostic(std::FILE* stream, std::string_view severity, const
     line += severity;
     line += ": ";
     line += d.text;
+    // The file name and the text carry the definition file's keys and
+    // locale name, which must not act on the terminal.
+    line = shown_on_terminal(platform::is_terminal(stream), line, console);
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), stream);
     std::fflush(stream);

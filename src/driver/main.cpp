@@ -10,6 +10,7 @@
 namespace {
 
 int run_with(const std::vector<std::string>& args) {
+    xlatsrc::platform::open_standard_streams();
     xlatsrc::run_context context;
     context.environment = xlatsrc::platform::environment_locale();
     context.locale_origin = xlatsrc::platform::environment_locale_origin();

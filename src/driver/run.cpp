@@ -77,6 +77,10 @@ auto reading_definition(const std::string& path, const input_file& file, Step st
         return step();
     } catch (const located_error& failure) {
         throw run_failure(failure.what(), {path, failure.line(), failure.column(), failure.detail()});
+    } catch (const definition_read_error& failure) {
+        const std::string& reason = failure.reason().empty() ? file.read_error() : failure.reason();
+        throw run_failure(failure.what(),
+                          {path, 0, 0, "cannot read the definition file: " + failure_reason(path, reason)});
     } catch (const std::runtime_error& failure) {
         throw run_failure(failure.what(), {path, 0, 0, "cannot read the definition file: " +
                                                            failure_reason(path, file.read_error())});
@@ -99,8 +103,12 @@ void translate_file(const std::vector<std::string>& args, const locale_info& sta
     // Thousands of rules fill megabytes of tables, whose pages are cheaper
     // to come by in large pages.
     if (definition.size().value_or(0) >= large_definition_bytes) platform::prefer_large_pages();
-    definition_stream definition_text =
-        reading_definition(definition_path, definition, [&] { return definition_stream(definition); });
+    definition_stream definition_text = reading_definition(definition_path, definition, [&] {
+        // Refused before a byte is read where the size tells it already.
+        if (definition.size().value_or(0) > max_definition_bytes)
+            throw definition_read_error(larger_than_text(max_definition_bytes));
+        return definition_stream(definition);
+    });
     const narrow_encoder startup_encoder(*startup.enc);
     const locale_info definition_locale = reading_definition(definition_path, definition, [&] {
         return read_definition_header(definition_text, startup_encoder, context.environment);
@@ -165,7 +173,7 @@ void translate_file(const std::vector<std::string>& args, const locale_info& sta
         warn_of_unknown_locale(context, startup);
         warn_of_other_encoding(context, input_path, *startup.enc, text.first_bytes());
     }
-    if (watch.found()) warn_of_high_bytes(context, input_path, watch);
+    if (watch.found()) warn_of_high_bytes(context, platform::file_name_encoding(*startup.enc), input_path, watch);
     out.progress("Generated: " + shown(output_path));
 }
 
@@ -197,6 +205,7 @@ int run(const std::vector<std::string>& args, const run_context& context) {
         out.always("xlatsrc.exe input_file output_file [def_file_name]");
         return 1;
     }
+    const encoding& errors_encoding = platform::file_name_encoding(*startup.enc);
     try {
         // The definition file that the run would use counts for the
         // up-to-date rule; when there is none, the input alone does.
@@ -208,16 +217,17 @@ int run(const std::vector<std::string>& args, const run_context& context) {
         return 0;
     } catch (const run_failure& failure) {
         out.always(failure.what());
-        print_diagnostic(context.errors, "error", failure.where());
+        print_diagnostic(context.errors, errors_encoding, "error", failure.where());
         return 1;
     } catch (const std::bad_alloc&) {
         // Memory ran out outside the definition file's loading, which says so in its own words.
         out.always("Not enough memory");
-        print_diagnostic(context.errors, "error", {"", 0, 0, "the run ran out of memory"});
+        print_diagnostic(context.errors, errors_encoding, "error", {"", 0, 0, "the run ran out of memory"});
         return 1;
     } catch (const std::exception& failure) {
         out.always(failure.what());
-        print_diagnostic(context.errors, "error", {"", 0, 0, std::string("the run failed: ") + failure.what()});
+        print_diagnostic(context.errors, errors_encoding, "error",
+                         {"", 0, 0, std::string("the run failed: ") + failure.what()});
         return 1;
     }
 }

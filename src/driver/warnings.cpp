@@ -4,6 +4,7 @@
 
 #include "tables/definition_path.hpp"
 #include "driver/diagnostic.hpp"
+#include "platform/platform.hpp"
 #include "text/decoder.hpp"
 #include "text/malformed_text.hpp"
 
@@ -24,7 +25,7 @@ std::string locale_setting(const run_context& context) {
 void warn_of_unknown_locale(const run_context& context, const locale_info& startup) {
     const std::string& name = context.environment.default_name;
     if (name.empty() || startup.name == name) return;
-    print_diagnostic(context.errors, "warning",
+    print_diagnostic(context.errors, platform::file_name_encoding(*startup.enc), "warning",
                      {"", 0, 0,
                       locale_setting(context) +
                           " names no locale that xlatsrc knows, so the input is read in the C locale "
@@ -36,7 +37,7 @@ void warn_of_other_encoding(const run_context& context, const std::string& input
                             const encoding& enc, std::string_view first_bytes) {
     const bool windows = native_path_style == path_style::windows;
     if (first_bytes.find('\0') != std::string_view::npos) {
-        print_diagnostic(context.errors, "warning",
+        print_diagnostic(context.errors, platform::file_name_encoding(enc), "warning",
                          {input_path, 0, 0,
                           "the input holds zero bytes, as UTF-16 text without its byte-order mark "
                           "does: save it as UTF-8, or as UTF-16 with its mark"});
@@ -53,7 +54,7 @@ void warn_of_other_encoding(const run_context& context, const std::string& input
                                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     if (!valid || !multibyte) return;
     print_diagnostic(
-        context.errors, "warning",
+        context.errors, platform::file_name_encoding(enc), "warning",
         {input_path, 0, 0,
          "the input looks like UTF-8 but is read in " + std::string(enc.name) + " (" + locale_setting(context) +
              "), which turns each of its letters into two or more others" +
@@ -61,11 +62,11 @@ void warn_of_other_encoding(const run_context& context, const std::string& input
                       : ": run with LC_ALL=C.UTF-8")});
 }
 
-void warn_of_high_bytes(const run_context& context, const std::string& input_path,
+void warn_of_high_bytes(const run_context& context, const encoding& console, const std::string& input_path,
                         const high_byte_watch& watch) {
     const std::string setting =
         context.locale_origin.empty() ? "none of LC_ALL, LC_CTYPE, LANG is set" : locale_setting(context);
-    print_diagnostic(context.errors, "warning",
+    print_diagnostic(context.errors, console, "warning",
                      {input_path, watch.line(), watch.column(),
                       "the input holds bytes above 0x7F (the first " +
                           hex_bytes(std::string(1, static_cast<char>(watch.byte()))) +

@@ -67,8 +67,9 @@ void warn_of_unknown_locale(const run_context& context, const locale_info& start
 void warn_of_other_encoding(const run_context& context, const std::string& input_path,
                             const encoding& enc, std::string_view first_bytes);
 
-// Warns of the bytes above 0x7F that `watch` saw in an input read in the "C" locale.
-void warn_of_high_bytes(const run_context& context, const std::string& input_path,
+// Warns of the bytes above 0x7F that `watch` saw in an input read in the "C"
+// locale; `console` is the encoding of the names on standard error.
+void warn_of_high_bytes(const run_context& context, const encoding& console, const std::string& input_path,
                         const high_byte_watch& watch);
 
 }  // namespace xlatsrc

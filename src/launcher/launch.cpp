@@ -18,7 +18,9 @@
 #include "launcher/mirror_tree.hpp"
 #include "launcher/process.hpp"
 #include "platform/platform.hpp"
+#include "text/locale.hpp"
 #include "text/located_error.hpp"
+#include "text/shown_on_terminal.hpp"
 
 namespace xlatsrc {
 
@@ -35,9 +37,17 @@ void print(std::string_view text) {
     std::fflush(stderr);
 }
 
-void print_error(std::string_view message) {
-    print("xlatsrc-cc: error: " + std::string(message) + "\n");
+// One line of our own, with the controls of the names and words it holds
+// escaped where standard error is a terminal (as the locale encodes them).
+void print_line(std::string_view line) {
+    const bool terminal = platform::is_terminal(stderr);
+    const encoding& console =
+        terminal ? platform::file_name_encoding(*select_locale("", platform::environment_locale()).enc)
+                 : utf8_encoding();
+    print(shown_on_terminal(terminal, line, console) + "\n");
 }
+
+void print_error(std::string_view message) { print_line("xlatsrc-cc: error: " + std::string(message)); }
 
 // Removes the mirror tree when the run ends, unless it is to be kept.
 class mirror_cleanup {
@@ -85,15 +95,15 @@ std::vector<std::string> dependency_files(const compile_command& command) {
 void report(const translation_error& failure, const definition& definition, const compile_command& command) {
     const std::string detail = failure.detail.empty() ? "" : ": " + failure.detail;
     if (failure.line == 0) {
-        print(failure.file + ": error: " + failure.what() + detail + "\n");
+        print_line(failure.file + ": error: " + failure.what() + detail);
         return;
     }
     const column_rules rules{command.byte_columns, command.tab_stop};
     const std::size_t column =
         advance_columns(failure.line_units, 0, rules, definition.encoder_of(*failure.enc)) + command.column_origin;
     const std::string place = failure.file + ":" + std::to_string(failure.line) + ":" + std::to_string(column);
-    print(place + ": error: " + failure.what() + detail + "\n");
-    print(place + ": note: xlatsrc-cc --locale NAME reads the sources in the encoding of another locale\n");
+    print_line(place + ": error: " + failure.what() + detail);
+    print_line(place + ": note: xlatsrc-cc --locale NAME reads the sources in the encoding of another locale");
 }
 
 // A name for the mirror of this compile, the same each time it runs: a
@@ -202,8 +212,7 @@ int launch_compile(const launcher_options& options, const std::string& program) 
         std::string place = definition_path;
         if (failure.line() != 0) place += ":" + std::to_string(failure.line());
         if (failure.column() != 0) place += ":" + std::to_string(failure.column());
-        print(place + ": error: " + failure.what() + (failure.detail().empty() ? "" : ": " + failure.detail()) +
-              "\n");
+        print_line(place + ": error: " + failure.what() + (failure.detail().empty() ? "" : ": " + failure.detail()));
         return 1;
     }
     const definition& rules = *loaded;

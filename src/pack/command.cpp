@@ -1,9 +1,6 @@
 #include "pack/command.hpp"
 
-#include <filesystem>
 #include <cstdio>
-#include <fstream>
-#include <random>
 #include <stdexcept>
 #include <string_view>
 
@@ -12,12 +9,14 @@
 #include "pack/derived_packs.hpp"
 #include "pack/pack_file.hpp"
 #include "pack/word_list.hpp"
+#include "platform/failure_reason.hpp"
+#include "platform/output_file.hpp"
+#include "platform/platform.hpp"
+#include "text/shown_on_terminal.hpp"
 
 namespace xlatsrc {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* usage =
     "Usage:\n"
@@ -43,6 +42,11 @@ struct failure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A command line that is wrong: the usage, printed as it is.
+struct usage_error : failure {
+    usage_error() : failure(usage) {}
+};
+
 std::string read_text(const std::string& path) {
     try {
         return read_file_bytes(path);
@@ -51,44 +55,17 @@ std::string read_text(const std::string& path) {
     }
 }
 
-// A name beside `path` that no file has: a fixed one could be a file of the
-// user's, or the temporary of another run writing the same output.
-std::string temporary_name(const std::string& path) {
-    std::random_device random;
-    for (;;) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
-        const std::string name = path + suffix;
-        std::error_code error;
-        if (!fs::exists(fs::symlink_status(file_path(name), error))) return name;
-    }
-}
-
-// Writes `text` to `path` through a file beside it, renamed into place, so
-// that a failed run leaves what was there; "-" or empty: to `out`.
+// Writes `text` to `path` as xlatsrc writes its output (replaced only when
+// all is written, a device in place, a link's target); "-" or empty: to `out`.
 void write_result(const std::string& path, const std::string& text, std::FILE* out) {
     if (path.empty() || path == "-") {
         if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0)
             throw failure("xlatsrc-pack: cannot write to standard output");
         return;
     }
-    const std::string temporary = temporary_name(path);
-    {
-        std::ofstream file(file_path(temporary), std::ios::binary | std::ios::trunc);
-        file.write(text.data(), static_cast<std::streamsize>(text.size()));
-        file.close();
-        if (!file) {
-            std::error_code ignored;
-            fs::remove(file_path(temporary), ignored);
-            throw failure(path + ": error: cannot write the file");
-        }
-    }
-    std::error_code error;
-    fs::rename(file_path(temporary), file_path(path), error);
-    if (error) {
-        fs::remove(file_path(temporary), error);
-        throw failure(path + ": error: cannot write the file");
-    }
+    output_file file;
+    if (!file.create(path) || !file.write(text) || !file.commit())
+        throw failure(path + ": error: cannot write the file: " + failure_reason(path));
 }
 
 // A pack that loads: one that a load would stop in is refused.
@@ -110,7 +87,7 @@ std::string take_output(std::vector<std::string>& operands) {
     std::string output;
     for (std::size_t i = 0; i < operands.size(); ++i) {
         if (operands[i] != "-o") continue;
-        if (i + 1 == operands.size()) throw failure(usage);
+        if (i + 1 == operands.size()) throw usage_error();
         output = operands[i + 1];
         operands.erase(operands.begin() + static_cast<std::ptrdiff_t>(i),
                        operands.begin() + static_cast<std::ptrdiff_t>(i + 2));
@@ -119,7 +96,12 @@ std::string take_output(std::vector<std::string>& operands) {
     return output;
 }
 
-void print(std::FILE* stream, const std::string& line) { print_line(stream, line); }
+// Every line names files and may quote a pack's keys, values and locale
+// name (in a fault's reason): on a terminal their controls are escaped, so
+// that a downloaded pack cannot rewrite what the check shows.
+void print(std::FILE* stream, std::string_view line) {
+    print_line(stream, shown_on_terminal(platform::is_terminal(stream), line, utf8_encoding()));
+}
 
 // The diagnostics are the check's result: they go to `out`.
 int check(const std::vector<std::string>& files, std::FILE* out) {
@@ -147,7 +129,7 @@ int word_lists(std::vector<std::string> operands, std::FILE* out) {
         check_only = true;
         operands.erase(operands.begin());
     }
-    if (operands.size() != 1) throw failure(usage);
+    if (operands.size() != 1) throw usage_error();
     const std::string& readme = operands[0];
     const std::string directory = readme.substr(0, readme.size() - base_name(readme).size());
     const std::string text = read_text(readme);
@@ -171,7 +153,7 @@ int word_lists(std::vector<std::string> operands, std::FILE* out) {
 }
 
 int dispatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
-    if (args.size() < 2) throw failure(usage);
+    if (args.size() < 2) throw usage_error();
     const std::string& command = args[1];
     std::vector<std::string> operands(args.begin() + 2, args.end());
     if (command == "--help" || command == "-h") {
@@ -184,7 +166,7 @@ int dispatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
         return 0;
     }
     if (command == "check") {
-        if (operands.empty()) throw failure(usage);
+        if (operands.empty()) throw usage_error();
         return check(operands, out);
     }
     if (command == "word-lists") return word_lists(operands, out);
@@ -202,7 +184,7 @@ int dispatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
         write_result(output, convert_pack(from, base_name(operands[0]), to, base_name(operands[1])), out);
         return 0;
     }
-    throw failure(usage);
+    throw usage_error();
 }
 
 }  // namespace
@@ -210,10 +192,11 @@ int dispatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
 int run_pack_command(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
     try {
         return dispatch(args, out, err);
+    } catch (const usage_error&) {
+        std::fputs(usage, err);
+        std::fflush(err);
     } catch (const failure& error) {
-        std::string_view message = error.what();
-        if (message.ends_with('\n')) message.remove_suffix(1);
-        print_line(err, message);
+        print(err, error.what());
     } catch (const std::bad_alloc&) {
         std::fputs("xlatsrc-pack: out of memory\n", err);
     } catch (const std::exception& error) {

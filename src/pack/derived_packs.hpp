@@ -16,8 +16,9 @@ namespace xlatsrc {
 std::vector<const pack_rule*> applying_word_rules(const pack_file& pack);
 
 // Every word rule with key and value swapped, the first native key for a
-// value that several rules share; line 2 kept. A value of one unit would
-// make a character rule: it is left out, with a warning in `notes`.
+// value that several rules share (each other one with a warning in
+// `notes`); line 2 kept. A value of one unit would make a character rule:
+// it is left out, with a warning too.
 // `name` is the pack's file name, for the title line.
 std::string reverse_pack(const pack_file& pack, std::string_view name, std::vector<diagnostic>& notes);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "pack/command.hpp"
+#include "platform/platform.hpp"
 #include "text/utf8_units.hpp"
 
 #ifdef _WIN32
@@ -11,6 +12,7 @@
 // narrow ones would have lost every character of a name that the ANSI code
 // page lacks.
 int wmain(int argc, wchar_t** argv) {
+    xlatsrc::platform::open_standard_streams();
     std::vector<std::string> args;
     for (int i = 0; i < argc; ++i) {
         const std::wstring_view arg(argv[i]);
@@ -20,6 +22,7 @@ int wmain(int argc, wchar_t** argv) {
 }
 #else
 int main(int argc, char** argv) {
+    xlatsrc::platform::open_standard_streams();
     return xlatsrc::run_pack_command(std::vector<std::string>(argv, argv + argc), stdout, stderr);
 }
 #endif

@@ -1,8 +1,10 @@
 #include "pack/pack_file.hpp"
 
-#include <fstream>
+#include <array>
 #include <stdexcept>
 
+#include "platform/failure_reason.hpp"
+#include "platform/platform.hpp"
 #include "tables/definition_reader.hpp"
 #include "tables/definition_stream.hpp"
 #include "text/byte_io.hpp"
@@ -97,17 +99,28 @@ std::string base_name(const std::string& utf8_name) {
 }
 
 std::string read_file_bytes(const std::string& path) {
-    std::ifstream file(file_path(path), std::ios::binary);
+    const platform::native_file file = platform::open_for_reading(path);
+    if (file == platform::no_file) throw std::runtime_error("cannot read the file: " + failure_reason(path));
+    struct closer {
+        platform::native_file file;
+        ~closer() { platform::close_file(file); }
+    } const close{file};
+    const auto too_large = [] {
+        return std::runtime_error("cannot read the file: " + larger_than_text(max_definition_bytes));
+    };
+    // The bound of xlatsrc's own reading, so that a device without end
+    // (/dev/zero) is refused as it refuses it.
+    if (platform::file_size(file).value_or(0) > max_definition_bytes) throw too_large();
     std::string bytes;
-    char block[65536];
-    while (file) {
-        file.read(block, sizeof block);
-        bytes.append(block, static_cast<std::size_t>(file.gcount()));
+    std::array<unsigned char, 1 << 16> block;
+    for (;;) {
+        const auto count = platform::read_some(file, block);
+        // A read that fails (a directory) is not an empty definition file.
+        if (!count) throw std::runtime_error("cannot read the file: " + failure_reason(path));
+        if (*count == 0) return bytes;
+        if (*count > max_definition_bytes - bytes.size()) throw too_large();
+        bytes.append(reinterpret_cast<const char*>(block.data()), *count);
     }
-    // A file that does not open, or a read that fails (a directory), is
-    // not an empty definition file.
-    if (file.bad() || !file.eof()) throw std::runtime_error("cannot read the file");
-    return bytes;
 }
 
 pack_file load_pack_file(const std::string& path) { return read_pack(read_file_bytes(path)); }

@@ -49,10 +49,11 @@ std::filesystem::path file_path(const std::string& utf8_name);
 // The last part of a name in UTF-8 (after the last '/', or '\\' on Windows).
 std::string base_name(const std::string& utf8_name);
 
-// The bytes of a file; throws std::runtime_error("cannot read the file").
+// The bytes of a file of at most max_definition_bytes; throws
+// std::runtime_error("cannot read the file: REASON") when it cannot.
 std::string read_file_bytes(const std::string& path);
 
-// Reads a file from disk; throws std::runtime_error("cannot read the file") when it cannot.
+// Reads a file from disk; throws as read_file_bytes does.
 pack_file load_pack_file(const std::string& path);
 
 // The UTF-8 of UTF-16 text, a zero unit included, a lone surrogate as "?".

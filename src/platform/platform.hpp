@@ -30,6 +30,12 @@ struct file_time {
 
 std::optional<file_time> modification_time(const std::string& path);
 
+// Holds each standard descriptor that the process was started without with
+// the null device, so that no file the program opens later takes its place
+// (a definition file read as standard input, say); reading or writing it
+// still fails as on the closed one. Called first in each program's entry point.
+void open_standard_streams();
+
 native_file open_for_reading(const std::string& path);
 // The process's standard input and output, which the program never closes.
 native_file standard_input();

@@ -97,6 +97,18 @@ native_file open_for_reading(const std::string& path) {
     return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
 }
 
+void open_standard_streams() {
+    // A descriptor that is not open is the lowest free one: opening the null
+    // device fills them in order. Each is opened for the other direction, so
+    // that a read of a closed standard input or a write to a closed standard
+    // output still fails as it would have (EBADF) rather than seeming to work.
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+        if (opened != fd && opened != -1) ::close(opened);
+    }
+}
+
 native_file standard_input() { return STDIN_FILENO; }
 native_file standard_output() { return STDOUT_FILENO; }
 

@@ -185,6 +185,10 @@ native_file open_for_reading(const std::string& path) {
     return handle == INVALID_HANDLE_VALUE ? no_file : file_of(handle);
 }
 
+// A Windows handle takes no standard stream's place: a missing stream is
+// a null handle, which the calls on it refuse.
+void open_standard_streams() {}
+
 native_file standard_input() { return file_of(GetStdHandle(STD_INPUT_HANDLE)); }
 native_file standard_output() { return file_of(GetStdHandle(STD_OUTPUT_HANDLE)); }
 

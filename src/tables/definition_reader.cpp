@@ -96,7 +96,7 @@ void read_definition_rules(definition_stream& stream, const narrow_encoder& defi
             words.push_back({std::u16string(key), to_narrow(value, definition)});
     }
 } catch (const std::bad_alloc&) {
-    throw std::runtime_error("Cannot read file.");  // the file is more than memory holds
+    throw definition_read_error("its rules need more memory than is left");
 }
 
 }  // namespace xlatsrc

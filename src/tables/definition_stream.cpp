@@ -1,6 +1,9 @@
 #include "tables/definition_stream.hpp"
 
 #include <new>
+#include <optional>
+#include <span>
+#include <utility>
 #include <stdexcept>
 
 #include "text/decoder.hpp"
@@ -36,13 +39,36 @@ std::u16string utf16_units(std::string_view bytes, bool little_endian) {
     return units;
 }
 
-[[noreturn]] void fail_to_read() { throw std::runtime_error("Cannot read file."); }
+// A source that counts the bytes it has served.
+class counted_source final : public byte_source {
+public:
+    explicit counted_source(byte_source& source) : source_(source) {}
+    std::optional<std::size_t> read(std::span<unsigned char> buffer) override {
+        const auto count = source_.read(buffer);
+        if (count) served += *count;
+        return count;
+    }
+    std::uint64_t served = 0;
+
+private:
+    byte_source& source_;
+};
 
 }  // namespace
 
+std::string larger_than_text(std::uint64_t limit) {
+    static constexpr std::pair<std::uint64_t, const char*> units[] = {
+        {std::uint64_t{1} << 30, " GiB"}, {std::uint64_t{1} << 20, " MiB"}, {std::uint64_t{1} << 10, " KiB"}};
+    for (const auto& [size, name] : units)
+        if (limit >= size && limit % size == 0) return "the file is larger than " + std::to_string(limit / size) + name;
+    return "the file is larger than " + std::to_string(limit) + " bytes";
+}
+
 definition_stream::definition_stream(byte_source& file, std::uint64_t limit) try {
-    const auto bytes = read_all(file, limit);
-    if (!bytes) fail_to_read();
+    counted_source counted(file);
+    const auto bytes = read_all(counted, limit);
+    // read_all gives up on the block that would pass the limit, once served.
+    if (!bytes) throw definition_read_error(counted.served > limit ? larger_than_text(limit) : "");
     const auto [format, skip] = recognise(*bytes);
     format_ = format;
     const std::string_view text = std::string_view(*bytes).substr(std::min(skip, bytes->size()));
@@ -62,7 +88,7 @@ definition_stream::definition_stream(byte_source& file, std::uint64_t limit) try
         if (const auto malformed = finder.finish()) invalid_bytes_ = malformed->bytes;
     }
 } catch (const std::bad_alloc&) {
-    fail_to_read();  // the definition file's own message: too large to be held
+    throw definition_read_error("the file is larger than the memory left to hold it");
 }
 
 std::size_t definition_stream::filled_lines_left() const {

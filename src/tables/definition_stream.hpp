@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -17,11 +18,28 @@ enum class definition_encoding { utf16le, utf16be, utf8 };
 // that goes on past it (a device that never ends) is refused.
 inline constexpr std::uint64_t max_definition_bytes = std::uint64_t{1} << 30;
 
+// Why a file of more than `limit` bytes is refused: "the file is larger
+// than 1 GiB".
+std::string larger_than_text(std::uint64_t limit);
+
+// "Cannot read file.", with the reason where it is the file's own (too large
+// to be read) rather than the system's, which the caller has.
+class definition_read_error : public std::runtime_error {
+public:
+    explicit definition_read_error(std::string reason)
+        : std::runtime_error("Cannot read file."), reason_(std::move(reason)) {}
+    // Empty when a read failed: the system's reason is the file's to tell.
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string reason_;
+};
+
 class definition_stream {
 public:
-    // Reads the whole file. Throws "Cannot read file." when that fails, when
-    // the file holds more than `limit` bytes (checked before more are kept)
-    // and when memory runs out for it.
+    // Reads the whole file. Throws definition_read_error when that fails,
+    // when the file holds more than `limit` bytes (checked before more are
+    // kept) and when memory runs out for it.
     explicit definition_stream(byte_source& file, std::uint64_t limit = max_definition_bytes);
 
     definition_encoding format() const { return format_; }

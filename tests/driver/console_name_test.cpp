@@ -29,6 +29,9 @@ TEST(console_name, escapes_control_characters_only) {
         {"a Shift JIS trail byte like a control", find_code_page(932), "\x81\x7f", "\x81\x7f"},
         {"a control in Shift JIS", find_code_page(932), "a\x1b", "a\\033"},
         {"backslashes stay", &utf8, "C:\\dir\\x.c", "C:\\dir\\x.c"},
+        {"a right-to-left override", &utf8, "a\u202Etxt.exe", "a\\342\\200\\256txt.exe"},
+        {"an isolate and its end", &utf8, "\u2067x\u2069", "\\342\\201\\247x\\342\\201\\251"},
+        {"punctuation beside the overrides", &utf8, "a\u2014b\u2070", "a\u2014b\u2070"},
     };
     for (const escape_case& c : cases) {
         ASSERT_NE(c.console, nullptr) << c.name;

@@ -170,6 +170,20 @@ TEST(diagnostics_e2e, a_missing_definition_name_lists_every_place_tried) {
     EXPECT_TRUE(result.errors.ends_with(", rus.def (No such file or directory)\n")) << result.errors;
 }
 
+// A definition file past the bound of what is read says why it is refused:
+// the system has no reason to give. Sparse, so that nothing is written.
+TEST(diagnostics_e2e, a_definition_file_past_the_bound_says_so) {
+    temp_dir dir;
+    write_file(dir / "in.c", "x");
+    write_file(dir / "d.def", "");
+    fs::resize_file(dir / "d.def", (std::uint64_t{1} << 30) + 1);
+    const auto result = run_xlatsrc(dir, {"in.c", "out.c", "d.def"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, banner + "Processing: in.c\nCannot read file.\n");
+    EXPECT_EQ(result.errors, "xlatsrc: d.def: error: cannot read the definition file: the file is larger than 1 GiB\n");
+    EXPECT_FALSE(fs::exists(dir / "out.c"));
+}
+
 // The Windows program takes its locale from the code page, never "C".
 #ifndef _WIN32
 // Runs that succeed: standard error stays empty, or holds the one warning.

@@ -199,5 +199,18 @@ INSTANTIATE_TEST_SUITE_P(cases, concurrent_runs, testing::Bool(), [](const auto&
     return std::string(info.param ? "on_one_output" : "on_distinct_outputs");
 });
 
+// Started without standard input, the program must not take the first file
+// it opens (the definition file) for it: the input cannot be read, and no
+// output is made of it.
+TEST_F(faults, a_closed_standard_input_is_no_input) {
+    const process_result result = run_process({"/bin/sh", "-c", "exec \"$0\" - out.c defs.def <&-", xlatsrc_binary()},
+                                              xlatsrc_options(dir));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.errors.find("xlatsrc: -: error: cannot read the input file: Bad file descriptor"),
+              std::string::npos)
+        << result.errors;
+    EXPECT_FALSE(fs::exists(dir / "out.c"));
+}
+
 }  // namespace
 }  // namespace xlatsrc::test

@@ -12,6 +12,7 @@
 
 #include "launcher/columns.hpp"
 #include "launcher/launcher_test_support.hpp"
+#include "support/terminal.hpp"
 #include "translate/plain_translation.hpp"
 
 namespace xlatsrc::test {
@@ -364,6 +365,42 @@ TEST(launcher_e2e, a_word_is_named_as_the_user_wrote_it_there) {
         << run.output;
     EXPECT_NE(run.output.find("main.c:2:41: warning: passing argument 1 of ‘printf’"), std::string::npos)
         << run.output;
+}
+
+// The launcher's own error lines quote keys and file names: escaped where
+// standard error is a terminal, byte for byte in a pipe. (The compiler's
+// lines are the mapper's.)
+TEST(launcher_e2e, its_own_error_lines_are_escaped_on_a_terminal_only) {
+    struct quoted_case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string raw;
+        std::string escaped;
+    };
+    const quoted_case cases[] = {
+        {"a key of a definition file that does not load", {"--def", "evil.def", "cc", "-c", "m.c"},
+         "the key \"\x1b[2K\x1b[32mok", "the key \"\\033[2K\\033[32mok"},
+        {"a definition name", {"--def", "no\x1b[2K.def", "cc", "-c", "m.c"}, "no\x1b[2K.def",
+         "no\\033[2K.def"},
+        {"a source that does not translate", {"--def", "good.def", "cc", "-c", "m\x1b[2K.c"}, "m\x1b[2K.c:1:",
+         "m\\033[2K.c:1:"},
+    };
+    for (const quoted_case& c : cases) {
+        temp_dir dir;
+        write_file(dir / "evil.def", "\xEF\xBB\xBFt\n\n\x1b[2K\x1b[32mok\n\nx\ny\n");
+        write_file(dir / "good.def", "\xEF\xBB\xBFt\n\nцел\nint\n");
+        write_file(dir / "m.c", "int x;\n");
+        write_file(dir / "m\x1b[2K.c", "цел \xFF;\n");
+        std::vector<std::string> argv = {XLATSRC_CC_BINARY};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const std::string shown =
+            run_on_terminal(argv, {{"LC_ALL", "C.UTF-8"}, {"TMPDIR", dir.path().string()}}, dir.path().string());
+        EXPECT_NE(shown.find(c.escaped), std::string::npos) << c.name << ": " << shown;
+        EXPECT_EQ(shown.find('\x1b'), std::string::npos) << c.name;
+        const auto piped = run_launcher(dir, c.args);
+        EXPECT_NE(piped.status, 0) << c.name;
+        EXPECT_NE(piped.output.find(c.raw), std::string::npos) << c.name << ": " << piped.output;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // exact diagnostics it must give; and the program's status and output.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+
 #include "e2e/xlatsrc_run.hpp"
 #include "pack/check.hpp"
 #include "pack/pack_file.hpp"
@@ -190,6 +193,18 @@ TEST(check_program, reports_each_file_and_fails_only_on_errors) {
     const std::string output = console_text(both.output);
     EXPECT_NE(output.find("broken.def:3: error: the key 'цел ' is not one word"), std::string::npos) << output;
     EXPECT_NE(output.find("missing.def: error: cannot read the file"), std::string::npos) << output;
+}
+
+// A file past the bound of what xlatsrc reads is refused as xlatsrc refuses
+// it, before memory runs out (sparse, so that nothing is written).
+TEST(check_program, refuses_a_file_past_the_bound) {
+    temp_dir dir;
+    write_file(dir / "huge.def", "");
+    std::filesystem::resize_file(dir / "huge.def", (std::uint64_t{1} << 30) + 1);
+    const process_options options{{{"LC_ALL", "C.UTF-8"}}, dir.path().string(), {}};
+    const auto result = run_process({pack_program(), "check", "huge.def"}, options);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(console_text(result.output), "huge.def: error: cannot read the file: the file is larger than 1 GiB\n");
 }
 
 // A file named in any script is found, and named so in the diagnostics

@@ -33,14 +33,22 @@ TEST(convert, maps_each_key_through_its_english_word) {
     EXPECT_EQ(rules_of(text), "цел\n整型\nпока\n只要\nглавная\nmain\nещё\n只要\n");
 }
 
-TEST(reverse, swaps_the_rules_that_apply_and_warns_of_one_unit_values) {
+// What the reverse cannot hold it says: a value of one character, and each
+// further native key of a shared value (two spellings of one letter as well
+// as two words).
+TEST(reverse, swaps_the_rules_that_apply_and_warns_of_what_it_leaves_out) {
     std::vector<diagnostic> notes;
-    const std::string text =
-        reverse_pack(pack_of("цел\nint\nцел\nlong\nцелое\nint\nикс\nx\nж\nzh\n"), "ru.def", notes);
-    EXPECT_EQ(rules_of(text), "int\nцел\n");
-    ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(format_diagnostic("ru.def", notes[0]),
-              "ru.def:10: warning: the value 'x' of 'икс' is one character and cannot be a word rule's key; left out");
+    const std::string text = reverse_pack(
+        pack_of("цел\nint\nцел\nlong\nцелое\nint\nикс\nx\nж\nzh\nтс\nts\nц̆\nts\n"), "ru.def", notes);
+    EXPECT_EQ(rules_of(text), "int\nцел\nts\nтс\n");
+    std::string shown;
+    for (const diagnostic& d : notes) shown += format_diagnostic("ru.def", d) + "\n";
+    EXPECT_EQ(shown,
+              "ru.def:8: warning: the value 'int' of 'целое' is also that of 'цел' on line 3, which the reverse "
+              "keeps; 'целое' is left out\n"
+              "ru.def:10: warning: the value 'x' of 'икс' is one character and cannot be a word rule's key; left out\n"
+              "ru.def:16: warning: the value 'ts' of 'ц̆' is also that of 'тс' on line 13, which the reverse "
+              "keeps; 'ц̆' is left out\n");
 }
 
 // A conversion that cannot be made leaves the output as it was.

@@ -11,6 +11,10 @@ xlatsrc_test(pack_tool_tests SOURCES
     pack/word_units_test.cpp
     LIBRARIES xlatsrc_pack
 )
+if(NOT WIN32)
+    # Devices, links and modes of the written files, and pseudo-terminals, are POSIX's.
+    target_sources(pack_tool_tests PRIVATE pack/pack_output_test.cpp pack/pack_terminal_test.cpp)
+endif()
 target_compile_definitions(pack_tool_tests PRIVATE
     XLATSRC_PACK_TOOL="$<TARGET_FILE:xlatsrc-pack>"
     XLATSRC_EXAMPLES="${example_list}"

@@ -37,8 +37,9 @@ TEST(definition_bound, a_file_without_end_is_cannot_read_file_once_past_the_boun
     try {
         definition_stream stream(endless, limit);
         FAIL() << "no failure";
-    } catch (const std::runtime_error& failure) {
+    } catch (const definition_read_error& failure) {
         EXPECT_STREQ(failure.what(), "Cannot read file.");
+        EXPECT_EQ(failure.reason(), "the file is larger than 3 MiB");
     }
     EXPECT_GT(endless.served, limit);
     EXPECT_LE(endless.served, 2 * limit);

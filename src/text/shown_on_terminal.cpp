@@ -1,4 +1,6 @@
-#include "driver/console_name.hpp"
+#include "text/shown_on_terminal.hpp"
+
+#include <cstdint>
 
 #include "text/decoder.hpp"
 
@@ -8,15 +10,31 @@ namespace {
 
 bool is_control(char16_t unit) { return unit < 0x20 || (unit >= 0x7F && unit <= 0x9F); }
 
+std::uint8_t byte_at(std::string_view text, std::size_t i) {
+    return i < text.size() ? static_cast<std::uint8_t>(text[i]) : 0;
+}
+
+// The UTF-8 controls from a lead byte on: U+0080-U+009F (C2 80 to C2 9F)
+// and the bidirectional embeddings, overrides and isolates U+202A-U+202E
+// (E2 80 AA to AE) and U+2066-U+2069 (E2 81 A6 to A9), which reorder what
+// follows them on the line.
+std::size_t utf8_control_at(std::string_view text, std::size_t i) {
+    const std::uint8_t lead = byte_at(text, i), second = byte_at(text, i + 1), third = byte_at(text, i + 2);
+    if (lead == 0xC2 && second >= 0x80 && second <= 0x9F) return 2;
+    if (lead != 0xE2) return 0;
+    if (second == 0x80 && third >= 0xAA && third <= 0xAE) return 3;
+    if (second == 0x81 && third >= 0xA6 && third <= 0xA9) return 3;
+    return 0;
+}
+
 // How many bytes of `name` from `i` on make one control character; 0 when
 // they make none.
 std::size_t control_at(std::string_view name, std::size_t i, const encoding& console) {
     const auto byte = static_cast<unsigned char>(name[i]);
     if (byte < 0x80) return is_control(byte) ? 1 : 0;
     switch (console.kind) {
-    case encoding_kind::utf8:  // U+0080-U+009F: C2 80 to C2 9F
-        return byte == 0xC2 && i + 1 < name.size() && (static_cast<unsigned char>(name[i + 1]) & 0xE0) == 0x80 ? 2
-                                                                                                               : 0;
+    case encoding_kind::utf8:
+        return utf8_control_at(name, i);
     case encoding_kind::single_byte:
         return is_control(unit_of_single_byte(console, byte)) ? 1 : 0;
     default:
