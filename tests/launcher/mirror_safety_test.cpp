@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,8 @@ const std::string header = "#определить ОДИН 0\n";
 
 // The launcher run in `cwd` with `args`, its mirror in `temporary`.
 process_result launch_in(const fs::path& cwd, const fs::path& temporary, const std::vector<std::string>& args,
-                         std::vector<std::pair<std::string, std::string>> environment = {}) {
+                         std::vector<std::pair<std::string, std::string>> environment = {},
+                         std::optional<unsigned long long> file_size_limit = std::nullopt) {
     std::vector<std::string> argv = {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", XLATSRC_CC_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
     environment.emplace_back("LC_ALL", "C.UTF-8");
@@ -32,6 +34,7 @@ process_result launch_in(const fs::path& cwd, const fs::path& temporary, const s
     process_options options;
     options.environment = std::move(environment);
     options.working_directory = cwd.string();
+    options.file_size_limit = file_size_limit;
     return run_process(argv, options);
 }
 
@@ -156,6 +159,35 @@ TEST(launcher_mirror, only_the_users_headers_are_translated) {
         EXPECT_EQ(built.status, 0) << built.output;
         EXPECT_EQ(read_file(dir / "lib/lib.h"), c.header);
     }
+}
+
+// Deeper than any compiler goes: the compiler says so, the launcher lives.
+TEST(launcher_mirror, an_include_chain_of_any_depth_is_the_compilers_to_refuse) {
+    temp_dir dir;
+    constexpr int depth = 40000;
+    for (int i = 0; i < depth; ++i)
+        write_file(dir / ("h" + std::to_string(i) + ".h"), "#включить \"h" + std::to_string(i + 1) + ".h\"\n");
+    write_file(dir / ("h" + std::to_string(depth) + ".h"), "");
+    write_file(dir / "main.c", "#включить \"h0.h\"\nцел главная(пусто) { вернуть 0; }\n");
+    const auto built = run_launcher(dir, {"--def", pack_path("ru"), "gcc", "-c", "main.c"});
+    EXPECT_EQ(built.status, 1);
+    EXPECT_NE(built.output.find("h198.h:1:19: error: #include nested depth 200 exceeds maximum of 200"),
+              std::string::npos)
+        << built.output.substr(built.output.size() - std::min<std::size_t>(built.output.size(), 2000));
+}
+
+// A full disk, here a limit on the size of files.
+TEST(launcher_mirror, a_copy_that_cannot_be_written_is_reported_with_the_reason) {
+    temp_dir dir;
+    write_file(dir / "main.c", "цел главная(пусто) { вернуть 0; }\n");
+    const auto built = launch_in(dir.path(), dir.path(), {"--def", pack_path("ru"), "gcc", "-c", "main.c"}, {}, 16);
+    EXPECT_EQ(built.status, 1);
+    const std::string own = (dir.path() / ("xlatsrc-cc-" + std::to_string(::geteuid()))).string();
+    EXPECT_TRUE(built.output.starts_with(
+        "main.c: error: Cannot write the translated copy in the launcher's temporary directory " + own + "/"))
+        << built.output;
+    EXPECT_TRUE(built.output.ends_with(": File too large\n")) << built.output;
+    EXPECT_EQ(list_directory(own), "");
 }
 
 }  // namespace
