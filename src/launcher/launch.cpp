@@ -170,6 +170,20 @@ std::optional<std::string> output_over_source(const compile_command& command, co
     return std::nullopt;
 }
 
+// The -ffile-prefix-map options that give each mirror directory the user's
+// name, longer prefixes later: GCC takes the last that matches, Clang the
+// longest.
+std::vector<std::string> prefix_maps(const mirror_tree& mirror) {
+    std::vector<std::pair<std::string, std::string>> spellings(mirror.directory_spellings().begin(),
+                                                               mirror.directory_spellings().end());
+    if (!mirror.directory_spellings().contains(mirror.mirror_of(""))) spellings.emplace_back(mirror.mirror_of(""), "");
+    std::stable_sort(spellings.begin(), spellings.end(),
+                     [](const auto& a, const auto& b) { return a.first.size() < b.first.size(); });
+    std::vector<std::string> maps{"-ffile-prefix-map=" + mirror.root() + "/abs="};
+    for (const auto& [mirrored, user] : spellings) maps.push_back("-ffile-prefix-map=" + mirrored + "=" + user);
+    return maps;
+}
+
 // The command to run: the sources translated in the mirror, each include
 // directory searched in the mirror and then as it stands (for what the
 // launcher did not translate: a name made by a macro), and for GCC and
@@ -199,15 +213,8 @@ std::vector<std::string> mirrored_command(const compile_command& command, const 
         if (!command.colour_chosen && errors_go_to_colour_terminal()) out.push_back("-fdiagnostics-color=always");
         // __FILE__ and the debugging information name the user's files,
         // which outlive the mirror.
-        // Longer prefixes later: GCC takes the last that matches, Clang the longest.
-        std::vector<std::pair<std::string, std::string>> maps(mirror.directory_spellings().begin(),
-                                                              mirror.directory_spellings().end());
-        std::stable_sort(maps.begin(), maps.end(),
-                         [](const auto& a, const auto& b) { return a.first.size() < b.first.size(); });
-        out.push_back("-ffile-prefix-map=" + mirror.root() + "/abs=");
-        if (!mirror.directory_spellings().contains(mirror.mirror_of("")))
-            out.push_back("-ffile-prefix-map=" + mirror.mirror_of("") + "=");
-        for (const auto& [mirrored, user] : maps) out.push_back("-ffile-prefix-map=" + mirrored + "=" + user);
+        const std::vector<std::string> maps = prefix_maps(mirror);
+        out.insert(out.end(), maps.begin(), maps.end());
     }
     // Headers beside the user's files that are not the user's.
     for (const std::string& dir : mirror.outside_quote_dirs()) {
