@@ -182,7 +182,18 @@ void mirror_tree::add_spelling(const std::string& mirror_dir, std::string_view u
 }
 
 std::string mirror_tree::key_of(std::string_view mirror_path) const {
-    return std::filesystem::path(mirror_path).lexically_normal().string();
+    if (links_.empty()) return std::filesystem::path(mirror_path).lexically_normal().string();
+    // As the system resolves it: ".." after a link leads from where the link leads.
+    std::filesystem::path resolved;
+    for (const auto& part : std::filesystem::path(mirror_path)) {
+        if (part == "..") {
+            resolved = resolved.parent_path();
+        } else if (part != "." && !part.empty()) {
+            resolved /= part;
+            if (const auto link = links_.find(resolved.string()); link != links_.end()) resolved = link->second;
+        }
+    }
+    return resolved.string();
 }
 
 const translated_file* mirror_tree::find(std::string_view printed) const {
@@ -239,6 +250,45 @@ const translated_file& mirror_tree::translate(const std::string& spelling,
     return *first;
 }
 
+std::string mirror_tree::mirror_directory_of(const std::filesystem::path& real) const {
+    std::string mirror = root_ + "/abs" + inside_tree(real.string());
+    while (mirror.ends_with('/') || (windows_paths && mirror.ends_with('\\'))) mirror.pop_back();
+    return mirror;
+}
+
+void mirror_tree::mirror_way(const std::string& base, std::string_view name) {
+    // The compiler opens the mirror of `base` followed by `name`: each
+    // directory on the way is made there, and a link to a directory of the
+    // user's becomes a link to that directory's mirror, so that ".." after
+    // it leads where it leads for the user.
+    std::error_code error;
+    std::filesystem::path user = std::filesystem::canonical(base.empty() ? "." : base, error);
+    if (error) return;
+    const std::string_view way = directory_of(name);
+    for (const auto& part : std::filesystem::path(std::string(way))) {
+        const std::string step = part.string();
+        if (step.empty() || step == "." || step == "/" || (windows_paths && step == "\\")) continue;
+        if (step == "..") {
+            user = user.parent_path();
+            continue;
+        }
+        const std::string here = mirror_directory_of(user).substr(root_.size() + 1);
+        std::filesystem::path next = user / part;
+        if (std::filesystem::is_symlink(next, error)) {
+            next = std::filesystem::canonical(next, error);
+            if (error) return;
+            const std::string target = mirror_directory_of(next);
+            if (!platform::make_directories_below(root_, target.substr(root_.size() + 1)) ||
+                !platform::link_below(root_, here, step, target))
+                return;
+            links_.emplace(root_ + "/" + here + "/" + step, target);
+        } else if (!platform::make_directories_below(root_, here + "/" + step)) {
+            return;
+        }
+        user = std::move(next);
+    }
+}
+
 std::vector<std::string> mirror_tree::users_headers(const translated_file& file,
                                                    const std::vector<std::string>& quote_dirs,
                                                    const std::vector<std::string>& include_dirs) {
@@ -247,15 +297,18 @@ std::vector<std::string> mirror_tree::users_headers(const translated_file& file,
     // -I directories. What none of them holds is the system's.
     std::vector<std::string> headers;
     for (const include_directive& include : find_includes(file.output)) {
-        std::vector<std::string> candidates;
+        std::vector<std::string> bases;  // the directories searched, in order
         if (include.quoted) {
-            candidates.push_back(joined(directory_of(file.spelling), include.name));
-            for (const std::string& dir : quote_dirs) candidates.push_back(joined(dir, include.name));
+            bases.emplace_back(directory_of(file.spelling));
+            bases.insert(bases.end(), quote_dirs.begin(), quote_dirs.end());
         }
-        for (const std::string& dir : include_dirs) candidates.push_back(joined(dir, include.name));
+        bases.insert(bases.end(), include_dirs.begin(), include_dirs.end());
+        std::vector<std::string> candidates;
+        for (const std::string& base : bases) candidates.push_back(joined(base, include.name));
         const auto found = std::find_if(candidates.begin(), candidates.end(), is_file);
         if (found == candidates.end()) continue;
         if (is_users(*found)) {
+            mirror_way(bases[static_cast<std::size_t>(found - candidates.begin())], include.name);
             headers.push_back(*found);
         } else if (include.quoted && found == candidates.begin()) {
             // Beside the user's file, not in the mirror: the compiler looks

@@ -95,6 +95,8 @@ private:
     std::vector<std::string> users_headers(const translated_file& file, const std::vector<std::string>& quote_dirs,
                                            const std::vector<std::string>& include_dirs);
     void add_spelling(const std::string& mirror_dir, std::string_view user_dir);
+    std::string mirror_directory_of(const std::filesystem::path& real) const;
+    void mirror_way(const std::string& base, std::string_view name);
 
     std::string root_;
     std::string cwd_;  // the mirror of the current directory, with its slash
@@ -104,6 +106,7 @@ private:
     std::map<std::string, std::string> spellings_;  // a mirror directory with its slash: the user's
     std::map<std::string, std::string> directories_;  // an include directory: its mirror
     std::vector<std::string> outside_quote_dirs_;
+    std::map<std::string, std::string> links_;  // a link that mirror_way made: the mirror it leads to
 };
 
 // The line starts of `text`: 0, and the place after each '\n'.

@@ -106,6 +106,11 @@ bool write_below(const std::string& root, const std::string& relative, std::stri
 // Makes the directory `relative` below `root` and those on the way, as
 // write_below does. False on failure.
 bool make_directories_below(const std::string& root, const std::string& relative);
+// Makes `name` in the directory `relative` below `root` (made as
+// write_below makes it) a symbolic link to `target`, or finds it one
+// already. False on failure, and on Windows, which the mirror does without.
+bool link_below(const std::string& root, const std::string& relative, const std::string& name,
+                const std::string& target);
 
 // The absolute path of the running program's own file, with symbolic links
 // resolved (whatever argument 0 says); nothing when the system cannot tell.

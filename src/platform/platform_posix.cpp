@@ -352,6 +352,23 @@ bool make_directories_below(const std::string& root, const std::string& relative
     return true;
 }
 
+bool link_below(const std::string& root, const std::string& relative, const std::string& name,
+                const std::string& target) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+        errno = EINVAL;
+        return false;
+    }
+    const int dir = open_below(root, relative);
+    if (dir < 0) return false;
+    bool linked = ::symlinkat(target.c_str(), dir, name.c_str()) == 0;
+    if (!linked && errno == EEXIST) {
+        struct stat status;
+        linked = ::fstatat(dir, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode);
+    }
+    ::close(dir);
+    return linked;
+}
+
 std::optional<std::string> executable_path() {
     // Linux names the program's file in /proc; elsewhere the link is
     // missing and the installed data directory is not looked for.

@@ -402,6 +402,8 @@ bool make_directories_below(const std::string& root, const std::string& relative
     return path.size() == root_length || make_directories(path, root_length + 1);
 }
 
+bool link_below(const std::string&, const std::string&, const std::string&, const std::string&) { return false; }
+
 std::optional<std::string> executable_path() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {

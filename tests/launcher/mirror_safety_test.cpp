@@ -119,6 +119,27 @@ TEST(launcher_mirror, nothing_is_written_where_a_climbing_path_would_lead) {
     EXPECT_EQ(list_directory(planted), "");
 }
 
+// A link in the user's tree to a directory of theirs: the mirror has a link
+// of its own there, so ".." after it leads where it does for the user, and
+// diagnostics keep the user's path and columns.
+TEST(launcher_mirror, a_linked_directory_leads_where_it_does_for_the_user) {
+    temp_dir dir;
+    fs::create_directories(dir.path() / "deep/real");
+    fs::create_directory_symlink("deep/real", dir.path() / "vendor");
+    write_file(dir / "deep/real/x.h", "#определить ОДИН 1\n");
+    write_file(dir / "deep/y.h", "цел ф(пусто) { вернуть 0; }\n");
+    write_file(dir / "main.c",
+               "#включить \"vendor/x.h\"\n#включить \"vendor/../y.h\"\nцел главная(пусто) { вернуть ОДИН; }\n");
+    const auto built = run_launcher(dir, {"--def", pack_path("ru"), "gcc", "-c", "main.c"});
+    EXPECT_EQ(built.status, 0) << built.output;
+
+    write_file(dir / "deep/y.h", "цел ф(пусто) { вернутъ 0; }\n");
+    const auto failed = run_launcher(dir, {"--def", pack_path("ru"), "gcc", "-c", "main.c"});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.output.find("\nvendor/../y.h:1:16: error: ‘вернутъ’ undeclared"), std::string::npos)
+        << failed.output;
+}
+
 // A library's headers are the compiler's, whichever option names their
 // directory; the user's are translated, also from a directory that
 // --user-dir or XLATSRC_USER_DIRS adds.
