@@ -15,9 +15,11 @@
 #include "launcher/diagnostic_mapper.hpp"
 #include "launcher/files.hpp"
 #include "launcher/launcher_options.hpp"
+#include "launcher/mirror_directory.hpp"
 #include "launcher/mirror_tree.hpp"
 #include "launcher/process.hpp"
 #include "platform/platform.hpp"
+#include "tables/definition_path.hpp"
 #include "text/locale.hpp"
 #include "text/located_error.hpp"
 #include "text/shown_on_terminal.hpp"
@@ -27,10 +29,13 @@ namespace xlatsrc {
 namespace {
 
 constexpr const char* usage =
-    "Usage: xlatsrc-cc [--def FILE] [--locale NAME] [--keep DIR] COMPILER [ARG...]\n"
+    "Usage: xlatsrc-cc [--def FILE] [--locale NAME] [--keep DIR] [--user-dir DIR]... COMPILER [ARG...]\n"
     "Translates the C and C++ sources on the compiler's command line, and the headers they\n"
     "include from the user's directories, runs the compiler on the translation, and reports\n"
-    "its diagnostics at the user's files, lines and columns in the user's own words.\n";
+    "its diagnostics at the user's files, lines and columns in the user's own words.\n"
+    "The user's directories: the current one, those of the sources, each --user-dir DIR and\n"
+    "those that XLATSRC_USER_DIRS lists, with what lies below them; other headers are left\n"
+    "to the compiler as they are.\n";
 
 void print(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stderr);
@@ -48,22 +53,6 @@ void print_line(std::string_view line) {
 }
 
 void print_error(std::string_view message) { print_line("xlatsrc-cc: error: " + std::string(message)); }
-
-// Removes the mirror tree when the run ends, unless it is to be kept.
-class mirror_cleanup {
-public:
-    mirror_cleanup(std::string root, bool keep) : root_(std::move(root)), keep_(keep) {}
-    mirror_cleanup(const mirror_cleanup&) = delete;
-    mirror_cleanup& operator=(const mirror_cleanup&) = delete;
-    ~mirror_cleanup() {
-        std::error_code error;
-        if (!keep_) std::filesystem::remove_all(root_, error);
-    }
-
-private:
-    std::string root_;
-    bool keep_;
-};
 
 std::vector<std::string> paths_of(const compile_command& command, const std::vector<path_argument>& dirs) {
     std::vector<std::string> paths;
@@ -144,9 +133,10 @@ std::string definition_file(const launcher_options& options, const std::string& 
     return std::filesystem::absolute(*path, error).string();
 }
 
-// The mirror's root: --keep's directory, or a private one of its own.
+// The mirror's root: --keep's directory, or a private one of its own,
+// held in `held` for the run.
 std::string mirror_root(const launcher_options& options, const compile_command& command,
-                        const std::string& definition_path) {
+                        const std::string& definition_path, std::optional<mirror_directory>& held) {
     if (options.keep) {
         std::error_code error;
         std::filesystem::create_directories(*options.keep, error);
@@ -154,8 +144,54 @@ std::string mirror_root(const launcher_options& options, const compile_command& 
         while (root.size() > 1 && root.ends_with('/')) root.pop_back();
         return root;
     }
-    if (auto made = make_mirror_directory(mirror_name(command.args, definition_path))) return *made;
-    throw std::runtime_error("cannot create a directory for the translated files");
+    return held.emplace(mirror_name(command.args, definition_path)).path();
+}
+
+// The directories whose files are the user's: the current one, the
+// sources', --user-dir's and XLATSRC_USER_DIRS's.
+std::vector<std::string> user_directories(const launcher_options& options, const compile_command& command) {
+    std::vector<std::string> dirs{"."};
+    for (const std::size_t source : command.sources) {
+        const std::string parent = std::filesystem::path(command.args[source]).parent_path().string();
+        dirs.push_back(parent.empty() ? "." : parent);
+    }
+    dirs.insert(dirs.end(), options.user_dirs.begin(), options.user_dirs.end());
+    const char* listed = std::getenv("XLATSRC_USER_DIRS");
+    const char separator = native_path_style == path_style::windows ? ';' : ':';
+    for (std::string_view rest = listed != nullptr ? listed : ""; !rest.empty();) {
+        const std::size_t end = rest.find(separator);
+        if (end != 0) dirs.emplace_back(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    return dirs;
+}
+
+// The output or dependency file that is one of the files the compile
+// translates, where there is one; the compiler, seeing only the mirror,
+// would write over it.
+std::optional<std::string> output_over_source(const compile_command& command, const mirror_tree& mirror) {
+    for (const auto& output : {command.output, command.dependency_file}) {
+        if (!output) continue;
+        for (const auto& [key, file] : mirror.files()) {
+            std::error_code error;
+            if (std::filesystem::equivalent(*output, file->spelling, error)) return file->spelling;
+        }
+    }
+    return std::nullopt;
+}
+
+// The -ffile-prefix-map options that give each mirror directory the user's
+// name, longer prefixes later: GCC takes the last that matches, Clang the
+// longest.
+std::vector<std::string> prefix_maps(const mirror_tree& mirror) {
+    std::vector<std::pair<std::string, std::string>> spellings(mirror.directory_spellings().begin(),
+                                                               mirror.directory_spellings().end());
+    if (!mirror.directory_spellings().contains(mirror.mirror_of(""))) spellings.emplace_back(mirror.mirror_of(""), "");
+    std::stable_sort(spellings.begin(), spellings.end(),
+                     [](const auto& a, const auto& b) { return a.first.size() < b.first.size(); });
+    std::vector<std::string> maps{"-ffile-prefix-map=" + mirror.root() + "/abs="};
+    for (const auto& [mirrored, user] : spellings) maps.push_back("-ffile-prefix-map=" + mirrored + "=" + user);
+    return maps;
 }
 
 // The command to run: the sources translated in the mirror, each include
@@ -174,12 +210,10 @@ std::vector<std::string> mirrored_command(const compile_command& command, const 
             continue;
         }
         const auto dir = std::find_if(dirs.begin(), dirs.end(), [&](const path_argument& d) { return d.index == i; });
-        if (dir != dirs.end()) {
+        const auto mirrored = dir != dirs.end() ? mirror.directory_mirror(arg.substr(dir->offset)) : std::nullopt;
+        if (mirrored) {
             const std::string option = dir->offset > 0 ? arg.substr(0, dir->offset) : out.back();
-            const std::string mirrored = mirror.mirror_of(arg.substr(dir->offset));
-            std::error_code error;
-            std::filesystem::create_directories(mirrored, error);
-            out.push_back(arg.substr(0, dir->offset) + mirrored);
+            out.push_back(arg.substr(0, dir->offset) + *mirrored);
             if (dir->offset == 0) out.push_back(option);  // "-I" "dir" again after "-I" "mirror"
             out.push_back(arg);
             continue;
@@ -189,8 +223,13 @@ std::vector<std::string> mirrored_command(const compile_command& command, const 
         if (!command.colour_chosen && errors_go_to_colour_terminal()) out.push_back("-fdiagnostics-color=always");
         // __FILE__ and the debugging information name the user's files,
         // which outlive the mirror.
-        out.push_back("-ffile-prefix-map=" + mirror.mirror_of("") + "=");
-        out.push_back("-ffile-prefix-map=" + mirror.root() + "/abs=");
+        const std::vector<std::string> maps = prefix_maps(mirror);
+        out.insert(out.end(), maps.begin(), maps.end());
+    }
+    // Headers beside the user's files that are not the user's.
+    for (const std::string& dir : mirror.outside_quote_dirs()) {
+        out.push_back("-iquote");
+        out.push_back(dir);
     }
     return out;
 }
@@ -216,26 +255,35 @@ int launch_compile(const launcher_options& options, const std::string& program) 
         return 1;
     }
     const definition& rules = *loaded;
-    const std::string root = mirror_root(options, command, definition_path);
-    const mirror_cleanup cleanup(root, options.keep.has_value());
-    mirror_tree mirror(root, std::filesystem::current_path().string(), rules);
+    std::optional<mirror_directory> held;
+    const std::string root = mirror_root(options, command, definition_path, held);
+    mirror_tree mirror(root, rules, user_directories(options, command));
 
     const std::vector<std::string> quote_dirs = paths_of(command, command.quote_dirs);
     const std::vector<std::string> include_dirs = paths_of(command, command.include_dirs);
     std::vector<std::size_t> translated;
     try {
-        // A forced include named from the current directory is the user's
-        // header; one found elsewhere is left to the compiler's search.
-        std::vector<std::size_t> files = command.sources;
-        files.insert(files.end(), command.forced_includes.begin(), command.forced_includes.end());
-        for (const std::size_t file : files) {
+        // A forced include of the user's directories is the user's header;
+        // one found elsewhere is left to the compiler's search.
+        for (const std::size_t source : command.sources) {
             std::error_code missing;
-            if (!std::filesystem::is_regular_file(command.args[file], missing)) continue;  // the compiler says so
-            mirror.translate(command.args[file], quote_dirs, include_dirs);
-            translated.push_back(file);
+            if (!std::filesystem::is_regular_file(command.args[source], missing)) continue;  // the compiler says so
+            mirror.translate(command.args[source], quote_dirs, include_dirs);
+            translated.push_back(source);
+        }
+        for (const std::size_t header : command.forced_includes) {
+            if (!platform::is_regular_file(command.args[header]) || !mirror.is_users(command.args[header])) continue;
+            mirror.translate(command.args[header], quote_dirs, include_dirs);
+            translated.push_back(header);
         }
     } catch (const translation_error& failure) {
         report(failure, rules, command);
+        return 1;
+    }
+    for (const std::string& dir : quote_dirs) mirror.add_directory(dir);
+    for (const std::string& dir : include_dirs) mirror.add_directory(dir);
+    if (const auto source = output_over_source(command, mirror)) {
+        print_error("the compiler's output would replace " + *source + ", which it compiles");
         return 1;
     }
 

@@ -43,6 +43,8 @@ launcher_options parse_launcher_options(const std::vector<std::string>& args) {
             options.locale = std::move(*value);
         } else if (auto value = option_value(args, i, "--keep")) {
             options.keep = std::move(*value);
+        } else if (auto value = option_value(args, i, "--user-dir")) {
+            options.user_dirs.push_back(std::move(*value));
         } else {
             throw std::runtime_error("unknown option " + std::string(arg));
         }

@@ -11,6 +11,7 @@ struct launcher_options {
     std::optional<std::string> definition;  // --def FILE
     std::optional<std::string> locale;      // --locale NAME
     std::optional<std::string> keep;        // --keep DIR
+    std::vector<std::string> user_dirs;     // each --user-dir DIR
     bool help = false;
     bool version = false;
     std::vector<std::string> command;  // COMPILER ARG...

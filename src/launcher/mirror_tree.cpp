@@ -6,6 +6,7 @@
 
 #include "launcher/files.hpp"
 #include "launcher/include_directives.hpp"
+#include "platform/platform.hpp"
 #include "tables/definition_path.hpp"
 #include "text/byte_io.hpp"
 #include "text/decoder.hpp"
@@ -19,10 +20,6 @@ namespace {
 constexpr bool windows_paths = native_path_style == path_style::windows;
 
 bool has_drive(std::string_view path) { return windows_paths && path.size() >= 2 && path[1] == ':'; }
-
-bool is_absolute(std::string_view path) {
-    return path.starts_with('/') || (windows_paths && path.starts_with('\\')) || has_drive(path);
-}
 
 // An absolute path as a path inside a tree: "C:\x" is "/C\x".
 std::string inside_tree(std::string_view path) {
@@ -98,30 +95,105 @@ std::optional<unmarked_text> read_unmarked(const std::string& bytes, const encod
     }
 }
 
+// The real path of the directory of `spelling`, the current one for a bare
+// name; nothing when the system cannot resolve it.
+std::optional<std::filesystem::path> real_directory(std::string_view spelling) {
+    const std::string_view dir = directory_of(spelling);
+    std::error_code error;
+    auto real = std::filesystem::canonical(dir.empty() ? std::filesystem::path(".") : std::filesystem::path(dir), error);
+    if (error) return std::nullopt;
+    return real;
+}
+
+// Whether the real path `dir` is `top` or below it.
+bool is_within(const std::filesystem::path& dir, const std::filesystem::path& top) {
+    auto part = dir.begin();
+    for (const auto& name : top) {
+        if (part == dir.end() || *part != name) return false;
+        ++part;
+    }
+    return true;
+}
+
+std::string with_slash(std::string path) {
+    if (!path.ends_with('/') && !(windows_paths && path.ends_with('\\'))) path += '/';
+    return path;
+}
+
 }  // namespace
 
+mirror_tree::mirror_tree(std::string root, const definition& rules, const std::vector<std::string>& user_dirs)
+    : root_(std::move(root)), definition_(rules) {
+    for (const std::string& dir : user_dirs) {
+        std::error_code error;
+        auto real = std::filesystem::canonical(dir, error);
+        if (!error) user_dirs_.push_back(std::move(real));
+    }
+    cwd_ = mirror_of("");
+}
+
 std::string mirror_tree::mirror_of(std::string_view spelling) const {
-    if (is_absolute(spelling)) return root_ + "/abs" + inside_tree(spelling);
-    return root_ + "/rel" + inside_tree(cwd_) + "/" + std::string(spelling);
+    const auto dir = real_directory(spelling);
+    if (!dir) return {};
+    const std::string_view name = spelling.substr(directory_of(spelling).size());
+    return with_slash(root_ + "/abs" + inside_tree(dir->string())) + std::string(name);
 }
 
 std::optional<std::string> mirror_tree::user_path(std::string_view printed) const {
-    const std::string relative = mirror_of("");
-    if (printed.starts_with(relative)) return std::string(printed.substr(relative.size()));
-    std::string path;
-    for (const std::string_view tree : {"/rel", "/abs"}) {
-        const std::string prefix = root_ + std::string(tree);
-        if (printed.starts_with(prefix + "/")) path = printed.substr(prefix.size());
-    }
-    if (path.empty()) return std::nullopt;
+    if (!printed.starts_with(root_ + "/abs/")) return std::nullopt;
+    // As the user named the directory that the compiler found it in.
+    const std::pair<const std::string, std::string>* longest = nullptr;
+    for (const auto& spelling : spellings_)
+        if (printed.starts_with(spelling.first) && (longest == nullptr || spelling.first.size() > longest->first.size()))
+            longest = &spelling;
+    if (longest != nullptr) return longest->second + std::string(printed.substr(longest->first.size()));
+    if (printed.starts_with(cwd_)) return std::string(printed.substr(cwd_.size()));
+    std::string path(printed.substr(root_.size() + 4));
     // "/C\x" was "C:\x".
     if (windows_paths && path.size() >= 3 && (path[2] == '/' || path[2] == '\\'))
         path = std::string(1, path[1]).append(1, ':').append(path, 2);
     return path;
 }
 
+bool mirror_tree::is_users(std::string_view spelling) const {
+    const auto dir = real_directory(spelling);
+    return dir && std::any_of(user_dirs_.begin(), user_dirs_.end(),
+                              [&](const std::filesystem::path& top) { return is_within(*dir, top); });
+}
+
+void mirror_tree::add_directory(const std::string& spelling) {
+    if (spelling.empty() || directories_.contains(spelling) || !is_users(with_slash(spelling))) return;
+    const std::string mirror = mirror_of(with_slash(spelling));
+    if (mirror.empty() || !platform::make_directories_below(root_, mirror.substr(root_.size() + 1))) return;
+    add_spelling(mirror, with_slash(spelling));
+    std::string dir = mirror;
+    if (dir.size() > root_.size() + 5) dir.pop_back();  // "/abs/" stays whole
+    directories_.emplace(spelling, std::move(dir));
+}
+
+std::optional<std::string> mirror_tree::directory_mirror(const std::string& spelling) const {
+    const auto found = directories_.find(spelling);
+    if (found == directories_.end()) return std::nullopt;
+    return found->second;
+}
+
+void mirror_tree::add_spelling(const std::string& mirror_dir, std::string_view user_dir) {
+    spellings_.emplace(mirror_dir, std::string(user_dir));
+}
+
 std::string mirror_tree::key_of(std::string_view mirror_path) const {
-    return std::filesystem::path(mirror_path).lexically_normal().string();
+    if (links_.empty()) return std::filesystem::path(mirror_path).lexically_normal().string();
+    // As the system resolves it: ".." after a link leads from where the link leads.
+    std::filesystem::path resolved;
+    for (const auto& part : std::filesystem::path(mirror_path)) {
+        if (part == "..") {
+            resolved = resolved.parent_path();
+        } else if (part != "." && !part.empty()) {
+            resolved /= part;
+            if (const auto link = links_.find(resolved.string()); link != links_.end()) resolved = link->second;
+        }
+    }
+    return resolved.string();
 }
 
 const translated_file* mirror_tree::find(std::string_view printed) const {
@@ -146,34 +218,108 @@ const translated_file& mirror_tree::translate_one(const std::string& spelling, c
     file->output = std::move(*output);
     file->input_lines = line_starts(file->trace.input);
     file->output_lines = line_starts(file->output);
-    if (!write_file(key, file->output))
-        throw translation_error(spelling, 0, {}, "Cannot write to output file");
+    // The key lies below the root: it is made of the real path's names.
+    if (!platform::write_below(root_, key.substr(root_.size() + 1), file->output))
+        throw translation_error(spelling, 0, {},
+                                "Cannot write the translated copy in the launcher's temporary directory " + root_,
+                                platform::last_error_text());
     return *files_.emplace(key, std::move(file)).first->second;
 }
 
 const translated_file& mirror_tree::translate(const std::string& spelling,
                                               const std::vector<std::string>& quote_dirs,
                                               const std::vector<std::string>& include_dirs) {
-    const std::string key = key_of(mirror_of(spelling));
-    if (const auto done = files_.find(key); done != files_.end()) return *done->second;
-    const translated_file& file = translate_one(spelling, key);
+    // A list of work rather than recursion: an include chain may be as deep
+    // as the files allow, beyond the compiler's own limit.
+    const translated_file* first = nullptr;
+    std::vector<std::string> pending{spelling};
+    while (!pending.empty()) {
+        const std::string next = std::move(pending.back());
+        pending.pop_back();
+        const std::string mirror = mirror_of(next);
+        if (mirror.empty()) throw translation_error(next, 0, {}, "Cannot open input file");
+        const std::string key = key_of(mirror);
+        const auto done = files_.find(key);
+        const translated_file& file = done != files_.end() ? *done->second : translate_one(next, key);
+        if (first == nullptr) first = &file;
+        if (done != files_.end()) continue;
+        add_spelling(std::string(directory_of(mirror)), directory_of(next));
+        std::vector<std::string> headers = users_headers(file, quote_dirs, include_dirs);
+        pending.insert(pending.end(), headers.rbegin(), headers.rend());
+    }
+    return *first;
+}
+
+std::string mirror_tree::mirror_directory_of(const std::filesystem::path& real) const {
+    std::string mirror = root_ + "/abs" + inside_tree(real.string());
+    while (mirror.ends_with('/') || (windows_paths && mirror.ends_with('\\'))) mirror.pop_back();
+    return mirror;
+}
+
+void mirror_tree::mirror_way(const std::string& base, std::string_view name) {
+    // The compiler opens the mirror of `base` followed by `name`: each
+    // directory on the way is made there, and a link to a directory of the
+    // user's becomes a link to that directory's mirror, so that ".." after
+    // it leads where it leads for the user.
+    std::error_code error;
+    std::filesystem::path user = std::filesystem::canonical(base.empty() ? "." : base, error);
+    if (error) return;
+    const std::string_view way = directory_of(name);
+    for (const auto& part : std::filesystem::path(std::string(way))) {
+        const std::string step = part.string();
+        if (step.empty() || step == "." || step == "/" || (windows_paths && step == "\\")) continue;
+        if (step == "..") {
+            user = user.parent_path();
+            continue;
+        }
+        const std::string here = mirror_directory_of(user).substr(root_.size() + 1);
+        std::filesystem::path next = user / part;
+        if (std::filesystem::is_symlink(next, error)) {
+            next = std::filesystem::canonical(next, error);
+            if (error) return;
+            const std::string target = mirror_directory_of(next);
+            if (!platform::make_directories_below(root_, target.substr(root_.size() + 1)) ||
+                !platform::link_below(root_, here, step, target))
+                return;
+            links_.emplace(root_ + "/" + here + "/" + step, target);
+        } else if (!platform::make_directories_below(root_, here + "/" + step)) {
+            return;
+        }
+        user = std::move(next);
+    }
+}
+
+std::vector<std::string> mirror_tree::users_headers(const translated_file& file,
+                                                   const std::vector<std::string>& quote_dirs,
+                                                   const std::vector<std::string>& include_dirs) {
     // Found as the compiler finds it: a quoted name beside the including
     // file first, then in the -iquote directories; both kinds then in the
     // -I directories. What none of them holds is the system's.
+    std::vector<std::string> headers;
     for (const include_directive& include : find_includes(file.output)) {
-        std::vector<std::string> candidates;
+        std::vector<std::string> bases;  // the directories searched, in order
         if (include.quoted) {
-            candidates.push_back(joined(directory_of(file.spelling), include.name));
-            for (const std::string& dir : quote_dirs) candidates.push_back(joined(dir, include.name));
+            bases.emplace_back(directory_of(file.spelling));
+            bases.insert(bases.end(), quote_dirs.begin(), quote_dirs.end());
         }
-        for (const std::string& dir : include_dirs) candidates.push_back(joined(dir, include.name));
-        for (const std::string& candidate : candidates)
-            if (is_file(candidate)) {
-                translate(candidate, quote_dirs, include_dirs);
-                break;
-            }
+        bases.insert(bases.end(), include_dirs.begin(), include_dirs.end());
+        std::vector<std::string> candidates;
+        for (const std::string& base : bases) candidates.push_back(joined(base, include.name));
+        const auto found = std::find_if(candidates.begin(), candidates.end(), is_file);
+        if (found == candidates.end()) continue;
+        if (is_users(*found)) {
+            mirror_way(bases[static_cast<std::size_t>(found - candidates.begin())], include.name);
+            headers.push_back(*found);
+        } else if (include.quoted && found == candidates.begin()) {
+            // Beside the user's file, not in the mirror: the compiler looks
+            // for it in the user's directory too.
+            const std::string_view parent = directory_of(file.spelling);
+            std::string dir = parent.empty() ? std::string(".") : std::string(parent);
+            if (std::find(outside_quote_dirs_.begin(), outside_quote_dirs_.end(), dir) == outside_quote_dirs_.end())
+                outside_quote_dirs_.push_back(std::move(dir));
+        }
     }
-    return file;
+    return headers;
 }
 
 }  // namespace xlatsrc

@@ -1,10 +1,12 @@
-// The private tree of translated copies. A file the user names as `p`
-// (relative to the current directory `cwd`, or absolute) is translated to
-// `root/rel/cwd/p` or `root/abs/p`: relative paths between the user's files
-// hold in the mirror, and a path the compiler prints there, with the prefix
-// taken off, is the user's path as the compiler would have printed it.
+// The private tree of translated copies. A file of the user's is translated
+// to `root/abs/D/name`, D the real path of its directory (as the system
+// resolves it, so that nothing the user names can lead out of the root), and
+// a path the compiler prints there is given back as the user spelled it.
+// Only the user's own files are translated: the sources, and the headers in
+// the user's directories (and below them); other headers are the compiler's.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -44,20 +46,31 @@ struct translation_error : std::runtime_error {
 
 class mirror_tree {
 public:
-    mirror_tree(std::string root, std::string cwd, const definition& rules)
-        : root_(std::move(root)), cwd_(std::move(cwd)), definition_(rules) {}
+    // `user_dirs` are the directories whose files (and those below them) are the user's.
+    mirror_tree(std::string root, const definition& rules, const std::vector<std::string>& user_dirs);
 
     const std::string& root() const { return root_; }
 
-    // Where the translation of the user's `spelling` goes.
+    // Where the translation of the user's `spelling` goes; "" names the
+    // current directory, as the mirror's directory with its slash. Empty
+    // when the directory of `spelling` cannot be resolved.
     std::string mirror_of(std::string_view spelling) const;
 
     // The user's path for `printed`, a path that the compiler printed; nothing
     // when it is not in the mirror.
     std::optional<std::string> user_path(std::string_view printed) const;
 
-    // Translates the user's file and the headers it includes from the user's
-    // directories, unless done before; throws translation_error.
+    // Whether `spelling` names a file in the user's directories.
+    bool is_users(std::string_view spelling) const;
+
+    // Makes the mirror of `spelling`, an include directory, when it is the
+    // user's; directory_mirror then names it.
+    void add_directory(const std::string& spelling);
+    // The mirror of an include directory that add_directory made, or nothing.
+    std::optional<std::string> directory_mirror(const std::string& spelling) const;
+
+    // Translates the user's file and the headers of the user's that it
+    // includes, unless done before; throws translation_error.
     const translated_file& translate(const std::string& spelling, const std::vector<std::string>& quote_dirs,
                                      const std::vector<std::string>& include_dirs);
 
@@ -66,14 +79,34 @@ public:
 
     const std::map<std::string, std::unique_ptr<translated_file>>& files() const { return files_; }
 
+    // The mirror's directories with their slashes, each with the user's
+    // spelling of it (empty for the current directory), as the user first
+    // named it; other paths in the mirror are taken from the current
+    // directory where they are below it, else as absolute paths.
+    const std::map<std::string, std::string>& directory_spellings() const { return spellings_; }
+
+    // The directories of the user's files that include a header outside the
+    // user's directories by a quoted name, for the compiler to find it there.
+    const std::vector<std::string>& outside_quote_dirs() const { return outside_quote_dirs_; }
+
 private:
     const translated_file& translate_one(const std::string& spelling, const std::string& key);
     std::string key_of(std::string_view mirror_path) const;
+    std::vector<std::string> users_headers(const translated_file& file, const std::vector<std::string>& quote_dirs,
+                                           const std::vector<std::string>& include_dirs);
+    void add_spelling(const std::string& mirror_dir, std::string_view user_dir);
+    std::string mirror_directory_of(const std::filesystem::path& real) const;
+    void mirror_way(const std::string& base, std::string_view name);
 
     std::string root_;
-    std::string cwd_;
+    std::string cwd_;  // the mirror of the current directory, with its slash
     const definition& definition_;
+    std::vector<std::filesystem::path> user_dirs_;  // real paths
     std::map<std::string, std::unique_ptr<translated_file>> files_;  // by the mirror path's normal form
+    std::map<std::string, std::string> spellings_;  // a mirror directory with its slash: the user's
+    std::map<std::string, std::string> directories_;  // an include directory: its mirror
+    std::vector<std::string> outside_quote_dirs_;
+    std::map<std::string, std::string> links_;  // a link that mirror_way made: the mirror it leads to
 };
 
 // The line starts of `text`: 0, and the place after each '\n'.

@@ -23,14 +23,6 @@ std::optional<compiler_run> run_compiler(const std::vector<std::string>& args, s
 // Whether standard error is a terminal that shows colour.
 bool errors_go_to_colour_terminal();
 
-// A new private directory for the mirror tree: `name` in the user's own
-// directory of the system's temporary directory, the same for the same
-// compile each time, so that a compiler cache behind the launcher sees the
-// same paths (ccache hashes them); a directory of a unique name where that
-// one is taken (by the same compile running at once, or left by one that
-// was killed). Nothing when none can be made.
-std::optional<std::string> make_mirror_directory(const std::string& name);
-
 unsigned long process_id();
 
 }  // namespace xlatsrc

@@ -79,24 +79,6 @@ bool errors_go_to_colour_terminal() {
     return ::isatty(STDERR_FILENO) == 1 && term != nullptr && std::string_view(term) != "dumb";
 }
 
-std::optional<std::string> make_mirror_directory(const std::string& name) {
-    const char* base = std::getenv("TMPDIR");
-    const std::string temporary = base != nullptr && *base == '/' ? std::string(base) : std::string("/tmp");
-    std::string unique = temporary + "/xlatsrc-cc.XXXXXX";
-    // The user's own directory: made private, or found private and theirs
-    // (never followed through a link), as anyone may make names in /tmp.
-    const std::string own = temporary + "/xlatsrc-cc-" + std::to_string(::geteuid());
-    struct stat status {};
-    if ((::mkdir(own.c_str(), 0700) == 0 || errno == EEXIST) && ::lstat(own.c_str(), &status) == 0 &&
-        S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & 077) == 0) {
-        std::string stable = own + "/" + name;
-        if (::mkdir(stable.c_str(), 0700) == 0) return stable;
-        unique = stable + ".XXXXXX";
-    }
-    if (::mkdtemp(unique.data()) == nullptr) return std::nullopt;
-    return unique;
-}
-
 unsigned long process_id() { return static_cast<unsigned long>(::getpid()); }
 
 }  // namespace xlatsrc

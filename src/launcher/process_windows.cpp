@@ -81,25 +81,6 @@ std::optional<compiler_run> run_compiler(const std::vector<std::string>& args, s
 
 bool errors_go_to_colour_terminal() { return false; }
 
-std::optional<std::string> make_mirror_directory(const std::string& name) {
-    // The temporary directory of a Windows user is their own.
-    char temporary[MAX_PATH + 1];
-    const DWORD length = GetTempPathA(sizeof temporary, temporary);
-    if (length == 0 || length > MAX_PATH) return std::nullopt;
-    std::string own(temporary, length);
-    own.append("xlatsrc-cc");
-    CreateDirectoryA(own.c_str(), nullptr);
-    std::string stable = own;
-    stable.append(1, '\\').append(name);
-    if (CreateDirectoryA(stable.c_str(), nullptr)) return stable;
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        std::string unique = stable;
-        unique.append(1, '.').append(std::to_string(GetCurrentProcessId())).append(1, '.').append(std::to_string(attempt));
-        if (CreateDirectoryA(unique.c_str(), nullptr)) return unique;
-    }
-    return std::nullopt;
-}
-
 unsigned long process_id() { return GetCurrentProcessId(); }
 
 }  // namespace xlatsrc

@@ -101,6 +101,23 @@ bool may_replace(const std::string& path);
 bool replace_file(const std::string& from, const std::string& to);
 void remove_file(const std::string& path);
 
+// Writes `bytes` as the file `relative` below the directory `root`, making
+// the directories on the way: `relative` is names apart by '/' (or '\\' on
+// Windows), none of them empty, "." or "..", so the file stays below
+// `root`. On POSIX no link is followed and no existing file written into: the
+// directories are made one by one from `root`'s own, the file written to an
+// exclusive temporary beside it that is then renamed over the name. False,
+// with last_error_text() telling why, on failure.
+bool write_below(const std::string& root, const std::string& relative, std::string_view bytes);
+// Makes the directory `relative` below `root` and those on the way, as
+// write_below does. False on failure.
+bool make_directories_below(const std::string& root, const std::string& relative);
+// Makes `name` in the directory `relative` below `root` (made as
+// write_below makes it) a symbolic link to `target`, or finds it one
+// already. False on failure, and on Windows, which the mirror does without.
+bool link_below(const std::string& root, const std::string& relative, const std::string& name,
+                const std::string& target);
+
 // The absolute path of the running program's own file, with symbolic links
 // resolved (whatever argument 0 says); nothing when the system cannot tell.
 std::optional<std::string> executable_path();

@@ -281,6 +281,106 @@ bool replace_file(const std::string& from, const std::string& to) {
 
 void remove_file(const std::string& path) { ::unlink(path.c_str()); }
 
+namespace {
+
+// The directory `relative` below the directory open as `root`, and those on
+// the way, made where missing and opened without following a link; -1 with
+// errno set on failure. `relative` may be empty: `root` itself, again.
+int open_directories_below(int root, std::string_view relative) {
+    int dir = ::fcntl(root, F_DUPFD_CLOEXEC, 0);
+    while (dir >= 0 && !relative.empty()) {
+        const std::size_t slash = relative.find('/');
+        const std::string name(relative.substr(0, slash));
+        relative = slash == std::string_view::npos ? std::string_view() : relative.substr(slash + 1);
+        if (name.empty() || name == "." || name == "..") {
+            ::close(dir);
+            errno = EINVAL;
+            return -1;
+        }
+        if (::mkdirat(dir, name.c_str(), 0700) != 0 && errno != EEXIST) {
+            ::close(dir);
+            return -1;
+        }
+        const int next = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int saved = errno;
+        ::close(dir);
+        errno = saved;
+        dir = next;
+    }
+    return dir;
+}
+
+// The directory below `root` open, as open_directories_below makes it.
+int open_below(const std::string& root, std::string_view relative) {
+    const int top = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (top < 0) return -1;
+    const int dir = open_directories_below(top, relative);
+    const int saved = errno;
+    ::close(top);
+    errno = saved;
+    return dir;
+}
+
+// Writes `bytes` as `name` in the directory open as `dir`; errno set on failure.
+bool write_in(int dir, const std::string& name, std::string_view bytes) {
+    int fd = -1;
+    const std::optional<std::string> temporary = with_unique_name(name, [&](const std::string& candidate) {
+        fd = ::openat(dir, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        return fd >= 0;
+    });
+    if (!temporary) return false;
+    bool written = write_all(fd, bytes);
+    int saved = errno;
+    written = ::close(fd) == 0 && written;
+    if (written && ::renameat(dir, temporary->c_str(), dir, name.c_str()) == 0) return true;
+    if (written) saved = errno;
+    ::unlinkat(dir, temporary->c_str(), 0);
+    errno = saved;
+    return false;
+}
+
+}  // namespace
+
+bool write_below(const std::string& root, const std::string& relative, std::string_view bytes) {
+    const auto slash = relative.rfind('/');
+    const std::string name = slash == std::string::npos ? relative : relative.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") {
+        errno = EINVAL;
+        return false;
+    }
+    const int dir = open_below(root, slash == std::string::npos ? std::string_view() : std::string_view(relative).substr(0, slash));
+    if (dir < 0) return false;
+    const bool written = write_in(dir, name, bytes);
+    const int saved = errno;
+    ::close(dir);
+    errno = saved;
+    return written;
+}
+
+bool make_directories_below(const std::string& root, const std::string& relative) {
+    const int dir = open_below(root, relative);
+    if (dir < 0) return false;
+    ::close(dir);
+    return true;
+}
+
+bool link_below(const std::string& root, const std::string& relative, const std::string& name,
+                const std::string& target) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+        errno = EINVAL;
+        return false;
+    }
+    const int dir = open_below(root, relative);
+    if (dir < 0) return false;
+    bool linked = ::symlinkat(target.c_str(), dir, name.c_str()) == 0;
+    if (!linked && errno == EEXIST) {
+        struct stat status;
+        linked = ::fstatat(dir, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode);
+    }
+    ::close(dir);
+    return linked;
+}
+
 std::optional<std::string> executable_path() {
     // Linux names the program's file in /proc; elsewhere the link is
     // missing and the installed data directory is not looked for.

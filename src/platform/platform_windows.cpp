@@ -351,6 +351,63 @@ bool replace_file(const std::string& from, const std::string& to) {
 
 void remove_file(const std::string& path) { DeleteFileW(wide(path).c_str()); }
 
+namespace {
+
+// `relative` below `root` as a checked UTF-16 path: false for a name that
+// would leave `root`.
+bool below(const std::string& root, std::string_view relative, std::wstring& path) {
+    path = wide(root);
+    while (!relative.empty()) {
+        const std::size_t separator = relative.find_first_of("\\/");
+        const std::string_view name = relative.substr(0, separator);
+        relative = separator == std::string_view::npos ? std::string_view() : relative.substr(separator + 1);
+        if (name.empty() || name == "." || name == ".." || name.find(':') != std::string_view::npos) {
+            SetLastError(ERROR_INVALID_NAME);
+            return false;
+        }
+        path.append(1, L'\\').append(wide(name));
+    }
+    return true;
+}
+
+bool make_directories(const std::wstring& path, std::size_t from) {
+    for (std::size_t at = path.find(L'\\', from); ; at = path.find(L'\\', at + 1)) {
+        const std::wstring part = path.substr(0, at);
+        if (!CreateDirectoryW(part.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
+        if (at == std::wstring::npos) return true;
+    }
+}
+
+}  // namespace
+
+bool write_below(const std::string& root, const std::string& relative, std::string_view bytes) {
+    std::wstring path;
+    if (!below(root, relative, path)) return false;
+    const std::size_t root_length = wide(root).size();
+    const std::size_t last = path.rfind(L'\\');
+    if (last > root_length && !make_directories(path.substr(0, last), root_length + 1)) return false;
+    const std::wstring temporary = path + L".tmp" + std::to_wstring(GetCurrentProcessId());
+    const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                    nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    bool written = write_all(file_of(file), bytes);
+    written = CloseHandle(file) && written;
+    if (written && MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+    const DWORD error = GetLastError();
+    DeleteFileW(temporary.c_str());
+    SetLastError(error);
+    return false;
+}
+
+bool make_directories_below(const std::string& root, const std::string& relative) {
+    std::wstring path;
+    if (!below(root, relative, path)) return false;
+    const std::size_t root_length = wide(root).size();
+    return path.size() == root_length || make_directories(path, root_length + 1);
+}
+
+bool link_below(const std::string&, const std::string&, const std::string&, const std::string&) { return false; }
+
 std::optional<std::string> executable_path() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {

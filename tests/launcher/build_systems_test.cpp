@@ -233,7 +233,7 @@ TEST(launcher_forms, of_the_command_line) {
     // --keep leaves the translation where it is asked to, under the same relative path.
     const auto kept = run_launcher(dir, {"--def", pack_path("ru"), "--keep", "kept", "gcc", "-c", "main.c"});
     ASSERT_EQ(kept.status, 0) << kept.output;
-    const std::string translated = read_file(dir.path() / "kept/rel" / dir.path().relative_path() / "main.c");
+    const std::string translated = read_file(dir.path() / "kept/abs" / std::filesystem::canonical(dir.path()).relative_path() / "main.c");
     EXPECT_TRUE(translated.starts_with("#include <stdio.h>\nint main(void)")) << translated;
     // A link step has no source: it runs as it stands, without a definition.
     const auto linked = run_launcher(dir, {"--def", dir / "missing.def", "gcc", "-o", "linked", "main.o"});

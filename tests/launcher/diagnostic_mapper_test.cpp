@@ -22,7 +22,8 @@ TEST(diagnostic_mapper, maps_words_inside_every_kind_of_quotes) {
     temp_dir dir;
     write_file(dir / "main.c", "цел главная(пусто) { вернутъ 0; }\n");
     const definition rules(pack_path("ru"), {"C.UTF-8", &utf8_encoding()}, {"C.UTF-8", 0}, "");
-    mirror_tree mirror((dir.path() / "mirror").string(), dir.path().string(), rules);
+    std::filesystem::create_directory(dir.path() / "mirror");
+    mirror_tree mirror((dir.path() / "mirror").string(), rules, {dir.path().string()});
     const std::string source = dir / "main.c";
     mirror.translate(source, {}, {});
     const std::string location = mirror.mirror_of(source) + ":1:22: error: ";
