@@ -48,6 +48,10 @@ std::size_t path_end(std::string_view text, std::size_t i) {
     return i;
 }
 
+// Longer than any path the system opens: a line of spaces after the
+// mirror's root is not looked up on the file system piece by piece.
+constexpr std::size_t max_path_length = 4096;
+
 // The number of digits at text[i], and their value.
 std::pair<std::size_t, std::size_t> number_at(std::string_view text, std::size_t i) {
     std::size_t end = i, value = 0;
@@ -244,6 +248,7 @@ void diagnostic_mapper::map_locations(const std::string& plain, std::vector<edit
         std::size_t end = path_end(plain, at + root.size());
         while (end < plain.size() && plain[end] == ' ') {
             const std::size_t longer = path_end(plain, end + 1);
+            if (longer - at > max_path_length) break;
             std::error_code error;
             if (!std::filesystem::exists(plain.substr(at, longer - at), error)) break;
             end = longer;
@@ -282,6 +287,18 @@ void diagnostic_mapper::map_locations(const std::string& plain, std::vector<edit
 void diagnostic_mapper::map_quoted_words(const std::string& plain, std::vector<edit>& edits) const {
     std::vector<edit> words;
     std::size_t next_location = 0;
+    // The next closing mark of each pair from where it was last looked for:
+    // each part of the line is searched once per pair, however many marks
+    // open nothing (a line of 40,000 took seconds when each searched to its end).
+    std::array<std::size_t, quote_pairs.size()> closes{};
+    std::array<bool, quote_pairs.size()> looked{};
+    const auto close_after = [&](std::size_t pair, std::size_t begin) {
+        if (!looked[pair] || (closes[pair] != std::string::npos && closes[pair] < begin)) {
+            closes[pair] = plain.find(quote_pairs[pair].close, begin);
+            looked[pair] = true;
+        }
+        return closes[pair];
+    };
     for (std::size_t i = 0; i < plain.size();) {
         while (next_location < edits.size() && edits[next_location].end <= i) ++next_location;
         if (next_location < edits.size() && edits[next_location].begin <= i) {
@@ -306,7 +323,7 @@ void diagnostic_mapper::map_quoted_words(const std::string& plain, std::vector<e
             continue;
         }
         const std::size_t begin = i + quotes->open.size();
-        const std::size_t end = plain.find(quotes->close, begin);
+        const std::size_t end = close_after(static_cast<std::size_t>(quotes - quote_pairs.data()), begin);
         if (end == std::string::npos) {
             i = begin;  // a mark that closes nothing
             continue;

@@ -45,5 +45,21 @@ TEST(diagnostic_mapper, maps_words_inside_every_kind_of_quotes) {
     }
 }
 
+// A line of a megabyte of marks that close nothing (once minutes of work)
+// is mapped as a short one is.
+TEST(diagnostic_mapper, maps_a_long_line_of_unmatched_quotes) {
+    temp_dir dir;
+    write_file(dir / "main.c", "цел главная(пусто) { вернутъ 0; }\n");
+    const definition rules(pack_path("ru"), {"C.UTF-8", &utf8_encoding()}, {"C.UTF-8", 0}, "");
+    mirror_tree mirror((dir.path() / "mirror").string(), dir.path().string(), rules);
+    const std::string source = dir / "main.c";
+    mirror.translate(source, {}, {});
+    std::string marks;
+    while (marks.size() < 1000000) marks += "‘«„";
+    diagnostic_mapper mapper(mirror, rules, diagnostic_style{});
+    EXPECT_EQ(mapper.map(mirror.mirror_of(source) + ":1:22: error: " + marks + " 'vernutjj'\n"),
+              source + ":1:22: error: " + marks + " 'вернутъ'\n");
+}
+
 }  // namespace
 }  // namespace xlatsrc::test
