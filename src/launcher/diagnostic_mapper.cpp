@@ -478,19 +478,53 @@ std::string diagnostic_mapper::map_line(std::string_view raw, std::string_view n
     return map_prose(line);
 }
 
+void diagnostic_mapper::map_waiting(std::string_view next, std::string& out) {
+    if (!has_waiting_) return;
+    out += map_line(waiting_, next);
+    out += '\n';
+    has_waiting_ = false;
+}
+
+void diagnostic_mapper::feed(std::string_view bytes, std::string& out) {
+    while (!bytes.empty()) {
+        const std::size_t newline = bytes.find('\n');
+        const std::string_view piece = bytes.substr(0, newline == std::string_view::npos ? bytes.size() : newline + 1);
+        bytes.remove_prefix(piece.size());
+        if (passing_) {
+            out += piece;
+            passing_ = !piece.ends_with('\n');
+            continue;
+        }
+        reading_ += piece;
+        const bool complete = reading_.ends_with('\n');
+        if (reading_.size() - (complete ? 1 : 0) > longest_line) {
+            // Too long to be a diagnostic worth mapping, and too long to hold.
+            map_waiting(std::string_view(reading_).substr(0, longest_line), out);
+            out += reading_;
+            reading_.clear();
+            passing_ = !complete;
+            expect_ = expect::prose;
+        } else if (complete) {
+            reading_.pop_back();
+            map_waiting(reading_, out);
+            std::swap(waiting_, reading_);
+            has_waiting_ = true;
+            reading_.clear();
+        }
+    }
+}
+
+void diagnostic_mapper::finish(std::string& out) {
+    map_waiting(reading_, out);
+    if (!reading_.empty()) out += map_line(reading_, {});
+    reading_.clear();
+    passing_ = false;
+}
+
 std::string diagnostic_mapper::map(std::string_view text) {
     std::string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t end = text.find('\n', i);
-        end = end == std::string_view::npos ? text.size() : end;
-        std::size_t next_end = end < text.size() ? text.find('\n', end + 1) : std::string_view::npos;
-        if (next_end == std::string_view::npos) next_end = text.size();
-        const std::string_view next = end < text.size() ? text.substr(end + 1, next_end - end - 1) : std::string_view();
-        out += map_line(text.substr(i, end - i), next);
-        if (end < text.size()) out += '\n';
-        i = end + 1;
-    }
+    feed(text, out);
+    finish(out);
     return out;
 }
 

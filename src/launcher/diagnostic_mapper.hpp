@@ -32,6 +32,15 @@ public:
     // `text`, the compiler's standard error, in the user's terms.
     std::string map(std::string_view text);
 
+    // The compiler's standard error as it comes, piece by piece: appends to
+    // `out` each line mapped once the next one (its look-ahead) is complete;
+    // a line longer than `longest_line` goes to `out` as it is, in pieces.
+    void feed(std::string_view bytes, std::string& out);
+    // Appends what is still held, at the end of the compiler's output.
+    void finish(std::string& out);
+
+    static constexpr std::size_t longest_line = std::size_t{1} << 20;
+
 private:
     // Where the user wrote a word that the translation has as another.
     struct spelling {
@@ -83,6 +92,15 @@ private:
     location current_;             // of the diagnostic being printed
     std::size_t quote_line_ = 0;   // the line of the last quoted source line
     std::size_t gutter_ = std::string::npos;  // where GCC's gutter has its bar
+    // The stream that feed() receives: the line being read, the complete
+    // line that waits for it, and whether the line being read is too long
+    // to map and goes on as it is up to its end.
+    std::string reading_;
+    std::string waiting_;
+    bool has_waiting_ = false;
+    bool passing_ = false;
+    // Maps the waiting line, with `next` as its look-ahead.
+    void map_waiting(std::string_view next, std::string& out);
     // What may come next where quoted lines have no gutter.
     enum class expect { prose, quote, markers, fixits } expect_ = expect::prose;
 };

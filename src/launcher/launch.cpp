@@ -17,7 +17,10 @@
 #include "launcher/launcher_options.hpp"
 #include "launcher/mirror_tree.hpp"
 #include "launcher/process.hpp"
+#include "platform/failure_reason.hpp"
+#include "platform/output_file.hpp"
 #include "platform/platform.hpp"
+#include "tables/definition_path.hpp"
 #include "text/located_error.hpp"
 
 namespace xlatsrc {
@@ -114,13 +117,55 @@ std::string mirror_name(const std::vector<std::string>& args, const std::string&
 
 int run_unchanged(const std::vector<std::string>& command) {
     std::string failure;
-    const auto run = run_compiler(command, failure);
+    const auto run = run_compiler(command, print, failure);
     if (!run) {
         print_error("cannot run " + command.front() + ": " + failure);
         return 127;
     }
-    print(run->errors);
     return run->status;
+}
+
+// The files of a compile that a build tool takes for its outputs: -o's,
+// else those the compiler names after each source (-c, -S), else a.out.
+std::vector<std::string> compile_outputs(const compile_command& command) {
+    if (command.output) return {*command.output};
+    const auto stops_at = [&](std::string_view stage) {
+        return std::find(command.args.begin() + static_cast<std::ptrdiff_t>(command.compiler), command.args.end(),
+                         stage) != command.args.end();
+    };
+    if (stops_at("-E")) return {};
+    if (!command.compile_only) return {native_path_style == path_style::windows ? "a.exe" : "a.out"};
+    const std::string extension = stops_at("-S") ? ".s" : ".o";
+    std::vector<std::string> files;
+    for (const std::size_t source : command.sources)
+        files.push_back(std::filesystem::path(command.args[source]).filename().replace_extension(extension).string());
+    return files;
+}
+
+// Rewrites `path` as `text` in one step; the system's reason when it cannot.
+std::optional<std::string> replace_dependency_file(const std::string& path, std::string_view text) {
+    output_file out;
+    if (!out.create(path)) return failure_reason(path);
+    if (!out.write(text) || !out.commit()) return failure_reason(path);
+    return std::nullopt;
+}
+
+// Each dependency file of the compile that names the mirror, rewritten to
+// name the user's files; a message for the first that cannot be, which is
+// removed, as a build tool would take it for the truth.
+std::optional<std::string> rewrite_dependency_files(const compile_command& command, const mirror_tree& mirror,
+                                                    const std::string& definition_path) {
+    for (const std::string& path : dependency_files(command)) {
+        const auto text = read_file(path);
+        if (!text) continue;
+        const auto mapped = map_dependencies(*text, mirror, definition_path, command.phony_targets);
+        if (!mapped) continue;
+        if (const auto reason = replace_dependency_file(path, *mapped)) {
+            platform::remove_file(path);
+            return "cannot rewrite the dependency file " + path + ": " + *reason;
+        }
+    }
+    return std::nullopt;
 }
 
 // The definition file's path: --def, else XLATSRC_DEF, else default.def.
@@ -230,20 +275,35 @@ int launch_compile(const launcher_options& options, const std::string& program) 
         return 1;
     }
 
+    // The mapped diagnostics wait in a spool until the dependency files name
+    // the user's files: a launcher killed while printing (by SIGPIPE, where
+    // its standard error is cut short) leaves no dependency file that names
+    // the mirror, which is gone, and no build that stays stale.
+    const diagnostic_style style{command.family, {command.byte_columns, command.tab_stop}, command.column_origin};
+    diagnostic_mapper mapper(mirror, rules, style);
+    error_spool spool;
+    std::string mapped;
+    const auto spooled = [&](std::string_view errors) {
+        mapper.feed(errors, mapped);
+        spool.write(mapped);
+        mapped.clear();
+    };
     std::string failure;
-    const auto run = run_compiler(mirrored_command(command, mirror, translated), failure);
+    const auto run = run_compiler(mirrored_command(command, mirror, translated), spooled, failure);
     if (!run) {
         print_error("cannot run " + command.args.front() + ": " + failure);
         return 127;
     }
-    const diagnostic_style style{command.family, {command.byte_columns, command.tab_stop}, command.column_origin};
-    diagnostic_mapper mapper(mirror, rules, style);
-    print(mapper.map(run->errors));
-    for (const std::string& path : dependency_files(command)) {
-        const auto text = read_file(path);
-        if (!text) continue;
-        const auto mapped = map_dependencies(*text, mirror, definition_path, command.phony_targets);
-        if (mapped && !write_file(path, *mapped)) print_error("cannot rewrite the dependency file " + path);
+    mapper.finish(mapped);
+    spool.write(mapped);
+    const auto unmapped = rewrite_dependency_files(command, mirror, definition_path);
+    // An object beside a dependency file that is not there is rebuilt.
+    if (unmapped && run->status == 0)
+        for (const std::string& output : compile_outputs(command)) platform::remove_file(output);
+    spool.copy_to_errors();
+    if (unmapped) {
+        print_error(*unmapped);
+        return 1;
     }
     return run->status;
 }

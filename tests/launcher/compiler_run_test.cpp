@@ -1,7 +1,10 @@
 // The compiler's run under the launcher: dependency files name the user's
-// files whatever the mirror's paths hold.
+// files before anything is printed, whatever becomes of standard error or
+// of the mirror's paths, or the compile fails; the compile ends when the
+// compiler does.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -14,10 +17,12 @@ const char* const header = "цел удвоить(цел число);\n";
 const char* const main_c = "#включить \"помощь.h\"\nцел главная(пусто) { цел лишнее; вернуть удвоить(0); }\n";
 
 // `command` run by the shell in `dir`, with `tmpdir` as the temporary directory.
-process_result shell(const temp_dir& dir, const std::string& command, const std::string& tmpdir) {
+process_result shell(const temp_dir& dir, const std::string& command, const std::string& tmpdir,
+                     std::optional<unsigned long long> file_size_limit = {}) {
     process_options options;
     options.environment = {{"LC_ALL", "C.UTF-8"}, {"TMPDIR", tmpdir}};
     options.working_directory = dir.path().string();
+    options.file_size_limit = file_size_limit;
     return run_process({"/bin/sh", "-c", command}, options);
 }
 
@@ -46,6 +51,9 @@ TEST(compiler_run, dependency_files_name_the_users_files) {
         {"plain", "tmp", " 2>&1"},
         // The compilers write a backslash in a path as it is (GCC) or as a slash (Clang).
         {"backslash_in_tmpdir", "tm\\p d#ir", " 2>&1"},
+        // Standard error closed before the warning comes: the launcher dies of
+        // SIGPIPE as it prints, once the dependency file is rewritten.
+        {"errors_cut_short", "tmp", " 2>&1 | true"},
     };
     for (const char* compiler : {"gcc", "clang-14"}) {
         for (const auto& c : cases) {
@@ -62,6 +70,47 @@ TEST(compiler_run, dependency_files_name_the_users_files) {
             EXPECT_EQ(dependencies.find("xlatsrc-cc"), std::string::npos) << dependencies;
         }
     }
+}
+
+// A dependency file that cannot be rewritten (a full disk, here the limit
+// on a file's size below the rewritten file's) fails the compile, and leaves
+// no object that a build tool would take as up to date.
+TEST(compiler_run, a_dependency_file_that_cannot_be_rewritten_fails_the_compile) {
+    temp_dir dir;
+    write_file(dir / "main.c", "цел главная(пусто) { вернуть 0; }\n");
+    // The definition's path is longer than the limit, and is added to the dependencies.
+    std::filesystem::path long_directory = dir.path();
+    for (int i = 0; i < 12; ++i) long_directory /= std::string(200, 'd');
+    std::filesystem::create_directories(long_directory);
+    const std::string def = (long_directory / "ru.def").string();
+    std::filesystem::copy_file(pack_path("ru"), def);
+    for (const char* output : {"-o main.o", ""}) {
+        SCOPED_TRACE(output);
+        const auto run = shell(dir, std::string(XLATSRC_CC_BINARY) + " --def " + def + " gcc -MMD -c " + output +
+                                        " main.c 2>&1",
+                               dir.path().string(), 2000);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_EQ(run.output, "xlatsrc-cc: error: cannot rewrite the dependency file main.d: File too large\n");
+        EXPECT_FALSE(std::filesystem::exists(dir / "main.o"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "main.d"));
+    }
+}
+
+// A compiler that leaves a process behind holding its standard error: the
+// compile ends when the compiler exits, with what it wrote until then.
+TEST(compiler_run, ends_when_the_compiler_exits) {
+    temp_dir dir;
+    write_file(dir / "main.c", "цел главная(пусто) { вернуть 0; }\n");
+    write_file(dir / "compiler", "#!/bin/sh\necho 'compiler: note: before exit' >&2\n"
+                                 "sleep 30 >/dev/null &\necho $! > sleep.pid\nexit 3\n");
+    std::filesystem::permissions(dir.path() / "compiler", std::filesystem::perms::owner_all);
+    const auto start = std::chrono::steady_clock::now();
+    const auto run = shell(dir, launcher("./compiler -c main.c 2>&1"), dir.path().string());
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    run_process({"/bin/sh", "-c", "kill $(cat " + (dir / "sleep.pid") + ")"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.output, "compiler: note: before exit\n");
+    EXPECT_LT(elapsed, std::chrono::seconds(10)) << "the launcher waited for the process left behind";
 }
 
 }  // namespace
