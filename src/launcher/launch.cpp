@@ -17,6 +17,7 @@
 #include "launcher/launcher_options.hpp"
 #include "launcher/mirror_tree.hpp"
 #include "launcher/process.hpp"
+#include "launcher/response_file.hpp"
 #include "platform/failure_reason.hpp"
 #include "platform/output_file.hpp"
 #include "platform/platform.hpp"
@@ -230,6 +231,21 @@ std::vector<std::string> mirrored_command(const compile_command& command, const 
     return out;
 }
 
+// `args`, or for GCC and Clang where they are too long for the system (each
+// include directory comes twice, once in the mirror) the arguments after
+// the compiler's word in a response file in the mirror, which goes with it.
+std::vector<std::string> bounded_command(std::vector<std::string> args, const compile_command& command,
+                                         const mirror_tree& mirror) {
+    if (!command.known_compiler || !exceeds_command_line(args)) return args;
+    const auto after = args.begin() + static_cast<std::ptrdiff_t>(command.compiler) + 1;
+    const std::string path = mirror.root() + "/arguments." + std::to_string(process_id());
+    if (!write_file(path, response_file_text(std::span(after, args.end()))))
+        throw std::runtime_error("cannot write the response file " + path + ": " + failure_reason(path));
+    args.erase(after, args.end());
+    args.push_back("@" + path);
+    return args;
+}
+
 int launch_compile(const launcher_options& options, const std::string& program) {
     const compile_command command = read_compile_command(options.command);
     if (command.sources.empty()) return run_unchanged(command.args);
@@ -289,7 +305,8 @@ int launch_compile(const launcher_options& options, const std::string& program) 
         mapped.clear();
     };
     std::string failure;
-    const auto run = run_compiler(mirrored_command(command, mirror, translated), spooled, failure);
+    const auto run = run_compiler(bounded_command(mirrored_command(command, mirror, translated), command, mirror),
+                                  spooled, failure);
     if (!run) {
         print_error("cannot run " + command.args.front() + ": " + failure);
         return 127;

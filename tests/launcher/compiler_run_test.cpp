@@ -9,6 +9,7 @@
 #include <string>
 
 #include "launcher/launcher_test_support.hpp"
+#include "launcher/response_file.hpp"
 
 namespace xlatsrc::test {
 namespace {
@@ -111,6 +112,32 @@ TEST(compiler_run, ends_when_the_compiler_exits) {
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.output, "compiler: note: before exit\n");
     EXPECT_LT(elapsed, std::chrono::seconds(10)) << "the launcher waited for the process left behind";
+}
+
+// Arguments that need each kind of escape, read back from a response file
+// by both compilers as they were.
+TEST(compiler_run, response_files_are_read_as_written) {
+    temp_dir dir;
+    write_file(dir / "main.c", "A|B|C|D.\n");
+    const std::vector<std::string> args = {"-DA=a b\tc", "-DB='q' \"d\"", "-DC=\"s\\\\t\"", "-DD=", "-P"};
+    write_file(dir / "args", response_file_text(args));
+    for (const char* compiler : {"gcc", "clang-14"}) {
+        const auto run = shell(dir, std::string(compiler) + " -E @args main.c", dir.path().string());
+        EXPECT_EQ(run.status, 0) << compiler;
+        EXPECT_NE(run.output.find("a b c|'q' \"d\"|\"s\\\\t\"|.\n"), std::string::npos) << compiler << "\n" << run.output;
+    }
+}
+
+// Include directories that come twice in the mirrored command, once in the
+// mirror, and make it too long for the system: passed in a response file.
+TEST(compiler_run, a_long_command_line_goes_in_a_response_file) {
+    temp_dir dir;
+    write_file(dir / "main.c", "цел главная(пусто) { вернуть СЛОВА[0]; }\n");
+    std::vector<std::string> args = {"--def", pack_path("ru"), "clang-14", "-E", "-P", "-DSLOVA=\"a b\\\\c\"", "main.c"};
+    for (int i = 0; i < 6000; ++i) args.push_back("-Iinc/" + std::string(200, 'd') + std::to_string(i));
+    const auto run = run_launcher(dir, args);
+    EXPECT_EQ(run.status, 0) << run.output.substr(run.output.size() - std::min<std::size_t>(run.output.size(), 400));
+    EXPECT_NE(run.output.find("{ return \"a b\\\\c\"[0]; }"), std::string::npos) << run.output.substr(0, 400);
 }
 
 }  // namespace
