@@ -362,20 +362,34 @@ std::string diagnostic_mapper::map_prose(styled_line& line) {
     return line.edited(edits);
 }
 
+std::size_t diagnostic_mapper::quoted_user_column(const line_map& map, std::size_t column, bool range_end) const {
+    // A label's text that starts inside an escape keeps its place in the
+    // user's escape, which is the same.
+    const std::size_t inside = range_end ? 0 : shown_escapes_.offset_inside(column);
+    return user_escapes_.shown_column(map.user_column(shown_escapes_.raw_column(column), range_end), range_end) +
+           inside;
+}
+
 std::string diagnostic_mapper::map_quote(styled_line& line, std::size_t content, std::size_t number) {
     quote_line_ = number;
+    shown_escapes_ = {};
+    user_escapes_ = {};
     const line_map& map = map_of(*current_.file, number, true);
     if (!map.valid()) return line.edited({});
-    const std::string& user_line = map.quoted_user_line();
     const std::string_view translated = std::string_view(line.plain).substr(content);
+    // What the compiler escaped stays escaped: a control character or a
+    // right-to-left override of the user's is never put back raw.
+    const encoding& user_encoding = *current_.file->enc;
+    shown_escapes_ = quoted_escapes::of_shown(translated, definition_.output_encoding());
+    const std::string user_line = shown_escapes_.escaped(map.quoted_user_line(), user_encoding,
+                                                         definition_.encoder_of(user_encoding), user_escapes_);
     const std::string text = line.plain.substr(0, content) + user_line;
     return line.rebuilt(text, [&](std::size_t at, bool closing) {
         if (at <= content) return at;
         const std::size_t column =
             display_columns(translated.substr(0, at - content), definition_.output_encoding(),
                             definition_.output_encoder());
-        const encoding& user_encoding = *current_.file->enc;
-        return content + byte_of_column(user_line, map.user_column(column, closing), user_encoding,
+        return content + byte_of_column(user_line, quoted_user_column(map, column, closing), user_encoding,
                                         definition_.encoder_of(user_encoding));
     });
 }
@@ -406,13 +420,13 @@ std::string diagnostic_mapper::map_markers(styled_line& line, std::size_t conten
                 if (plain[end] != '^') fill = plain[end];
                 else if (caret == std::string::npos) caret = end;
             }
-            const std::size_t from = place(content + map.user_column(i - content)) - content;
+            const std::size_t from = place(content + quoted_user_column(map, i - content)) - content;
             // A caret alone marks a point, not the word it stands on.
             const bool point = end - i == 1 && caret != std::string::npos;
-            const std::size_t to = point ? from + 1 : std::max(from + 1, map.user_column(end - content, true));
+            const std::size_t to = point ? from + 1 : std::max(from + 1, quoted_user_column(map, end - content, true));
             std::string range(to - from, fill);
             if (caret != std::string::npos) {
-                const std::size_t caret_column = map.user_column(caret - content);
+                const std::size_t caret_column = quoted_user_column(map, caret - content);
                 range[caret_column >= from && caret_column < to ? caret_column - from : 0] = '^';
             }
             text += range;
@@ -421,14 +435,14 @@ std::string diagnostic_mapper::map_markers(styled_line& line, std::size_t conten
             while (end < plain.size() && plain[end] != ' ') ++end;
             std::string suggestion = plain.substr(i, end - i);
             if (std::string native = native_spelling(suggestion); !native.empty()) suggestion = native;
-            place(content + map.user_column(i - content));
+            place(content + quoted_user_column(map, i - content));
             text += suggestion;
         }
         i = end;
     }
     return line.rebuilt(text, [&](std::size_t at, bool closing) {
         if (at <= content) return at;
-        return content + map.user_column(at - content, closing);
+        return content + quoted_user_column(map, at - content, closing);
     });
 }
 

@@ -16,6 +16,7 @@
 #include "launcher/definition.hpp"
 #include "launcher/line_map.hpp"
 #include "launcher/mirror_tree.hpp"
+#include "launcher/quoted_escapes.hpp"
 
 namespace xlatsrc {
 
@@ -83,6 +84,9 @@ private:
     // The map of a line, counting columns as locations do or (`display`) as
     // the quoted lines do.
     const line_map& map_of(const translated_file& file, std::size_t line, bool display);
+    // The user's display column under the last quoted line for the
+    // compiler's `column` there, past the escapes of both lines.
+    std::size_t quoted_user_column(const line_map& map, std::size_t column, bool range_end = false) const;
 
     const mirror_tree& mirror_;
     const definition& definition_;
@@ -92,6 +96,7 @@ private:
     location current_;             // of the diagnostic being printed
     std::size_t quote_line_ = 0;   // the line of the last quoted source line
     std::size_t gutter_ = std::string::npos;  // where GCC's gutter has its bar
+    quoted_escapes shown_escapes_, user_escapes_;  // of the last quoted line, the compiler's and the user's
     // The stream that feed() receives: the line being read, the complete
     // line that waits for it, and whether the line being read is too long
     // to map and goes on as it is up to its end.
