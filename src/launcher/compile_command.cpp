@@ -150,7 +150,9 @@ compile_command read_compile_command(std::vector<std::string> args) {
         } else if (arg == "-fdiagnostics-column-unit=display") {
             command.byte_columns = command.family == compiler_family::clang;
         } else if (arg.starts_with("-ftabstop=")) {
-            command.tab_stop = std::max(1u, number_after(arg, "-ftabstop=", 8));
+            // GCC and Clang take 8 for 0 or anything over 100.
+            const unsigned stop = number_after(arg, "-ftabstop=", 8);
+            command.tab_stop = stop == 0 || stop > 100 ? 8 : stop;
         } else if (arg.starts_with("-fdiagnostics-column-origin=")) {
             command.column_origin = number_after(arg, "-fdiagnostics-column-origin=", 1);
         } else if (!arg.starts_with('-') || arg == "-") {

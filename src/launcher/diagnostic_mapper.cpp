@@ -48,6 +48,10 @@ std::size_t path_end(std::string_view text, std::size_t i) {
     return i;
 }
 
+// Longer than any path the system opens: a line of spaces after the
+// mirror's root is not looked up on the file system piece by piece.
+constexpr std::size_t max_path_length = 4096;
+
 // The number of digits at text[i], and their value.
 std::pair<std::size_t, std::size_t> number_at(std::string_view text, std::size_t i) {
     std::size_t end = i, value = 0;
@@ -244,6 +248,7 @@ void diagnostic_mapper::map_locations(const std::string& plain, std::vector<edit
         std::size_t end = path_end(plain, at + root.size());
         while (end < plain.size() && plain[end] == ' ') {
             const std::size_t longer = path_end(plain, end + 1);
+            if (longer - at > max_path_length) break;
             std::error_code error;
             if (!std::filesystem::exists(plain.substr(at, longer - at), error)) break;
             end = longer;
@@ -282,6 +287,18 @@ void diagnostic_mapper::map_locations(const std::string& plain, std::vector<edit
 void diagnostic_mapper::map_quoted_words(const std::string& plain, std::vector<edit>& edits) const {
     std::vector<edit> words;
     std::size_t next_location = 0;
+    // The next closing mark of each pair from where it was last looked for:
+    // each part of the line is searched once per pair, however many marks
+    // open nothing (a line of 40,000 took seconds when each searched to its end).
+    std::array<std::size_t, quote_pairs.size()> closes{};
+    std::array<bool, quote_pairs.size()> looked{};
+    const auto close_after = [&](std::size_t pair, std::size_t begin) {
+        if (!looked[pair] || (closes[pair] != std::string::npos && closes[pair] < begin)) {
+            closes[pair] = plain.find(quote_pairs[pair].close, begin);
+            looked[pair] = true;
+        }
+        return closes[pair];
+    };
     for (std::size_t i = 0; i < plain.size();) {
         while (next_location < edits.size() && edits[next_location].end <= i) ++next_location;
         if (next_location < edits.size() && edits[next_location].begin <= i) {
@@ -306,7 +323,7 @@ void diagnostic_mapper::map_quoted_words(const std::string& plain, std::vector<e
             continue;
         }
         const std::size_t begin = i + quotes->open.size();
-        const std::size_t end = plain.find(quotes->close, begin);
+        const std::size_t end = close_after(static_cast<std::size_t>(quotes - quote_pairs.data()), begin);
         if (end == std::string::npos) {
             i = begin;  // a mark that closes nothing
             continue;
@@ -345,20 +362,34 @@ std::string diagnostic_mapper::map_prose(styled_line& line) {
     return line.edited(edits);
 }
 
+std::size_t diagnostic_mapper::quoted_user_column(const line_map& map, std::size_t column, bool range_end) const {
+    // A label's text that starts inside an escape keeps its place in the
+    // user's escape, which is the same.
+    const std::size_t inside = range_end ? 0 : shown_escapes_.offset_inside(column);
+    return user_escapes_.shown_column(map.user_column(shown_escapes_.raw_column(column), range_end), range_end) +
+           inside;
+}
+
 std::string diagnostic_mapper::map_quote(styled_line& line, std::size_t content, std::size_t number) {
     quote_line_ = number;
+    shown_escapes_ = {};
+    user_escapes_ = {};
     const line_map& map = map_of(*current_.file, number, true);
     if (!map.valid()) return line.edited({});
-    const std::string& user_line = map.quoted_user_line();
     const std::string_view translated = std::string_view(line.plain).substr(content);
+    // What the compiler escaped stays escaped: a control character or a
+    // right-to-left override of the user's is never put back raw.
+    const encoding& user_encoding = *current_.file->enc;
+    shown_escapes_ = quoted_escapes::of_shown(translated, definition_.output_encoding());
+    const std::string user_line = shown_escapes_.escaped(map.quoted_user_line(), user_encoding,
+                                                         definition_.encoder_of(user_encoding), user_escapes_);
     const std::string text = line.plain.substr(0, content) + user_line;
     return line.rebuilt(text, [&](std::size_t at, bool closing) {
         if (at <= content) return at;
         const std::size_t column =
             display_columns(translated.substr(0, at - content), definition_.output_encoding(),
                             definition_.output_encoder());
-        const encoding& user_encoding = *current_.file->enc;
-        return content + byte_of_column(user_line, map.user_column(column, closing), user_encoding,
+        return content + byte_of_column(user_line, quoted_user_column(map, column, closing), user_encoding,
                                         definition_.encoder_of(user_encoding));
     });
 }
@@ -389,13 +420,13 @@ std::string diagnostic_mapper::map_markers(styled_line& line, std::size_t conten
                 if (plain[end] != '^') fill = plain[end];
                 else if (caret == std::string::npos) caret = end;
             }
-            const std::size_t from = place(content + map.user_column(i - content)) - content;
+            const std::size_t from = place(content + quoted_user_column(map, i - content)) - content;
             // A caret alone marks a point, not the word it stands on.
             const bool point = end - i == 1 && caret != std::string::npos;
-            const std::size_t to = point ? from + 1 : std::max(from + 1, map.user_column(end - content, true));
+            const std::size_t to = point ? from + 1 : std::max(from + 1, quoted_user_column(map, end - content, true));
             std::string range(to - from, fill);
             if (caret != std::string::npos) {
-                const std::size_t caret_column = map.user_column(caret - content);
+                const std::size_t caret_column = quoted_user_column(map, caret - content);
                 range[caret_column >= from && caret_column < to ? caret_column - from : 0] = '^';
             }
             text += range;
@@ -404,14 +435,14 @@ std::string diagnostic_mapper::map_markers(styled_line& line, std::size_t conten
             while (end < plain.size() && plain[end] != ' ') ++end;
             std::string suggestion = plain.substr(i, end - i);
             if (std::string native = native_spelling(suggestion); !native.empty()) suggestion = native;
-            place(content + map.user_column(i - content));
+            place(content + quoted_user_column(map, i - content));
             text += suggestion;
         }
         i = end;
     }
     return line.rebuilt(text, [&](std::size_t at, bool closing) {
         if (at <= content) return at;
-        return content + map.user_column(at - content, closing);
+        return content + quoted_user_column(map, at - content, closing);
     });
 }
 
@@ -461,19 +492,53 @@ std::string diagnostic_mapper::map_line(std::string_view raw, std::string_view n
     return map_prose(line);
 }
 
+void diagnostic_mapper::map_waiting(std::string_view next, std::string& out) {
+    if (!has_waiting_) return;
+    out += map_line(waiting_, next);
+    out += '\n';
+    has_waiting_ = false;
+}
+
+void diagnostic_mapper::feed(std::string_view bytes, std::string& out) {
+    while (!bytes.empty()) {
+        const std::size_t newline = bytes.find('\n');
+        const std::string_view piece = bytes.substr(0, newline == std::string_view::npos ? bytes.size() : newline + 1);
+        bytes.remove_prefix(piece.size());
+        if (passing_) {
+            out += piece;
+            passing_ = !piece.ends_with('\n');
+            continue;
+        }
+        reading_ += piece;
+        const bool complete = reading_.ends_with('\n');
+        if (reading_.size() - (complete ? 1 : 0) > longest_line) {
+            // Too long to be a diagnostic worth mapping, and too long to hold.
+            map_waiting(std::string_view(reading_).substr(0, longest_line), out);
+            out += reading_;
+            reading_.clear();
+            passing_ = !complete;
+            expect_ = expect::prose;
+        } else if (complete) {
+            reading_.pop_back();
+            map_waiting(reading_, out);
+            std::swap(waiting_, reading_);
+            has_waiting_ = true;
+            reading_.clear();
+        }
+    }
+}
+
+void diagnostic_mapper::finish(std::string& out) {
+    map_waiting(reading_, out);
+    if (!reading_.empty()) out += map_line(reading_, {});
+    reading_.clear();
+    passing_ = false;
+}
+
 std::string diagnostic_mapper::map(std::string_view text) {
     std::string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t end = text.find('\n', i);
-        end = end == std::string_view::npos ? text.size() : end;
-        std::size_t next_end = end < text.size() ? text.find('\n', end + 1) : std::string_view::npos;
-        if (next_end == std::string_view::npos) next_end = text.size();
-        const std::string_view next = end < text.size() ? text.substr(end + 1, next_end - end - 1) : std::string_view();
-        out += map_line(text.substr(i, end - i), next);
-        if (end < text.size()) out += '\n';
-        i = end + 1;
-    }
+    feed(text, out);
+    finish(out);
     return out;
 }
 

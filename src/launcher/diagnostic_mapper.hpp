@@ -16,6 +16,7 @@
 #include "launcher/definition.hpp"
 #include "launcher/line_map.hpp"
 #include "launcher/mirror_tree.hpp"
+#include "launcher/quoted_escapes.hpp"
 
 namespace xlatsrc {
 
@@ -31,6 +32,15 @@ public:
 
     // `text`, the compiler's standard error, in the user's terms.
     std::string map(std::string_view text);
+
+    // The compiler's standard error as it comes, piece by piece: appends to
+    // `out` each line mapped once the next one (its look-ahead) is complete;
+    // a line longer than `longest_line` goes to `out` as it is, in pieces.
+    void feed(std::string_view bytes, std::string& out);
+    // Appends what is still held, at the end of the compiler's output.
+    void finish(std::string& out);
+
+    static constexpr std::size_t longest_line = std::size_t{1} << 20;
 
 private:
     // Where the user wrote a word that the translation has as another.
@@ -74,6 +84,9 @@ private:
     // The map of a line, counting columns as locations do or (`display`) as
     // the quoted lines do.
     const line_map& map_of(const translated_file& file, std::size_t line, bool display);
+    // The user's display column under the last quoted line for the
+    // compiler's `column` there, past the escapes of both lines.
+    std::size_t quoted_user_column(const line_map& map, std::size_t column, bool range_end = false) const;
 
     const mirror_tree& mirror_;
     const definition& definition_;
@@ -83,6 +96,16 @@ private:
     location current_;             // of the diagnostic being printed
     std::size_t quote_line_ = 0;   // the line of the last quoted source line
     std::size_t gutter_ = std::string::npos;  // where GCC's gutter has its bar
+    quoted_escapes shown_escapes_, user_escapes_;  // of the last quoted line, the compiler's and the user's
+    // The stream that feed() receives: the line being read, the complete
+    // line that waits for it, and whether the line being read is too long
+    // to map and goes on as it is up to its end.
+    std::string reading_;
+    std::string waiting_;
+    bool has_waiting_ = false;
+    bool passing_ = false;
+    // Maps the waiting line, with `next` as its look-ahead.
+    void map_waiting(std::string_view next, std::string& out);
     // What may come next where quoted lines have no gutter.
     enum class expect { prose, quote, markers, fixits } expect_ = expect::prose;
 };

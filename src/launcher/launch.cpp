@@ -18,6 +18,9 @@
 #include "launcher/mirror_directory.hpp"
 #include "launcher/mirror_tree.hpp"
 #include "launcher/process.hpp"
+#include "launcher/response_file.hpp"
+#include "platform/failure_reason.hpp"
+#include "platform/output_file.hpp"
 #include "platform/platform.hpp"
 #include "tables/definition_path.hpp"
 #include "text/locale.hpp"
@@ -113,13 +116,55 @@ std::string mirror_name(const std::vector<std::string>& args, const std::string&
 
 int run_unchanged(const std::vector<std::string>& command) {
     std::string failure;
-    const auto run = run_compiler(command, failure);
+    const auto run = run_compiler(command, print, failure);
     if (!run) {
         print_error("cannot run " + command.front() + ": " + failure);
         return 127;
     }
-    print(run->errors);
     return run->status;
+}
+
+// The files of a compile that a build tool takes for its outputs: -o's,
+// else those the compiler names after each source (-c, -S), else a.out.
+std::vector<std::string> compile_outputs(const compile_command& command) {
+    if (command.output) return {*command.output};
+    const auto stops_at = [&](std::string_view stage) {
+        return std::find(command.args.begin() + static_cast<std::ptrdiff_t>(command.compiler), command.args.end(),
+                         stage) != command.args.end();
+    };
+    if (stops_at("-E")) return {};
+    if (!command.compile_only) return {native_path_style == path_style::windows ? "a.exe" : "a.out"};
+    const std::string extension = stops_at("-S") ? ".s" : ".o";
+    std::vector<std::string> files;
+    for (const std::size_t source : command.sources)
+        files.push_back(std::filesystem::path(command.args[source]).filename().replace_extension(extension).string());
+    return files;
+}
+
+// Rewrites `path` as `text` in one step; the system's reason when it cannot.
+std::optional<std::string> replace_dependency_file(const std::string& path, std::string_view text) {
+    output_file out;
+    if (!out.create(path)) return failure_reason(path);
+    if (!out.write(text) || !out.commit()) return failure_reason(path);
+    return std::nullopt;
+}
+
+// Each dependency file of the compile that names the mirror, rewritten to
+// name the user's files; a message for the first that cannot be, which is
+// removed, as a build tool would take it for the truth.
+std::optional<std::string> rewrite_dependency_files(const compile_command& command, const mirror_tree& mirror,
+                                                    const std::string& definition_path) {
+    for (const std::string& path : dependency_files(command)) {
+        const auto text = read_file(path);
+        if (!text) continue;
+        const auto mapped = map_dependencies(*text, mirror, definition_path, command.phony_targets);
+        if (!mapped) continue;
+        if (const auto reason = replace_dependency_file(path, *mapped)) {
+            platform::remove_file(path);
+            return "cannot rewrite the dependency file " + path + ": " + *reason;
+        }
+    }
+    return std::nullopt;
 }
 
 // The definition file's path: --def, else XLATSRC_DEF, else default.def.
@@ -234,6 +279,21 @@ std::vector<std::string> mirrored_command(const compile_command& command, const 
     return out;
 }
 
+// `args`, or for GCC and Clang where they are too long for the system (each
+// include directory comes twice, once in the mirror) the arguments after
+// the compiler's word in a response file in the mirror, which goes with it.
+std::vector<std::string> bounded_command(std::vector<std::string> args, const compile_command& command,
+                                         const mirror_tree& mirror) {
+    if (!command.known_compiler || !exceeds_command_line(args)) return args;
+    const auto after = args.begin() + static_cast<std::ptrdiff_t>(command.compiler) + 1;
+    const std::string path = mirror.root() + "/arguments." + std::to_string(process_id());
+    if (!write_file(path, response_file_text(std::span(after, args.end()))))
+        throw std::runtime_error("cannot write the response file " + path + ": " + failure_reason(path));
+    args.erase(after, args.end());
+    args.push_back("@" + path);
+    return args;
+}
+
 int launch_compile(const launcher_options& options, const std::string& program) {
     const compile_command command = read_compile_command(options.command);
     if (command.sources.empty()) return run_unchanged(command.args);
@@ -287,20 +347,36 @@ int launch_compile(const launcher_options& options, const std::string& program) 
         return 1;
     }
 
+    // The mapped diagnostics wait in a spool until the dependency files name
+    // the user's files: a launcher killed while printing (by SIGPIPE, where
+    // its standard error is cut short) leaves no dependency file that names
+    // the mirror, which is gone, and no build that stays stale.
+    const diagnostic_style style{command.family, {command.byte_columns, command.tab_stop}, command.column_origin};
+    diagnostic_mapper mapper(mirror, rules, style);
+    error_spool spool;
+    std::string mapped;
+    const auto spooled = [&](std::string_view errors) {
+        mapper.feed(errors, mapped);
+        spool.write(mapped);
+        mapped.clear();
+    };
     std::string failure;
-    const auto run = run_compiler(mirrored_command(command, mirror, translated), failure);
+    const auto run = run_compiler(bounded_command(mirrored_command(command, mirror, translated), command, mirror),
+                                  spooled, failure);
     if (!run) {
         print_error("cannot run " + command.args.front() + ": " + failure);
         return 127;
     }
-    const diagnostic_style style{command.family, {command.byte_columns, command.tab_stop}, command.column_origin};
-    diagnostic_mapper mapper(mirror, rules, style);
-    print(mapper.map(run->errors));
-    for (const std::string& path : dependency_files(command)) {
-        const auto text = read_file(path);
-        if (!text) continue;
-        const auto mapped = map_dependencies(*text, mirror, definition_path, command.phony_targets);
-        if (mapped && !write_file(path, *mapped)) print_error("cannot rewrite the dependency file " + path);
+    mapper.finish(mapped);
+    spool.write(mapped);
+    const auto unmapped = rewrite_dependency_files(command, mirror, definition_path);
+    // An object beside a dependency file that is not there is rebuilt.
+    if (unmapped && run->status == 0)
+        for (const std::string& output : compile_outputs(command)) platform::remove_file(output);
+    spool.copy_to_errors();
+    if (unmapped) {
+        print_error(*unmapped);
+        return 1;
     }
     return run->status;
 }

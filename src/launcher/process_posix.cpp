@@ -1,13 +1,16 @@
 #include "launcher/process.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -16,7 +19,76 @@ extern char** environ;
 
 namespace xlatsrc {
 
-std::optional<compiler_run> run_compiler(const std::vector<std::string>& args, std::string& failure) {
+namespace {
+
+// A descriptor that becomes readable when `child` exits (Linux 5.3 on);
+// -1 where the system has none.
+int exit_descriptor(pid_t child) {
+#ifdef SYS_pidfd_open
+    return static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+#else
+    (void)child;
+    return -1;
+#endif
+}
+
+// Whether `child` has exited, reaped into `status` if so.
+bool reaped(pid_t child, int& status) {
+    pid_t done = 0;
+    while ((done = ::waitpid(child, &status, WNOHANG)) < 0 && errno == EINTR) {
+    }
+    return done == child;
+}
+
+// Passes what `pipe` holds to `errors` until it is empty or closed.
+void drain(int pipe, const error_reader& errors) {
+    ::fcntl(pipe, F_SETFL, ::fcntl(pipe, F_GETFL) | O_NONBLOCK);
+    char buffer[1 << 14];
+    for (;;) {
+        const ssize_t count = ::read(pipe, buffer, sizeof buffer);
+        if (count > 0) {
+            errors(std::string_view(buffer, static_cast<std::size_t>(count)));
+        } else if (count == 0 || errno != EINTR) {
+            return;
+        }
+    }
+}
+
+// Reads the child's standard error from `pipe` until the child has exited
+// (not until every process holding the pipe has closed it: one that the
+// compiler left running would hold the compile up); the child's wait status.
+int read_until_exit(pid_t child, int pipe, const error_reader& errors) {
+    const int exited = exit_descriptor(child);
+    int status = 0;
+    bool done = false;
+    char buffer[1 << 14];
+    for (;;) {
+        // Without an exit descriptor, the child is looked at now and then.
+        pollfd watched[2] = {{pipe, POLLIN, 0}, {exited, POLLIN, 0}};
+        const int ready = ::poll(watched, exited >= 0 ? 2 : 1, exited >= 0 ? -1 : 50);
+        if (ready < 0 && errno != EINTR) break;
+        if (ready > 0 && (watched[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+            const ssize_t count = ::read(pipe, buffer, sizeof buffer);
+            if (count > 0) errors(std::string_view(buffer, static_cast<std::size_t>(count)));
+            if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN)) break;  // closed
+        }
+        const bool gone = exited >= 0 ? ready > 0 && watched[1].revents != 0 : reaped(child, status);
+        if (gone) {
+            done = exited < 0;
+            drain(pipe, errors);
+            break;
+        }
+    }
+    if (exited >= 0) ::close(exited);
+    while (!done && ::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+}  // namespace
+
+std::optional<compiler_run> run_compiler(const std::vector<std::string>& args, const error_reader& errors,
+                                         std::string& failure) {
     int pipe_ends[2];
     if (::pipe2(pipe_ends, O_CLOEXEC) != 0) {
         failure = std::strerror(errno);
@@ -55,23 +127,61 @@ std::optional<compiler_run> run_compiler(const std::vector<std::string>& args, s
         failure = std::strerror(spawned);
         return std::nullopt;
     }
-    compiler_run run{0, {}};
-    char buffer[1 << 14];
-    for (;;) {
-        const ssize_t count = ::read(pipe_ends[0], buffer, sizeof buffer);
-        if (count > 0) {
-            run.errors.append(buffer, static_cast<std::size_t>(count));
-        } else if (count == 0 || errno != EINTR) {
-            break;
+    const int status = read_until_exit(child, pipe_ends[0], errors);
+    ::close(pipe_ends[0]);
+    restore();
+    return compiler_run{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
+}
+
+namespace {
+
+// A file of the system's temporary directory that has no name, or has
+// lost it: gone when it is closed.
+int unnamed_temporary() {
+    const char* base = std::getenv("TMPDIR");
+    const std::string directory = base != nullptr && *base == '/' ? std::string(base) : std::string("/tmp");
+#ifdef O_TMPFILE
+    const int file = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (file >= 0) return file;
+#endif
+    std::string name = directory + "/xlatsrc-cc-errors.XXXXXX";
+    const int named = ::mkostemp(name.data(), O_CLOEXEC);
+    if (named >= 0) ::unlink(name.c_str());
+    return named;
+}
+
+}  // namespace
+
+error_spool::error_spool() : file_(unnamed_temporary()) {}
+
+error_spool::~error_spool() {
+    if (file_ >= 0) ::close(static_cast<int>(file_));
+}
+
+void error_spool::write(std::string_view text) {
+    // Once a write has failed, the rest is held in memory, after the file's part.
+    while (file_ >= 0 && memory_.empty() && !text.empty()) {
+        const ssize_t count = ::write(static_cast<int>(file_), text.data(), text.size());
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) break;
+        text.remove_prefix(static_cast<std::size_t>(count));
+    }
+    memory_ += text;
+}
+
+void error_spool::copy_to_errors() {
+    if (file_ >= 0 && ::lseek(static_cast<int>(file_), 0, SEEK_SET) == 0) {
+        char buffer[1 << 16];
+        for (;;) {
+            const ssize_t count = ::read(static_cast<int>(file_), buffer, sizeof buffer);
+            if (count < 0 && errno == EINTR) continue;
+            if (count <= 0) break;
+            std::fwrite(buffer, 1, static_cast<std::size_t>(count), stderr);
         }
     }
-    ::close(pipe_ends[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    restore();
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return run;
+    std::fwrite(memory_.data(), 1, memory_.size(), stderr);
+    std::fflush(stderr);
+    memory_.clear();
 }
 
 bool errors_go_to_colour_terminal() {

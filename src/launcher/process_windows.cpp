@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdio>
+
 namespace xlatsrc {
 
 namespace {
@@ -37,7 +40,8 @@ std::string last_error() {
 
 }  // namespace
 
-std::optional<compiler_run> run_compiler(const std::vector<std::string>& args, std::string& failure) {
+std::optional<compiler_run> run_compiler(const std::vector<std::string>& args, const error_reader& errors,
+                                         std::string& failure) {
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     HANDLE read_end = nullptr, write_end = nullptr;
     if (!CreatePipe(&read_end, &write_end, &inherit, 0)) {
@@ -65,18 +69,64 @@ std::optional<compiler_run> run_compiler(const std::vector<std::string>& args, s
         CloseHandle(read_end);
         return std::nullopt;
     }
-    compiler_run run{0, {}};
     char buffer[1 << 14];
     DWORD count = 0;
-    while (ReadFile(read_end, buffer, sizeof buffer, &count, nullptr) && count > 0) run.errors.append(buffer, count);
+    while (ReadFile(read_end, buffer, sizeof buffer, &count, nullptr) && count > 0)
+        errors(std::string_view(buffer, count));
     CloseHandle(read_end);
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD status = 1;
     GetExitCodeProcess(process.hProcess, &status);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    run.status = static_cast<int>(status);
-    return run;
+    return compiler_run{static_cast<int>(status)};
+}
+
+namespace {
+
+// A file of the user's temporary directory that goes when it is closed.
+HANDLE unnamed_temporary() {
+    char directory[MAX_PATH + 1];
+    char name[MAX_PATH + 1];
+    const DWORD length = GetTempPathA(sizeof directory, directory);
+    if (length == 0 || length > MAX_PATH || GetTempFileNameA(directory, "xcc", 0, name) == 0)
+        return INVALID_HANDLE_VALUE;
+    return CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+}
+
+HANDLE handle_of(std::intptr_t file) { return reinterpret_cast<HANDLE>(file); }
+
+}  // namespace
+
+error_spool::error_spool() : file_(reinterpret_cast<std::intptr_t>(unnamed_temporary())) {}
+
+error_spool::~error_spool() {
+    if (handle_of(file_) != INVALID_HANDLE_VALUE) CloseHandle(handle_of(file_));
+}
+
+void error_spool::write(std::string_view text) {
+    // Once a write has failed, the rest is held in memory, after the file's part.
+    while (handle_of(file_) != INVALID_HANDLE_VALUE && memory_.empty() && !text.empty()) {
+        DWORD written = 0;
+        const DWORD size = static_cast<DWORD>(std::min<std::size_t>(text.size(), 1 << 20));
+        if (!WriteFile(handle_of(file_), text.data(), size, &written, nullptr) || written == 0) break;
+        text.remove_prefix(written);
+    }
+    memory_ += text;
+}
+
+void error_spool::copy_to_errors() {
+    if (handle_of(file_) != INVALID_HANDLE_VALUE &&
+        SetFilePointer(handle_of(file_), 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER) {
+        char buffer[1 << 16];
+        DWORD count = 0;
+        while (ReadFile(handle_of(file_), buffer, sizeof buffer, &count, nullptr) && count > 0)
+            std::fwrite(buffer, 1, count, stderr);
+    }
+    std::fwrite(memory_.data(), 1, memory_.size(), stderr);
+    std::fflush(stderr);
+    memory_.clear();
 }
 
 bool errors_go_to_colour_terminal() { return false; }

@@ -46,5 +46,61 @@ TEST(diagnostic_mapper, maps_words_inside_every_kind_of_quotes) {
     }
 }
 
+// A line of a megabyte of marks that close nothing (once minutes of work)
+// is mapped as a short one is.
+TEST(diagnostic_mapper, maps_a_long_line_of_unmatched_quotes) {
+    temp_dir dir;
+    write_file(dir / "main.c", "цел главная(пусто) { вернутъ 0; }\n");
+    const definition rules(pack_path("ru"), {"C.UTF-8", &utf8_encoding()}, {"C.UTF-8", 0}, "");
+    std::filesystem::create_directory(dir.path() / "mirror");
+    mirror_tree mirror((dir.path() / "mirror").string(), rules, {dir.path().string()});
+    const std::string source = dir / "main.c";
+    mirror.translate(source, {}, {});
+    std::string marks;
+    while (marks.size() < 1000000) marks += "‘«„";
+    diagnostic_mapper mapper(mirror, rules, diagnostic_style{});
+    EXPECT_EQ(mapper.map(mirror.mirror_of(source) + ":1:22: error: " + marks + " 'vernutjj'\n"),
+              source + ":1:22: error: " + marks + " 'вернутъ'\n");
+}
+
+
+// The compiler's output fed in pieces of any size is mapped as the whole
+// text is; a line too long to hold passes as it is, and the lines after it
+// are mapped again.
+TEST(diagnostic_mapper, maps_the_output_as_it_comes) {
+    temp_dir dir;
+    write_file(dir / "main.c", "цел главная(пусто) { вернутъ 0; }\n");
+    const definition rules(pack_path("ru"), {"C.UTF-8", &utf8_encoding()}, {"C.UTF-8", 0}, "");
+    std::filesystem::create_directory(dir.path() / "mirror");
+    mirror_tree mirror((dir.path() / "mirror").string(), rules, {dir.path().string()});
+    const std::string source = dir / "main.c";
+    mirror.translate(source, {}, {});
+    const std::string printed = mirror.mirror_of(source) + ":1:22: error: ‘vernutjj’ undeclared\n";
+    const std::string mapped = source + ":1:22: error: ‘вернутъ’ undeclared\n";
+    const std::string quoted = "    1 | int main(void) { vernutjj 0; }\n      |                  ^~~~~~~~\n";
+    const std::string too_long = printed.substr(0, printed.size() - 1) +
+                                 std::string(diagnostic_mapper::longest_line, ' ') + "\n";
+    const struct {
+        const char* name;
+        std::string text, expected;
+    } cases[] = {
+        {"quoted", printed + quoted + printed + "no newline at the end",
+         mapped + "    1 | цел главная(пусто) { вернутъ 0; }\n      |                      ^~~~~~~\n" + mapped +
+             "no newline at the end"},
+        {"too_long", printed + too_long + printed, mapped + too_long + mapped},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{1} << 14, c.text.size()}) {
+            SCOPED_TRACE(std::string(c.name) + " in pieces of " + std::to_string(piece));
+            diagnostic_mapper mapper(mirror, rules, diagnostic_style{});
+            std::string out;
+            for (std::size_t at = 0; at < c.text.size(); at += piece)
+                mapper.feed(std::string_view(c.text).substr(at, piece), out);
+            mapper.finish(out);
+            EXPECT_TRUE(out == c.expected) << out.substr(0, 400);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace xlatsrc::test

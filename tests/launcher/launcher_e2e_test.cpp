@@ -405,3 +405,38 @@ TEST(launcher_e2e, its_own_error_lines_are_escaped_on_a_terminal_only) {
 
 }  // namespace
 }  // namespace xlatsrc::test
+
+namespace xlatsrc::test {
+namespace {
+
+// What the compilers show escaped in a quoted line (GCC in its warnings on
+// bidirectional text, Clang in every quote) stays escaped in the user's
+// line, never put back raw, with the markers under the escapes and the
+// words after them.
+TEST(launcher_e2e, escaped_characters_stay_escaped) {
+    const std::string line = "цел главная(пусто) { /* \u202E x \x1b y \x07 */ вернутъ 0; }";
+    const std::string shown = "цел главная(пусто) { /* <U+202E> x <U+001B> y <U+0007> */ вернутъ 0; }";
+    for (const compiler_case& compiler : compilers) {
+        SCOPED_TRACE(compiler.program);
+        temp_dir dir;
+        const std::string main_name = std::string("main") + compiler.extension;
+        write_file(dir / main_name, line + "\n");
+        const auto run = run_launcher(dir, {"--def", pack_path("ru"), compiler.program, "-c", main_name});
+        const std::vector<std::string> lines = lines_of(run.output);
+        std::size_t quotes = 0;
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+            const std::size_t at = lines[i].find(shown);
+            if (at == std::string::npos) continue;
+            ++quotes;
+            EXPECT_EQ(lines[i].substr(at), shown);
+            // GCC's range under the override, Clang's caret under the word.
+            const std::string marked = compiler.clang ? "вернутъ" : "<U+202E>";
+            const std::size_t column = column_of(lines[i], lines[i].find(marked), false);
+            EXPECT_EQ(lines[i + 1].find_first_of("^~"), column) << lines[i] << "\n" << lines[i + 1];
+        }
+        EXPECT_GT(quotes, 0u) << run.output;
+    }
+}
+
+}  // namespace
+}  // namespace xlatsrc::test
