@@ -164,7 +164,15 @@ bool mirror_tree::is_users(std::string_view spelling) const {
 void mirror_tree::add_directory(const std::string& spelling) {
     if (spelling.empty() || directories_.contains(spelling) || !is_users(with_slash(spelling))) return;
     const std::string mirror = mirror_of(with_slash(spelling));
-    if (mirror.empty() || !platform::make_directories_below(root_, mirror.substr(root_.size() + 1))) return;
+    if (mirror.empty()) return;
+    // A directory that holds no translation is left off the compiler's
+    // search path: its mirror would find nothing, and the thousands of
+    // include directories a large build passes would count twice against
+    // the system's bound on a command line.
+    const std::string below = key_of(mirror);
+    const auto first = files_.lower_bound(below);
+    if (first == files_.end() || !first->first.starts_with(below)) return;
+    if (!platform::make_directories_below(root_, mirror.substr(root_.size() + 1))) return;
     add_spelling(mirror, with_slash(spelling));
     std::string dir = mirror;
     if (dir.size() > root_.size() + 5) dir.pop_back();  // "/abs/" stays whole

@@ -64,7 +64,7 @@ public:
     bool is_users(std::string_view spelling) const;
 
     // Makes the mirror of `spelling`, an include directory, when it is the
-    // user's; directory_mirror then names it.
+    // user's and holds a translation; directory_mirror then names it.
     void add_directory(const std::string& spelling);
     // The mirror of an include directory that add_directory made, or nothing.
     std::optional<std::string> directory_mirror(const std::string& spelling) const;
