@@ -140,5 +140,21 @@ TEST(compiler_run, a_long_command_line_goes_in_a_response_file) {
     EXPECT_NE(run.output.find("{ return \"a b\\\\c\"[0]; }"), std::string::npos) << run.output.substr(0, 400);
 }
 
+// The include directories of a large build, none of them holding a header
+// to translate, are passed once, as they stand: GCC hands all its options
+// to its compiler proper in one variable, which the system bounds.
+TEST(compiler_run, include_directories_without_translations_are_passed_once) {
+    temp_dir dir;
+    write_file(dir / "main.c", "цел главная(пусто) { вернуть 0; }\n");
+    std::vector<std::string> args = {"--def", pack_path("ru"), "gcc", "-c", "main.c", "-o", "main.o"};
+    for (int i = 0; i < 1500; ++i) {
+        const std::string include = "include/" + std::string(60, 'd') + std::to_string(i);
+        std::filesystem::create_directories(dir.path() / include);
+        args.push_back("-I" + include);
+    }
+    const auto run = run_launcher(dir, args);
+    EXPECT_EQ(run.status, 0) << run.output.substr(0, 400);
+}
+
 }  // namespace
 }  // namespace xlatsrc::test
