@@ -192,9 +192,11 @@ TEST_P(scanning, numbers_and_words_are_read_whole_across_block_boundaries) {
         {"x" + std::string(2000, '1'), "'цел'", "'цел'"},
         {"1" + std::string(3 * scan_read_size, '0'), "'0 цел", "'0 int"},
         {separated, "0 цел", "0 int"},
+        {"1e+", "'s'с", "'s'с"},
     };
     for (const auto& c : cases) {
-        for (const std::size_t before : {std::size_t{0}, scan_read_size - 1000, scan_read_size - 10}) {
+        // From the second block on, literals are taken whole where they can be.
+        for (const std::size_t before : {std::size_t{0}, scan_read_size - 1000, scan_read_size - 10, 2 * scan_read_size}) {
             const std::string input = std::string(before, ' ') + c.run + c.after;
             const std::string expected = std::string(before, ' ') + c.run + c.translated + " ";
             EXPECT_EQ(translate(input, worked_example_chars, worked_example_words), expected)
