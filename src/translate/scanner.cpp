@@ -141,6 +141,7 @@ public:
     }
 
 private:
+    // The steps of scan() over the block, through the engines.
     const unsigned char* scan_block(const unsigned char* history, const unsigned char* p,
                                     const unsigned char* const end) {
         history_ = history;
@@ -163,7 +164,6 @@ private:
         }
         return end;
     }
-
 
     // Source text: the engine, and its kernels for plain runs and for the cached path.
 
@@ -994,8 +994,9 @@ private:
         const auto was_separator = [&](std::size_t back) {
             return std::binary_search(separators_.begin(), separators_.end(), at - static_cast<std::int64_t>(back));
         };
-        if (input_->kind != encoding_kind::double_byte) return number_before(before(p), was_separator, numbers_at_history_);
-        return number_before(double_byte_units{this, p}, was_separator, numbers_at_history_);
+        if (input_->kind == encoding_kind::double_byte)
+            return number_before(double_byte_units{this, p}, was_separator, numbers_at_history_);
+        return number_before(before(p), was_separator, numbers_at_history_);
     }
 
     // The bytes before `p` in a double-byte input, as number_before reads
@@ -1206,7 +1207,7 @@ private:
     std::int64_t history_offset_ = -static_cast<std::int64_t>(scan_history);
     number_reader numbers_at_history_;
     std::vector<std::int64_t> separators_;
-    std::vector<char16_t> context_units_;  // for decoded_before  // the last step stopped at a character that goes on past the block
+    std::vector<char16_t> context_units_;  // for decoded_before
     // The word being collected: its units, their hash, and its spelling
     // through the character rules.
     std::vector<char16_t> word_;

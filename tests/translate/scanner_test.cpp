@@ -196,7 +196,8 @@ TEST_P(scanning, numbers_and_words_are_read_whole_across_block_boundaries) {
     };
     for (const auto& c : cases) {
         // From the second block on, literals are taken whole where they can be.
-        for (const std::size_t before : {std::size_t{0}, scan_read_size - 1000, scan_read_size - 10, 2 * scan_read_size}) {
+        for (const std::size_t before :
+             {std::size_t{0}, scan_read_size - 1000, scan_read_size - 10, 2 * scan_read_size}) {
             const std::string input = std::string(before, ' ') + c.run + c.after;
             const std::string expected = std::string(before, ' ') + c.run + c.translated + " ";
             EXPECT_EQ(translate(input, worked_example_chars, worked_example_words), expected)
