@@ -289,7 +289,7 @@ scan_state end_number_sign_word(std::u16string_view word, bool directive, bool n
     bool written = false;
     std::u16string directive_key;
     if (directive) {
-        directive_key = u"#" + std::u16string(word);
+        directive_key.assign(1, u'#').append(word);
         if (translate(directive_key, value) && value.starts_with('#')) {
             out.append(value, 1);
             written = true;
