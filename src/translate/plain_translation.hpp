@@ -62,8 +62,7 @@ bool plain_word(std::u16string_view word, const rule_index& rules, const narrow_
 // space at the end; each word through translate_word(word, out), which tells
 // whether a word rule named it, and recorded in `trace` when there is one.
 // A number sign and the word after it are translated as
-// end_number_sign_word tells; after any other word whose translation is
-// `#error` or `#warning`, the rest of the line is taken as a line comment.
+// end_number_sign_word tells; any other word is only translated.
 template <class Translate_word>
 std::string plain_scan(std::u16string input, Translate_word translate_word,
                        const narrow_encoder& encoder, const char_classes& classes,
@@ -102,14 +101,10 @@ std::string plain_scan(std::u16string input, Translate_word translate_word,
         }
         const std::size_t output_offset = out.size();
         scan_state after = scan_state::in_code;
-        if (directive_word || word[0] == u'#') {
+        if (directive_word || word[0] == u'#')
             after = end_number_sign_word(word, directive_word, hash_begins_line, next, translate_word, out);
-        } else {
-            std::string value;
-            translate_word(std::u16string_view(word), value);
-            out += value;
-            if (is_prose_directive(value)) after = scan_state::in_line_comment;
-        }
+        else
+            translate_word(std::u16string_view(word), out);
         if (trace != nullptr)
             trace->words.push_back({position - 1 - word.size(), word.size(), output_offset,
                                     out.size() - output_offset});

@@ -835,7 +835,7 @@ private:
         if (p[1] == '/') {
             // To the end of the line, which is source text again.
             const unsigned char* const end = skip_copied(in_line_comment, p + 2, has_pairs);
-            return end < chunk_end && (*end == '\n' || *end == '\r') ? end : nullptr;
+            return end < chunk_end && is_line_end(*end) ? end : nullptr;
         }
         if (p[1] != '*') {
             // A slash that opens no comment is source text, as is the
@@ -854,12 +854,13 @@ private:
     // The same for a string literal (`state` in_string) or a character
     // literal (in_char) that opens at `p`. After a backslash, the next
     // character goes on the literal whatever it is: here a byte that is
-    // copied in the literal, a quote or a backslash; a line feed, which
+    // copied in the literal, a quote or a backslash; a line end, which
     // ends a literal, is never copied in one.
     const unsigned char* end_of_whole_literal(scan_state state, const unsigned char* p,
                                               const unsigned char* chunk_end, bool& has_pairs) const {
         const byte_set& copied = copied_sets_[static_cast<std::size_t>(state)];
         const unsigned char quote = *p;
+        const scan_state escape = next_state(state, u'\\');
         for (const unsigned char* q = p + 1;;) {
             q = skip_copied(state, q, has_pairs);
             if (q >= chunk_end) return nullptr;
@@ -867,7 +868,7 @@ private:
             // A carriage return after the backslash leaves the escape open
             // for a line feed: single_step takes it.
             const unsigned char escaped = q[1];
-            if (*q != '\\' || escaped == '\r' ||
+            if (*q != '\\' || next_state(escape, escaped) != state ||
                 !(copied.contains(escaped) || escaped == '"' || escaped == '\'' || escaped == '\\'))
                 return nullptr;
             q += 2;

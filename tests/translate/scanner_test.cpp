@@ -236,6 +236,8 @@ TEST_P(scanning, a_number_sign_begins_a_directive_only_at_the_start_of_a_line) {
          {{u"#definiere", "#define"}, {u"#zeile", "#line"}, {u"zeile", "z"}, {u"druckef", "printf"}},
          "#definiere ZEIGE(zeile) druckef(\"%s\", #zeile)\n#zeile 7",
          "#define ZEIGE(z) printf(\"%s\", #z)\n#line 7 "},
+        // A word without a number sign starts no prose, whatever its value.
+        {"prose", {{u"ош", "#error"}, {u"цел", "int"}}, "ош цел\n", "#error int\n "},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(translate(c.input, {}, c.words), c.output) << c.language;
