@@ -19,6 +19,7 @@
 #include "text/decoder.hpp"
 #include "text/narrow.hpp"
 #include "text/utf16.hpp"
+#include "translate/lexical_rules.hpp"
 #include "translate/scan_state.hpp"
 #include "translate/source_context.hpp"
 
@@ -56,20 +57,12 @@ bool plain_word_by_tables(std::u16string_view word, const char_table& chars, con
 bool plain_word(std::u16string_view word, const rule_index& rules, const narrow_encoder& encoder,
                 std::string& out);
 
-// The translation of decoded `input` by the scanner's state table taken
-// literally, one unit at a time, with the supplied space at the end; each
-// word through translate_word(word, out), which tells whether a word rule
-// named it, and recorded in `trace` when there is one.
-//
-// Words are translated as compilers read them: a word that begins with a
-// number sign and has no word rule of its own is the number sign and the
-// word after it (`#` before a macro parameter, and `##` before a word,
-// which the scanner reads as `#` and `#word`); a number sign that begins a
-// line, then blanks and a word, is a directive whose word is looked up with
-// the number sign first, the blanks left as written; and after a word whose
-// translation is `#error` or `#warning`, or that is one of them itself (as
-// in a reverse pack's source), the rest of the line is taken as a line
-// comment. Quotes are read as source_context.hpp tells.
+// The translation of decoded `input` by the scanner's lexical rules
+// (lexical_rules.hpp) taken literally, one unit at a time, with the supplied
+// space at the end; each word through translate_word(word, out), which tells
+// whether a word rule named it, and recorded in `trace` when there is one.
+// A number sign and the word after it are translated as
+// end_number_sign_word tells; any other word is only translated.
 template <class Translate_word>
 std::string plain_scan(std::u16string input, Translate_word translate_word,
                        const narrow_encoder& encoder, const char_classes& classes,
@@ -97,6 +90,7 @@ std::string plain_scan(std::u16string input, Translate_word translate_word,
     std::u16string word;
     bool directive_word = false;    // the word follows a number sign that begins a line, and blanks
     bool hash_begins_line = false;  // the last number sign in source text began its line
+    number_reader numbers;
     raw_string_end raw;
     // Writes the word's translation; returns the state after it, where
     // `next`, the unit that ended it, is handled.
@@ -106,31 +100,16 @@ std::string plain_scan(std::u16string input, Translate_word translate_word,
             pending_high = 0;
         }
         const std::size_t output_offset = out.size();
-        const std::u16string_view spelling(word);
-        std::string value;  // the word's translation
-        if (directive_word && translate_word(u"#" + word, value) && value.starts_with('#')) {
-            out.append(value, 1);
-        } else if (!directive_word && word.size() > 1 && word[0] == u'#') {
-            if (!translate_word(spelling, value)) {
-                value.clear();
-                translate_word(u"#", value);
-                translate_word(spelling.substr(1), value);
-            }
-            out += value;
-        } else {
-            value.clear();
-            translate_word(spelling, value);
-            out += value;
-        }
+        scan_state after = scan_state::in_code;
+        if (directive_word || word[0] == u'#')
+            after = end_number_sign_word(word, directive_word, hash_begins_line, next, translate_word, out);
+        else
+            translate_word(std::u16string_view(word), out);
         if (trace != nullptr)
             trace->words.push_back({position - 1 - word.size(), word.size(), output_offset,
                                     out.size() - output_offset});
-        const bool prose_follows = is_prose_directive(value) ||
-                                   is_prose_directive(directive_word ? u"#" + word : word);
         directive_word = false;
-        if (prose_follows) return scan_state::in_line_comment;
-        if (word == u"#" && hash_begins_line && is_blank(next)) return scan_state::directive_blanks;
-        return scan_state::in_code;
+        return after;
     };
     scan_state state = scan_state::in_code;
     input.push_back(u' ');
@@ -142,20 +121,27 @@ std::string plain_scan(std::u16string input, Translate_word translate_word,
             if (unit == u'*' || unit == u'/') {
                 write(unit);
                 state = unit == u'*' ? scan_state::in_block_comment : scan_state::in_line_comment;
+                numbers.reset();
                 continue;
             }
             state = scan_state::in_code;
         } else if (state == scan_state::in_word) {
-            if (classes.is_letter_or_digit(unit)) {
+            if (goes_on_word(unit, classes) && (word != u"#" || number_sign_joins_word(hash_begins_line))) {
                 word.push_back(unit);
+                numbers.step(unit);
                 continue;
             }
             state = flush(unit);
+            if (state == scan_state::in_line_comment) numbers.reset();
         }
+        // Source text goes through the number reader, but for a quote,
+        // which the reader tells about first.
+        const bool quote = unit == u'"' || unit == u'\'';
+        if ((state == scan_state::in_code || state == scan_state::directive_blanks) && !quote) numbers.step(unit);
         switch (state) {
         case scan_state::directive_blanks:
             if (is_blank(unit)) break;
-            if (unit != u'#' && classes.is_letter(unit)) {
+            if (begins_directive_word(unit, classes)) {
                 word.assign(1, unit);
                 directive_word = true;
                 state = scan_state::in_word;
@@ -164,14 +150,18 @@ std::string plain_scan(std::u16string input, Translate_word translate_word,
             state = scan_state::in_code;
             [[fallthrough]];
         case scan_state::in_code:
-            if (unit == u'#' || classes.is_letter(unit)) {
+            if (begins_word(unit, classes)) {
                 if (unit == u'#') hash_begins_line = begins_line(before);
                 word.assign(1, unit);
                 state = scan_state::in_word;
                 continue;
             }
-            if (unit == u'"' || unit == u'\'') {
-                state = state_after_quote(unit, before, input[index + 1]);
+            if (quote) {
+                state = state_after_quote(unit, before, numbers, input[index + 1]);
+                if (state == scan_state::in_code)
+                    numbers.step(unit);  // a digit separator
+                else
+                    numbers.reset();
                 if (state == scan_state::raw_delimiter) raw.open();
             }
             if (unit == u'/') state = scan_state::after_slash;

@@ -14,6 +14,7 @@
 #include "text/narrow.hpp"
 #include "translate/char_index.hpp"
 #include "translate/lazy_char_table.hpp"
+#include "translate/lexical_rules.hpp"
 #include "translate/scan_state.hpp"
 
 namespace xlatsrc {
@@ -25,7 +26,7 @@ namespace xlatsrc {
 inline bool continues_text(scan_state state, char16_t unit, const char_classes& classes) {
     switch (state) {
     case scan_state::in_code:
-        if (unit == u'#' || classes.is_letter(unit)) return false;
+        if (begins_word(unit, classes)) return false;
         [[fallthrough]];
     case scan_state::in_block_comment:
     case scan_state::in_line_comment:

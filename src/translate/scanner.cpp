@@ -13,6 +13,7 @@
 #include "translate/byte_key.hpp"
 #include "translate/byte_word_index.hpp"
 #include "translate/char_index.hpp"
+#include "translate/lexical_rules.hpp"
 #include "translate/run_table.hpp"
 #include "translate/scan_output.hpp"
 #include "translate/scan_state.hpp"
@@ -110,25 +111,9 @@ public:
     // short by `end` begins (or a quote whose next character decides what
     // it is), to be scanned again with the bytes after it, or `end`.
     const unsigned char* scan(const unsigned char* history, const unsigned char* p, const unsigned char* const end) {
-        history_ = history;
-        if (code_sets_) fill_bitmap(p, end);
-        while (p != end) {
-            // Most steps are in source text, then in words: tested first,
-            // so that the common steps take no jump through a table.
-            if (state_ == scan_state::in_code)
-                p = utf8_ ? code_engine<true>(p, end) : code_engine<false>(p, end);
-            else if (state_ == scan_state::in_word)
-                p = word_engine(p, end);
-            else if (is_text_state(state_))
-                p = text_engine(p, end);
-            else
-                p = single_step(p, end);
-            if (cut_short_) {
-                cut_short_ = false;
-                return p;
-            }
-        }
-        return end;
+        const unsigned char* const rest = scan_block(history, p, end);
+        keep_numbers(rest - (p - history));
+        return rest;
     }
 
     bool write_failed() const { return out_.failed(); }
@@ -156,6 +141,29 @@ public:
     }
 
 private:
+    // The steps of scan() over the block, through the engines.
+    const unsigned char* scan_block(const unsigned char* history, const unsigned char* p,
+                                    const unsigned char* const end) {
+        history_ = history;
+        if (code_sets_) fill_bitmap(p, end);
+        while (p != end) {
+            // Most steps are in source text, then in words: tested first,
+            // so that the common steps take no jump through a table.
+            if (state_ == scan_state::in_code)
+                p = utf8_ ? code_engine<true>(p, end) : code_engine<false>(p, end);
+            else if (state_ == scan_state::in_word)
+                p = word_engine(p, end);
+            else if (is_text_state(state_))
+                p = text_engine(p, end);
+            else
+                p = single_step(p, end);
+            if (cut_short_) {
+                cut_short_ = false;
+                return p;
+            }
+        }
+        return end;
+    }
 
     // Source text: the engine, and its kernels for plain runs and for the cached path.
 
@@ -687,46 +695,21 @@ private:
     }
 
     // The same for a word that begins with a number sign or is a directive's
-    // word, as the plain translation writes them (plain_scan tells how).
+    // word, as end_number_sign_word tells.
     __attribute__((noinline)) void end_hash_word(char16_t next) {
-        const std::u16string_view word(word_.data(), word_size_);
-        const bool directive = directive_word_;
-        const std::string* value = rules_->find_word(word, word_hash_);
+        const auto translate = [this](std::u16string_view word, std::string& out) {
+            if (const std::string* value = rules_->find_word(word)) {
+                out += *value;
+                return true;
+            }
+            out += spelling_of_units(word);
+            return false;
+        };
         std::string translation;
-        if (directive_word_) {
-            const std::u16string directive = u"#" + std::u16string(word);
-            const std::string* found = rules_->find_word(directive);
-            if (found != nullptr && found->starts_with('#')) {
-                translation = *found;
-                out_.put_bytes(std::string_view(translation).substr(1));
-            } else {
-                directive_word_ = false;  // an ordinary word
-            }
-        }
-        if (!directive_word_) {
-            if (value != nullptr) {
-                translation = *value;
-            } else if (word[0] == u'#' && word.size() > 1) {
-                // The number sign, then the word after it, each a word of its own.
-                const std::string* sign = rules_->find_word(word.substr(0, 1));
-                translation = sign ? *sign : spelling_of_units(word.substr(0, 1));
-                const std::string* rest = rules_->find_word(word.substr(1));
-                translation += rest ? *rest : spelling_of_units(word.substr(1));
-            } else {
-                translation.assign(spelling_.data(), spelling_size_);
-            }
-            out_.put_bytes(translation);
-        }
-        const bool prose_follows = is_prose_directive(translation) ||
-                                   (directive ? is_prose_directive(u"#" + std::u16string(word))
-                                              : is_prose_directive(word));
+        state_ = end_number_sign_word({word_.data(), word_size_}, directive_word_, hash_begins_line_, next, translate,
+                                      translation);
+        out_.put_bytes(translation);
         directive_word_ = false;
-        if (prose_follows)
-            state_ = scan_state::in_line_comment;
-        else if (word_size_ == 1 && hash_begins_line_ && is_blank(next))
-            state_ = scan_state::directive_blanks;
-        else
-            state_ = scan_state::in_code;
     }
 
     // The units of a word through their character rules, or else in the output encoding.
@@ -845,14 +828,14 @@ private:
         if (*p == '"' || *p == '\'') {
             // After a word or a number, the quote can open a raw string
             // literal or be a digit separator: after_quote tells.
-            if (is_ascii_word_unit(p[-1]) || p[-1] == '.' || p[-1] == '\'') return nullptr;
+            if (may_be_in_number(p[-1])) return nullptr;
             return end_of_whole_literal(*p == '"' ? in_string : in_char, p, chunk_end, has_pairs);
         }
         if (*p != '/') return nullptr;
         if (p[1] == '/') {
             // To the end of the line, which is source text again.
             const unsigned char* const end = skip_copied(in_line_comment, p + 2, has_pairs);
-            return end < chunk_end && (*end == '\n' || *end == '\r') ? end : nullptr;
+            return end < chunk_end && is_line_end(*end) ? end : nullptr;
         }
         if (p[1] != '*') {
             // A slash that opens no comment is source text, as is the
@@ -871,12 +854,13 @@ private:
     // The same for a string literal (`state` in_string) or a character
     // literal (in_char) that opens at `p`. After a backslash, the next
     // character goes on the literal whatever it is: here a byte that is
-    // copied in the literal, a quote or a backslash; a line feed, which
+    // copied in the literal, a quote or a backslash; a line end, which
     // ends a literal, is never copied in one.
     const unsigned char* end_of_whole_literal(scan_state state, const unsigned char* p,
                                               const unsigned char* chunk_end, bool& has_pairs) const {
         const byte_set& copied = copied_sets_[static_cast<std::size_t>(state)];
         const unsigned char quote = *p;
+        const scan_state escape = next_state(state, u'\\');
         for (const unsigned char* q = p + 1;;) {
             q = skip_copied(state, q, has_pairs);
             if (q >= chunk_end) return nullptr;
@@ -884,7 +868,7 @@ private:
             // A carriage return after the backslash leaves the escape open
             // for a line feed: single_step takes it.
             const unsigned char escaped = q[1];
-            if (*q != '\\' || escaped == '\r' ||
+            if (*q != '\\' || next_state(escape, escaped) != state ||
                 !(copied.contains(escaped) || escaped == '"' || escaped == '\'' || escaped == '\\'))
                 return nullptr;
             q += 2;
@@ -961,10 +945,13 @@ private:
                                      const unsigned char* end) {
         const char16_t unit = c.units[0];
         if (state_ == scan_state::in_code &&
-            (entry ? (entry->flags & char_spelling::begins_word) != 0 : unit == u'#' || classes_->is_letter(unit))) {
-            if (unit == u'#') hash_begins_line_ = begins_line(before(p));
+            (entry ? (entry->flags & char_spelling::begins_word) != 0 : begins_word(unit, *classes_))) {
             // A letter is never half of a pair.
             begin_word(entry ? *entry : make_char_spelling(unit, *rules_, *classes_, *encoder_));
+            if (unit == u'#') {
+                hash_begins_line_ = begins_line(before(p));
+                if (!number_sign_joins_word(hash_begins_line_)) end_hash_word(0);  // a word by itself
+            }
             return p + c.bytes;
         }
         if (state_ == scan_state::in_code && (unit == u'"' || unit == u'\'')) {
@@ -990,11 +977,56 @@ private:
             cut_short_ = true;
             return scan_state::in_code;
         }
+        const number_reader numbers = *p == '\'' ? number_reader_before(p) : number_reader();
         const scan_state next = input_->kind == encoding_kind::double_byte
-                                    ? state_after_quote(*p, decoded_before(p), p[1])
-                                    : state_after_quote(*p, before(p), p[1]);
+                                    ? state_after_quote(*p, decoded_before(p), numbers, p[1])
+                                    : state_after_quote(*p, before(p), numbers, p[1]);
         if (next == scan_state::raw_delimiter) raw_.open();
+        if (*p == '\'' && next == scan_state::in_code) separators_.push_back(offset_of(p));
         return next;
+    }
+
+    // The number reader before `p` (lexical_rules.hpp), read forwards from
+    // the last unit before it that tells the reader's state alone: never
+    // further back than the digit separator or literal before, whose end the
+    // scanner met, or the start of the history.
+    number_reader number_reader_before(const unsigned char* p) {
+        const std::int64_t at = offset_of(p);
+        const auto was_separator = [&](std::size_t back) {
+            return std::binary_search(separators_.begin(), separators_.end(), at - static_cast<std::int64_t>(back));
+        };
+        if (input_->kind == encoding_kind::double_byte)
+            return number_before(double_byte_units{this, p}, was_separator, numbers_at_history_);
+        return number_before(before(p), was_separator, numbers_at_history_);
+    }
+
+    // The bytes before `p` in a double-byte input, as number_before reads
+    // them: every unit that it takes is one byte, and a byte of 0x80 or more
+    // reads as a unit of 0x80 or more, whichever of a character it is. Only
+    // a trail byte below 0x80 that may_be_in_number does not take needs the
+    // character it ends decoded: it reads as 0x80 then.
+    struct double_byte_units {
+        scanner* scan;
+        const unsigned char* p;
+        std::size_t readable() const { return static_cast<std::size_t>(p - scan->history_); }
+        unsigned operator[](std::size_t back) const {
+            const unsigned byte = scan->before(p)[back];
+            if (byte < 0x40 || byte >= 0x80 || may_be_in_number(byte) || back > readable()) return byte;
+            return scan->decoded_before(p - back + 1)[1] >= 0x80 ? 0x80 : byte;
+        }
+    };
+
+    // The input's offset of `p`, which points into the block or its history.
+    std::int64_t offset_of(const unsigned char* p) const { return history_offset_ + (p - history_); }
+
+    // The history of the next block begins at `next_history`: the number
+    // reader before it is kept, and the separators from it on.
+    void keep_numbers(const unsigned char* next_history) {
+        if (next_history == history_) return;
+        numbers_at_history_ = number_reader_before(next_history);
+        history_offset_ = offset_of(next_history);
+        separators_.erase(separators_.begin(),
+                          std::lower_bound(separators_.begin(), separators_.end(), history_offset_));
     }
 
     // The units before `p` in a double-byte input, decoded from the last
@@ -1036,7 +1068,7 @@ private:
         case scan_state::directive_blanks:
             if (is_blank(unit)) return put(c), p + c.bytes;
             state_ = scan_state::in_code;  // handled again as source text, unless it begins the directive's word
-            if (unit == u'#' || c.count != 1 || !classes_->is_letter(unit)) return p;
+            if (c.count != 1 || !begins_directive_word(unit, *classes_)) return p;
             begin_word(make_char_spelling(unit, *rules_, *classes_, *encoder_));
             directive_word_ = true;
             return p + c.bytes;
@@ -1171,7 +1203,12 @@ private:
     bool hash_begins_line_ = false;  // the last number sign in source text began its line
     bool directive_word_ = false;    // the word follows a number sign that begins a line, and blanks
     raw_string_end raw_;
-    std::vector<char16_t> context_units_;  // for decoded_before  // the last step stopped at a character that goes on past the block
+    // The input's offset of history_, the number reader before it, and the
+    // offsets of the digit separators from it on, in order.
+    std::int64_t history_offset_ = -static_cast<std::int64_t>(scan_history);
+    number_reader numbers_at_history_;
+    std::vector<std::int64_t> separators_;
+    std::vector<char16_t> context_units_;  // for decoded_before
     // The word being collected: its units, their hash, and its spelling
     // through the character rules.
     std::vector<char16_t> word_;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "text/decoder.hpp"
+#include "translate/lexical_rules.hpp"
 
 namespace xlatsrc {
 
@@ -12,8 +13,8 @@ char_spelling make_char_spelling(char16_t unit, const rule_index& rules, const c
     char_spelling entry{};
     entry.unit = unit;
     entry.flags = char_spelling::in_table;
-    if (unit == u'#' || classes.is_letter(unit)) entry.flags |= char_spelling::begins_word;
-    if (classes.is_letter_or_digit(unit)) entry.flags |= char_spelling::goes_on_word;
+    if (begins_word(unit, classes)) entry.flags |= char_spelling::begins_word;
+    if (goes_on_word(unit, classes)) entry.flags |= char_spelling::goes_on_word;
     std::string_view value;
     if (!rules.find_char(unit, value)) {
         static_assert(narrow_encoder::max_bytes_per_unit <= char_spelling::inline_size);

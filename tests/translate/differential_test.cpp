@@ -27,7 +27,11 @@ struct input_case {
 };
 
 const std::vector<std::string> delimiters = {"#", "/", "*", "\"", "'", "\\", "\r", "\n", " ", "_", "1",
-                                             std::string(1, '\0')};
+                                             std::string(1, '\0'),
+                                             // Raw strings, numbers with separators and exponents,
+                                             // line ends, and lines of prose.
+                                             "R", "(", ")", ".", "e", "+", "1'0", "1e+", "\r\n", "\n#error ",
+                                             "\r# warning "};
 
 std::vector<std::string> with_delimiters(std::vector<std::string> characters) {
     characters.insert(characters.end(), delimiters.begin(), delimiters.end());

@@ -100,7 +100,6 @@ const scan_case scan_cases[] = {
     {"digit_begins_no_word", "1цел цел1", "1int цеl1 "},
     {"number_sign_word", "#включить <цел.h>", "#include <int.h> "},
     {"number_sign_space", "# цел", "# int "},
-    {"number_sign_after_word_starts_another", "цел#включить", "int#include "},
     {"zero_unit_ends_a_word_and_writes_nothing", "цел\0цел"s, "intint "},
     {"zero_unit_inside_comments_and_literals", "/*\0*/цел //\0цел\nцел \"\0\" '\0'"s,
      "/**/int //цел\nint \"\" '' "},
@@ -108,6 +107,29 @@ const scan_case scan_cases[] = {
     {"dollar_is_no_letter", "$цел", "$int "},
     {"supplementary_in_comment_is_kept_whole", "/* \xF0\x9F\x98\x80 */", "/* \xF0\x9F\x98\x80 */ "},
     {"supplementary_in_code_ends_a_word", "цел\xF0\x9F\x98\x80цел", "int\xF0\x9F\x98\x80int "},
+    // Line ends as compilers take them: LF, CR LF and a lone CR, each also
+    // after a backslash that splices the line.
+    {"lone_cr_ends_a_char_literal", "x = 'a\rцел y;", "x = 'a\rint y; "},
+    {"lone_cr_ends_a_string_literal", "\"a\rцел", "\"a\rint "},
+    {"lone_cr_begins_a_directive_line", "цел\r# включить\r\t#включить", "int\r# include\r\t#include "},
+    {"backslash_lone_cr_splices_a_char_literal", "'\\\r'цел", "'\\\r'int "},
+    {"backslash_lone_cr_splices_a_string_literal", "\"\\\r\"цел", "\"\\\r\"int "},
+    {"backslash_crlf_splices_a_char_literal", "'\\\r\n'цел", "'\\\r\n'int "},
+    {"backslash_lone_cr_continues_a_line_comment", "// \\\rцел\nцел", "// \\\rцел\nint "},
+    {"line_end_after_a_spliced_line_comment_ends_it", "// \\\r\rцел", "// \\\r\rint "},
+    // A number sign inside a line is a word by itself: `#x` stringizes x,
+    // `a##x` pastes it.
+    {"number_sign_after_word_is_a_word_of_its_own", "цел#включить", "int#вкlюchiть "},
+    {"number_sign_inside_a_line_before_a_word_with_a_rule", "x(#включить) a##включить",
+     "x(#вкlюchiть) a##вкlюchiть "},
+    {"number_sign_inside_a_line_starts_no_error_text", "x #ошибка цел", "x #oшiбка int "},
+    // Numbers are read forwards, however long.
+    {"digit_separator_after_a_long_number", "1" + std::string(300, '0') + "'0; цел б;",
+     "1" + std::string(300, '0') + "'0; int б; "},
+    {"apostrophe_after_a_long_word_opens_a_literal", "x" + std::string(300, '0') + "'цел'",
+     "x" + std::string(300, '0') + "'цел' "},
+    {"digit_separator_after_a_char_literal", "'a'1'0 цел", "'a'1'0 int "},
+    {"digit_separator_after_an_exponent_sign", "1e+f'0 цел", "1e+f'0 int "},
 };
 
 void PrintTo(const scan_case& c, std::ostream* os) { *os << c.name; }
@@ -153,6 +175,77 @@ TEST_P(scanning, results_do_not_depend_on_block_boundaries) {
         expected += translated;
     }
     EXPECT_EQ(translate(input, worked_example_chars, worked_example_words), expected + " ");
+}
+
+TEST_P(scanning, numbers_and_words_are_read_whole_across_block_boundaries) {
+    // Numbers and words longer than what is kept of the block before, whose
+    // units where that ends would begin the other kind of run.
+    std::string separated = "1";
+    for (int i = 0; i < 1000; ++i) separated += "000'";
+    const struct {
+        std::string run;
+        std::string after;  // and its output
+        std::string translated;
+    } cases[] = {
+        {"1" + std::string(2000, '0'), "'0 цел", "'0 int"},
+        {"0x" + std::string(2000, 'a'), "'a цел", "'a int"},
+        {"x" + std::string(2000, '1'), "'цел'", "'цел'"},
+        {"1" + std::string(3 * scan_read_size, '0'), "'0 цел", "'0 int"},
+        {separated, "0 цел", "0 int"},
+        {"1e+", "'s'с", "'s'с"},
+    };
+    for (const auto& c : cases) {
+        // From the second block on, literals are taken whole where they can be.
+        for (const std::size_t before :
+             {std::size_t{0}, scan_read_size - 1000, scan_read_size - 10, 2 * scan_read_size}) {
+            const std::string input = std::string(before, ' ') + c.run + c.after;
+            const std::string expected = std::string(before, ' ') + c.run + c.translated + " ";
+            EXPECT_EQ(translate(input, worked_example_chars, worked_example_words), expected)
+                << c.run.size() << " after " << before;
+            EXPECT_EQ(plain_translation(utf8_encoding(), input,
+                                        rule_index(worked_example_chars, worked_example_words),
+                                        narrow_encoder(utf8_encoding()), char_classes(utf8_locale)),
+                      expected)
+                << c.run.size() << " after " << before;
+        }
+    }
+}
+
+TEST_P(scanning, a_number_sign_begins_a_directive_only_at_the_start_of_a_line) {
+    // A parameter whose name is also a directive's key is stringized and
+    // pasted as the parameter; the directive itself is translated.
+    const struct {
+        const char* language;
+        word_table words;
+        std::string input;
+        std::string output;
+    } cases[] = {
+        {"ru",
+         {{u"#определить", "#define"}, {u"#строка", "#line"}, {u"строка", "s"}, {u"печатьф", "printf"}},
+         "#определить ПОКАЗАТЬ(строка) печатьф(\"%s\\n\", #строка)\nа##строка\n  #  строка 5\n",
+         "#define ПОКАЗАТЬ(s) printf(\"%s\\n\", #s)\nа##s\n  #  line 5\n "},
+        {"ko",
+         {{u"#정의", "#define"}, {u"#오류", "#error"}, {u"오류", "e"}, {u"정수", "int"}},
+         "#정의 보기(오류) 출력(#오류) 정수\n#오류 정수\n",
+         "#define 보기(e) 출력(#e) int\n#error 정수\n "},
+        {"zh",
+         {{u"#定义", "#define"}, {u"#错误", "#error"}, {u"错误", "e"}, {u"整数", "int"}},
+         "#定义 显示(错误) 打印(#错误)\n整数 x;",
+         "#define 显示(e) 打印(#e)\nint x; "},
+        {"de",
+         {{u"#definiere", "#define"}, {u"#zeile", "#line"}, {u"zeile", "z"}, {u"druckef", "printf"}},
+         "#definiere ZEIGE(zeile) druckef(\"%s\", #zeile)\n#zeile 7",
+         "#define ZEIGE(z) printf(\"%s\", #z)\n#line 7 "},
+        // A word without a number sign starts no prose, whatever its value.
+        {"prose", {{u"ош", "#error"}, {u"цел", "int"}}, "ош цел\n", "#error int\n "},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(translate(c.input, {}, c.words), c.output) << c.language;
+        EXPECT_EQ(plain_translation(utf8_encoding(), c.input, rule_index({}, c.words),
+                                    narrow_encoder(utf8_encoding()), char_classes(utf8_locale)),
+                  c.output)
+            << c.language;
+    }
 }
 
 TEST_P(scanning, a_word_may_begin_or_end_at_any_place_around_a_block_boundary) {
