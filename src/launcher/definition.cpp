@@ -27,11 +27,51 @@ definition::definition(const std::string& path, const locale_info& startup,
     rules_.emplace(chars_, words_);
 }
 
-std::optional<std::string> find_definition(const std::string& program, const std::string& name) {
-    std::error_code error;
-    for (const std::string& path : definition_candidates(program, name, platform::executable_path(), native_path_style))
-        if (std::filesystem::is_regular_file(path, error)) return path;
+namespace {
+
+std::optional<std::string> first_file(const std::vector<std::string>& candidates) {
+    for (const std::string& path : candidates)
+        if (platform::is_regular_file(path)) return path;
     return std::nullopt;
+}
+
+std::string absolute(const std::string& path) {
+    std::error_code error;
+    const auto full = std::filesystem::absolute(path, error);
+    return error ? path : full.lexically_normal().string();
+}
+
+}  // namespace
+
+chosen_definition choose_definition(const std::optional<std::string>& named, std::string_view named_by,
+                                    const std::vector<std::string>& sources, const std::string& program) {
+    const auto executable = platform::executable_path();
+    if (named) {
+        const auto candidates = named_definition_candidates(program, *named, executable, native_path_style);
+        if (const auto path = first_file(candidates)) return {absolute(*path), "named by " + std::string(named_by)};
+        std::string places;
+        for (const std::string& candidate : candidates) places += (places.empty() ? "" : ", ") + candidate;
+        throw std::runtime_error("Cannot open definition file " + *named + " (looked for " + places + ")");
+    }
+    std::optional<std::string> pack;
+    std::string asked_by;
+    for (const std::string& source : sources) {
+        const auto asked = pack_named_by(source, native_path_style);
+        if (!asked || asked == pack) continue;
+        if (pack)
+            throw std::runtime_error(asked_by + " asks for the pack " + *pack + " and " + source + " for " + *asked +
+                                     ": compile them apart, or name one pack with --def");
+        pack = asked;
+        asked_by = source;
+    }
+    if (pack)
+        if (const auto path = first_file(definition_candidates(program, *pack, executable, native_path_style)))
+            return {absolute(*path), "the pack that the name " + asked_by + " asks for"};
+    const std::string fallback = "default.def";
+    if (const auto path = first_file(definition_candidates(program, fallback, executable, native_path_style)))
+        return {absolute(*path), pack ? "no pack " + *pack + " is installed, for " + asked_by + ", so the default"
+                                      : "the default; --def FILE or a source named NAME.LANG.c chooses another"};
+    throw std::runtime_error("Cannot open definition file " + fallback);
 }
 
 }  // namespace xlatsrc

@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "tables/rule_index.hpp"
 #include "tables/rules.hpp"
@@ -49,9 +51,18 @@ private:
     std::optional<rule_index> rules_;
 };
 
-// The path of the definition file `name`, looked for where xlatsrc looks
-// (beside the program `program`, in the installation's data directory, in
-// the current directory); nothing when no place holds it.
-std::optional<std::string> find_definition(const std::string& program, const std::string& name);
+// The definition file of a compile, and why it is that one.
+struct chosen_definition {
+    std::string path;    // absolute
+    std::string reason;  // for a note: "named by --def", "the pack that main.de.c names", ...
+};
+
+// The definition file for a compile of `sources` (the user's spellings):
+// `named` (--def, else XLATSRC_DEF), a path as any other file argument that
+// falls back to the installed packs; else the pack that the sources' names
+// ask for (NAME.LANG.c); else default.def. Throws std::runtime_error when a
+// named file is nowhere, or when the sources ask for different packs.
+chosen_definition choose_definition(const std::optional<std::string>& named, std::string_view named_by,
+                                    const std::vector<std::string>& sources, const std::string& program);
 
 }  // namespace xlatsrc

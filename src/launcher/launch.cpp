@@ -167,15 +167,17 @@ std::optional<std::string> rewrite_dependency_files(const compile_command& comma
     return std::nullopt;
 }
 
-// The definition file's path: --def, else XLATSRC_DEF, else default.def.
-std::string definition_file(const launcher_options& options, const std::string& program) {
+// The definition file: --def, else XLATSRC_DEF, else the pack the sources'
+// names ask for, else default.def.
+chosen_definition definition_file(const launcher_options& options, const compile_command& command,
+                                  const std::string& program) {
     const char* from_environment = std::getenv("XLATSRC_DEF");
-    const bool named = from_environment != nullptr && *from_environment != '\0';
-    const std::string name = options.definition ? *options.definition : named ? from_environment : "default.def";
-    const auto path = find_definition(program, name);
-    if (!path) throw std::runtime_error("Cannot open definition file " + name);
-    std::error_code error;
-    return std::filesystem::absolute(*path, error).string();
+    const bool environment_names = from_environment != nullptr && *from_environment != '\0';
+    std::vector<std::string> sources;
+    for (const std::size_t source : command.sources) sources.push_back(command.args[source]);
+    if (options.definition) return choose_definition(options.definition, "--def", sources, program);
+    if (environment_names) return choose_definition(std::string(from_environment), "XLATSRC_DEF", sources, program);
+    return choose_definition(std::nullopt, "", sources, program);
 }
 
 // The mirror's root: --keep's directory, or a private one of its own,
@@ -300,7 +302,8 @@ int launch_compile(const launcher_options& options, const std::string& program) 
 
     const locale_environment environment = platform::environment_locale();
     const locale_info startup = select_locale(options.locale.value_or(""), environment);
-    const std::string definition_path = definition_file(options, program);
+    const chosen_definition chosen = definition_file(options, command, program);
+    const std::string& definition_path = chosen.path;
     const std::string origin = options.locale ? " (--locale " + *options.locale + ")"
                                               : " (the locale " + environment.default_name + ")";
     std::optional<definition> loaded;
@@ -378,6 +381,8 @@ int launch_compile(const launcher_options& options, const std::string& program) 
         print_error(*unmapped);
         return 1;
     }
+    // Words that the compiler did not take may be another pack's.
+    if (run->status != 0) print_line("xlatsrc-cc: note: the sources were read with " + definition_path + " (" + chosen.reason + ")");
     return run->status;
 }
 

@@ -1,6 +1,7 @@
 #include "tables/definition_path.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace xlatsrc {
 
@@ -58,6 +59,33 @@ std::vector<std::string> definition_candidates(std::string_view program, std::st
     // relative name of the current directory too, after its own places.
     if (std::find(paths.begin(), paths.end(), name) == paths.end()) paths.emplace_back(name);
     return paths;
+}
+
+std::vector<std::string> named_definition_candidates(std::string_view program, std::string_view name,
+                                                     const std::optional<std::string>& executable,
+                                                     path_style style) {
+    std::vector<std::string> paths{std::string(name)};
+    if (is_absolute(name, style)) return paths;
+    for (std::string& path : definition_candidates(program, name, executable, style))
+        if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(std::move(path));
+    return paths;
+}
+
+std::optional<std::string> pack_named_by(std::string_view source, path_style style) {
+    static constexpr std::array extensions = {"c", "h", "cc", "cp", "cxx", "cpp", "c++", "C", "hh", "hpp", "hxx", "h++"};
+    const auto separator = source.find_last_of(style == path_style::posix ? std::string_view("/") : "\\/");
+    const std::string_view file = separator == std::string_view::npos ? source : source.substr(separator + 1);
+    const auto last_dot = file.rfind('.');
+    if (last_dot == std::string_view::npos || last_dot == 0) return std::nullopt;
+    const std::string_view extension = file.substr(last_dot + 1);
+    if (std::find(extensions.begin(), extensions.end(), extension) == extensions.end()) return std::nullopt;
+    const auto dot = file.rfind('.', last_dot - 1);
+    if (dot == std::string_view::npos || dot == 0) return std::nullopt;
+    const std::string_view lang = file.substr(dot + 1, last_dot - dot - 1);
+    if (lang.size() < 2 || lang.size() > 3 ||
+        !std::all_of(lang.begin(), lang.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+        return std::nullopt;
+    return std::string(lang) + ".def";
 }
 
 }  // namespace xlatsrc

@@ -33,6 +33,21 @@ std::vector<std::string> definition_candidates(std::string_view program, std::st
                                                const std::optional<std::string>& executable,
                                                path_style style);
 
+// The places for a definition file that a user names as any other file
+// argument of a compiler (the launcher's --def, XLATSRC_DEF, the pack
+// tool's operands): `name` itself, relative to the current directory,
+// then, for a relative name, the installed packs (`definition_candidates`
+// without the current directory).
+std::vector<std::string> named_definition_candidates(std::string_view program, std::string_view name,
+                                                     const std::optional<std::string>& executable,
+                                                     path_style style);
+
+// The pack that a source's name asks for, as the editors read it:
+// "de.def" for "hallo.de.c" or "lib/util.de.hpp" (NAME.LANG.EXT, EXT a C or
+// C++ source or header extension, LANG two or three lowercase letters);
+// nothing for any other name.
+std::optional<std::string> pack_named_by(std::string_view source, path_style style);
+
 #ifdef _WIN32
 inline constexpr path_style native_path_style = path_style::windows;
 #else

@@ -63,5 +63,35 @@ INSTANTIATE_TEST_SUITE_P(cases, definition_candidates_test, testing::Values(
     lookup_case{"C:\\x\\xlatsrc.exe", "sub\\my.def", std::nullopt, win,
                 {"C:\\x\\sub\\my.def", "sub\\my.def"}}));
 
+// A definition file named on a command line is a path as any other file
+// argument; the installed packs come after it.
+TEST(named_definition_candidates, the_name_as_given_then_the_installed_packs) {
+    EXPECT_EQ(named_definition_candidates("/opt/x/bin/xlatsrc-cc", "de.def", "/opt/x/bin/xlatsrc-cc", posix),
+              (std::vector<std::string>{"de.def", "/opt/x/bin/de.def", "/opt/x/bin/../share/xlatsrc/de.def"}));
+    EXPECT_EQ(named_definition_candidates("xlatsrc-cc", "de.def", "/usr/bin/xlatsrc-cc", posix),
+              (std::vector<std::string>{"de.def", "/usr/bin/../share/xlatsrc/de.def"}));
+    EXPECT_EQ(named_definition_candidates("xlatsrc-cc", "/etc/de.def", "/usr/bin/xlatsrc-cc", posix),
+              (std::vector<std::string>{"/etc/de.def"}));
+}
+
+TEST(pack_named_by, reads_name_lang_extension_as_the_editors_do) {
+    const struct {
+        const char* source;
+        path_style style;
+        std::optional<std::string> pack;
+    } cases[] = {
+        {"hallo.de.c", posix, "de.def"},
+        {"src/util.ru.hpp", posix, "ru.def"},
+        {"C:\\work\\main.zh.cpp", win, "zh.def"},
+        {"lib.de/main.c", posix, std::nullopt},   // the directory's dots are not the name's
+        {"main.c", posix, std::nullopt},
+        {"main.DE.c", posix, std::nullopt},       // packs are named in lowercase
+        {"main.test.c", posix, std::nullopt},     // four letters name no language
+        {"main.de.txt", posix, std::nullopt},     // no source
+        {".de.c", posix, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(pack_named_by(c.source, c.style), c.pack) << c.source;
+}
+
 }  // namespace
 }  // namespace xlatsrc

@@ -110,7 +110,7 @@ TEST(compiler_run, ends_when_the_compiler_exits) {
     const auto elapsed = std::chrono::steady_clock::now() - start;
     run_process({"/bin/sh", "-c", "kill $(cat " + (dir / "sleep.pid") + ")"});
     EXPECT_EQ(run.status, 3);
-    EXPECT_EQ(run.output, "compiler: note: before exit\n");
+    EXPECT_TRUE(run.output.starts_with("compiler: note: before exit\n")) << run.output;
     EXPECT_LT(elapsed, std::chrono::seconds(10)) << "the launcher waited for the process left behind";
 }
 
