@@ -1,5 +1,7 @@
 #include "pack/command.hpp"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <stdexcept>
 #include <string_view>
@@ -12,6 +14,7 @@
 #include "platform/failure_reason.hpp"
 #include "platform/output_file.hpp"
 #include "platform/platform.hpp"
+#include "tables/definition_path.hpp"
 #include "text/shown_on_terminal.hpp"
 
 namespace xlatsrc {
@@ -68,17 +71,49 @@ void write_result(const std::string& path, const std::string& text, std::FILE* o
         throw failure(path + ": error: cannot write the file: " + failure_reason(path));
 }
 
-// A pack that loads: one that a load would stop in is refused.
-pack_file loadable_pack(const std::string& path) {
-    pack_file pack;
+// The pack that a user names: the path as given, else the installed pack
+// of that name, as xlatsrc-cc finds it; `path` says which was read. Throws
+// std::runtime_error as load_pack_file does, saying where it looked for a
+// pack that is nowhere.
+pack_file load_named_pack(const std::string& program, const std::string& name, std::string& path) {
+    const auto places = named_definition_candidates(program, name, platform::executable_path(), native_path_style);
+    const auto found = std::find_if(places.begin(), places.end(),
+                                    [](const std::string& place) { return platform::is_regular_file(place); });
+    path = found != places.end() ? *found : name;
     try {
-        pack = load_pack_file(path);
+        return load_pack_file(path);
     } catch (const std::runtime_error& error) {
-        throw failure(path + ": error: " + error.what());
+        if (found != places.end() || places.size() == 1) throw;
+        std::string looked;
+        for (const std::string& place : places) looked += (looked.empty() ? "" : ", ") + place;
+        throw std::runtime_error(std::string(error.what()) + " (looked for " + looked + ")");
+    }
+}
+
+// A pack that loads, read by `load` (which names the file it read in
+// `path`): one that a load would stop in is refused.
+template <class Load>
+pack_file loadable(const std::string& name, Load load) {
+    pack_file pack;
+    std::string path = name;
+    try {
+        pack = load(path);
+    } catch (const std::runtime_error& error) {
+        throw failure(name + ": error: " + error.what());
     }
     if (pack.fault)
         throw failure(path + ":" + std::to_string(pack.fault->line) + ": error: " + pack.fault->reason);
     return pack;
+}
+
+// The pack at `path` itself.
+pack_file loadable_pack(const std::string& path) {
+    return loadable(path, [](const std::string& at) { return load_pack_file(at); });
+}
+
+// The pack that a user names, found as load_named_pack finds it.
+pack_file loadable_pack(const std::string& program, const std::string& name) {
+    return loadable(name, [&](std::string& path) { return load_named_pack(program, name, path); });
 }
 
 
@@ -104,14 +139,15 @@ void print(std::FILE* stream, std::string_view line) {
 }
 
 // The diagnostics are the check's result: they go to `out`.
-int check(const std::vector<std::string>& files, std::FILE* out) {
+int check(const std::string& program, const std::vector<std::string>& files, std::FILE* out) {
     bool errors = false;
-    for (const std::string& path : files) {
+    for (const std::string& name : files) {
         pack_file pack;
+        std::string path;
         try {
-            pack = load_pack_file(path);
+            pack = load_named_pack(program, name, path);
         } catch (const std::runtime_error& error) {
-            print(out, path + ": error: " + error.what());
+            print(out, name + ": error: " + error.what());
             errors = true;
             continue;
         }
@@ -167,12 +203,12 @@ int dispatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
     }
     if (command == "check") {
         if (operands.empty()) throw usage_error();
-        return check(operands, out);
+        return check(args[0], operands, out);
     }
     if (command == "word-lists") return word_lists(operands, out);
     const std::string output = take_output(operands);
     if (command == "reverse" && operands.size() == 1) {
-        const pack_file pack = loadable_pack(operands[0]);
+        const pack_file pack = loadable_pack(args[0], operands[0]);
         std::vector<diagnostic> notes;
         const std::string text = reverse_pack(pack, base_name(operands[0]), notes);
         for (const diagnostic& d : notes) print(err, format_diagnostic(operands[0], d));
@@ -180,7 +216,7 @@ int dispatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
         return 0;
     }
     if (command == "convert" && operands.size() == 2) {
-        const pack_file from = loadable_pack(operands[0]), to = loadable_pack(operands[1]);
+        const pack_file from = loadable_pack(args[0], operands[0]), to = loadable_pack(args[0], operands[1]);
         write_result(output, convert_pack(from, base_name(operands[0]), to, base_name(operands[1])), out);
         return 0;
     }

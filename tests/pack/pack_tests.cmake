@@ -13,7 +13,8 @@ xlatsrc_test(pack_tool_tests SOURCES
 )
 if(NOT WIN32)
     # Devices, links and modes of the written files, and pseudo-terminals, are POSIX's.
-    target_sources(pack_tool_tests PRIVATE pack/pack_output_test.cpp pack/pack_terminal_test.cpp)
+    target_sources(pack_tool_tests PRIVATE pack/pack_lookup_test.cpp pack/pack_output_test.cpp
+                   pack/pack_terminal_test.cpp)
 endif()
 target_compile_definitions(pack_tool_tests PRIVATE
     XLATSRC_PACK_TOOL="$<TARGET_FILE:xlatsrc-pack>"
