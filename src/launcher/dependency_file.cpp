@@ -32,7 +32,12 @@ std::optional<std::string> map_dependencies(std::string_view text, const mirror_
     replace_all(out, escaped(relative), "");
     replace_all(out, escaped(mirror.root() + "/rel"), "");
     replace_all(out, escaped(mirror.root() + "/abs"), "");
-    // The first rule ends at the first line that does not go on with a backslash.
+    // The first rule ends at the first line that does not go on with a
+    // backslash. Compilers on Windows end each line with CR LF; the lines
+    // added end as the file's first line does.
+    const std::size_t first_newline = out.find('\n');
+    const std::string line_end =
+        first_newline != std::string::npos && first_newline > 0 && out[first_newline - 1] == '\r' ? "\r\n" : "\n";
     std::size_t end = 0;
     while (end < out.size()) {
         const std::size_t newline = out.find('\n', end);
@@ -40,16 +45,17 @@ std::optional<std::string> map_dependencies(std::string_view text, const mirror_
             end = out.size();
             break;
         }
-        if (newline == 0 || out[newline - 1] != '\\') {
-            end = newline;
+        const std::size_t content_end = newline > end && out[newline - 1] == '\r' ? newline - 1 : newline;
+        if (content_end == 0 || out[content_end - 1] != '\\') {
+            end = content_end;
             break;
         }
         end = newline + 1;
     }
-    out.insert(end, " \\\n " + escaped(definition_path));
+    out.insert(end, " \\" + line_end + " " + escaped(definition_path));
     if (phony_targets) {
-        if (!out.ends_with('\n')) out += '\n';
-        out += '\n' + escaped(definition_path) + ":\n";
+        if (!out.ends_with('\n')) out += line_end;
+        out += line_end + escaped(definition_path) + ":" + line_end;
     }
     return out;
 }
