@@ -36,13 +36,15 @@ std::optional<std::string> map_dependencies(std::string_view text, const mirror_
     // backslash. Compilers on Windows end each line with CR LF; the lines
     // added end as the file's first line does.
     const std::size_t first_newline = out.find('\n');
-    const std::string line_end =
-        first_newline != std::string::npos && first_newline > 0 && out[first_newline - 1] == '\r' ? "\r\n" : "\n";
+    const bool crlf = first_newline == std::string::npos ? out.ends_with('\r')
+                                                         : first_newline > 0 && out[first_newline - 1] == '\r';
+    const std::string line_end = crlf ? "\r\n" : "\n";
     std::size_t end = 0;
     while (end < out.size()) {
         const std::size_t newline = out.find('\n', end);
         if (newline == std::string::npos) {
-            end = out.size();
+            // A last line cut off after its CR still ends before it.
+            end = out.ends_with('\r') ? out.size() - 1 : out.size();
             break;
         }
         const std::size_t content_end = newline > end && out[newline - 1] == '\r' ? newline - 1 : newline;
@@ -54,7 +56,7 @@ std::optional<std::string> map_dependencies(std::string_view text, const mirror_
     }
     out.insert(end, " \\" + line_end + " " + escaped(definition_path));
     if (phony_targets) {
-        if (!out.ends_with('\n')) out += line_end;
+        if (!out.ends_with('\n')) out += out.ends_with('\r') ? "\n" : line_end;
         out += line_end + escaped(definition_path) + ":" + line_end;
     }
     return out;

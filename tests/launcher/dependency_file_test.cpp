@@ -34,6 +34,9 @@ TEST(dependency_file, adds_the_definition_file_to_the_first_rule) {
         {"crlf_phony", "a.o: Ma.c \\\r\n Mb.h\r\n\r\nMb.h:\r\n", true,
          "a.o: a.c \\\r\n b.h \\\r\n /d/ru.def\r\n\r\nb.h:\r\n\r\n/d/ru.def:\r\n"},
         {"crlf_one_line", "a.o: Ma.c\r\n", false, "a.o: a.c \\\r\n /d/ru.def\r\n"},
+        // Cut off after the last line's CR.
+        {"crlf_cut_short", "a.o: Ma.c \\\r\n Mb.h\r", false, "a.o: a.c \\\r\n b.h \\\r\n /d/ru.def\r"},
+        {"crlf_cut_short_phony", "a.o: Ma.c\r", true, "a.o: a.c \\\r\n /d/ru.def\r\n\r\n/d/ru.def:\r\n"},
     };
     for (const dependency_case& c : cases) {
         const auto mapped = map_dependencies(with_mirror(c.written, relative), mirror, "/d/ru.def", c.phony_targets);
