@@ -295,11 +295,12 @@ std::vector<std::string_view> first_rule(const std::vector<std::string_view>& li
 // CR, or with the CR that lines added elsewhere end with), or, for the last
 // line, which had no line end, `line` given one.
 bool kept_line(std::string_view mapped, std::string_view line, bool last) {
-    if (mapped == line) return true;
+    if (mapped == line || (last && mapped.size() == line.size() + 1 && mapped.starts_with(line) && mapped.ends_with('\r')))
+        return true;
     if (line.ends_with('\r')) line.remove_suffix(1);
     if (!mapped.starts_with(line)) return false;
     mapped.remove_prefix(line.size());
-    return mapped == " \\" || mapped == " \\\r" || (last && mapped == "\r");
+    return mapped == " \\" || mapped == " \\\r";
 }
 
 // Whether each line of `lines` that names nothing in the mirror is in `mapped`, in order.
