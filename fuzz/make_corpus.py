@@ -53,6 +53,50 @@ DECODER_BYTES = [
 ]
 
 
+# Command lines as build systems write them (CMake with Ninja or make, make's
+# own rules, a build behind ccache), some after the launcher's own options.
+COMMAND_LINES = [
+    ["/usr/bin/c++", "-DXLATSRC_SOURCE_DIR=\"/src\"", "-I/src/src", "-isystem", "/usr/include/gtest", "-O2",
+     "-g", "-DNDEBUG", "-std=gnu++20", "-Wall", "-Werror", "-MD", "-MT", "src/CMakeFiles/x.dir/a.cpp.o", "-MF",
+     "src/CMakeFiles/x.dir/a.cpp.o.d", "-o", "src/CMakeFiles/x.dir/a.cpp.o", "-c", "/src/src/a.cpp"],
+    ["--def", "ru.def", "--keep", "/tmp/k", "--", "/usr/bin/ccache", "/usr/bin/cc", "-Iinclude", "-iquote",
+     "src", "-iquotegen", "-include", "config.h", "-imacros", "macros.h", "-MMD", "-MP", "-MF", "build/main.d",
+     "-o", "build/main.o", "-c", "src/main.c"],
+    ["cc", "-O2", "-Wall", "-c", "-o", "main.o", "main.c"],
+    ["--locale=ru_RU.UTF-8", "--def=definitions/ru.def", "clang++-14", "-x", "c++", "-fcolor-diagnostics",
+     "-fdiagnostics-column-unit=byte", "-ftabstop=4", "-fdiagnostics-column-origin=0", "-c", "a.txt", "-x",
+     "none", "b.cc", "-", "-o", "a.o"],
+    ["c++", "-xc++-header", "точка.h", "-E", "-MQ", "$(OBJ)", "-MD", "-fno-diagnostics-color", "-I", "-I"],
+    ["--help", "--version", "gcc-12", "-S", "x.C", "y.c++", "z.cpp", "-o"],
+    ["--keep"],
+    ["--unknown", "gcc"],
+]
+
+
+def launcher_seeds():
+    """The launcher target's seeds: command lines, and the dependency files
+    and diagnostics that fuzz/launcher/capture.sh recorded, each under the
+    variant of the target that reads it as it was written."""
+    # Part in the selector's two low bits, the variant above them.
+    arguments, dependencies, diagnostics = 0, 1, 2
+    seeds = [bytes([arguments]) + b"\0".join(a.encode() for a in line) for line in COMMAND_LINES]
+    captured = ROOT / "fuzz" / "launcher" / "captured"
+    for name in ("gcc-abs", "gcc-rel", "clang-abs"):
+        text = (captured / f"{name}.d").read_bytes()
+        phony = 4 if name != "gcc-abs" else 0
+        for variant in (phony, phony | 1 | 2):
+            seeds.append(bytes([dependencies | variant << 2]) + text)
+        # As a Windows build writes it, with CR LF.
+        seeds.append(bytes([dependencies | phony << 2]) + text.replace(b"\n", b"\r\n"))
+    clang, byte_columns, tab_4, origin_0 = 1, 2, 4, 8
+    variants = {"gcc": 0, "gcc-colour": 0, "gcc-bytes": byte_columns, "gcc-origin": tab_4 | origin_0,
+                "clang": clang | byte_columns, "clang-colour": clang | byte_columns,
+                "clang-parseable": clang | byte_columns}
+    for name, variant in variants.items():
+        seeds.append(bytes([diagnostics | variant << 2]) + (captured / f"{name}.txt").read_bytes())
+    return seeds
+
+
 def utf16le(text):
     return text.encode("utf-16-le")
 
@@ -144,6 +188,9 @@ def main(argv):
     for source in (b"//\x00\xD1\x87", b"/* \x00/ \xD1\x87 */ \xD1\x87"):
         own_translate.append(bytes([UTF8, 6]) + part(small_definitions[0]) + source)
     seeds_of("translate", translate + own_translate, own_translate)
+
+    launcher = launcher_seeds()
+    seeds_of("launcher", launcher, launcher)
 
     if not check:
         return 0

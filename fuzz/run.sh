@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
-targets=(definition decoder translate)
+targets=(definition decoder translate launcher)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz ${JOBS:+-j "$JOBS"}

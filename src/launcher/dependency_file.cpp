@@ -52,24 +52,32 @@ std::optional<std::string> map_dependencies(std::string_view text, const mirror_
     // rest of each path is the user's, escaped the same way.
     for (const std::string& prefix : {mirror.mirror_of(""), mirror.root() + "/rel", mirror.root() + "/abs"})
         for (const std::string& form : written_forms(prefix)) replace_all(out, form, "");
-    // The first rule ends at the first line that does not go on with a backslash.
+    // The first rule ends at the first line that does not go on with a
+    // backslash. Compilers on Windows end each line with CR LF; the lines
+    // added end as the file's first line does.
+    const std::size_t first_newline = out.find('\n');
+    const bool crlf = first_newline == std::string::npos ? out.ends_with('\r')
+                                                         : first_newline > 0 && out[first_newline - 1] == '\r';
+    const std::string line_end = crlf ? "\r\n" : "\n";
     std::size_t end = 0;
     while (end < out.size()) {
         const std::size_t newline = out.find('\n', end);
         if (newline == std::string::npos) {
-            end = out.size();
+            // A last line cut off after its CR still ends before it.
+            end = out.ends_with('\r') ? out.size() - 1 : out.size();
             break;
         }
-        if (newline == 0 || out[newline - 1] != '\\') {
-            end = newline;
+        const std::size_t content_end = newline > end && out[newline - 1] == '\r' ? newline - 1 : newline;
+        if (content_end == 0 || out[content_end - 1] != '\\') {
+            end = content_end;
             break;
         }
         end = newline + 1;
     }
-    out.insert(end, " \\\n " + escaped(definition_path));
+    out.insert(end, " \\" + line_end + " " + escaped(definition_path));
     if (phony_targets) {
-        if (!out.ends_with('\n')) out += '\n';
-        out += '\n' + escaped(definition_path) + ":\n";
+        if (!out.ends_with('\n')) out += out.ends_with('\r') ? "\n" : line_end;
+        out += line_end + escaped(definition_path) + ":" + line_end;
     }
     return out;
 }
