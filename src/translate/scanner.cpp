@@ -112,7 +112,7 @@ public:
     // it is), to be scanned again with the bytes after it, or `end`.
     const unsigned char* scan(const unsigned char* history, const unsigned char* p, const unsigned char* const end) {
         const unsigned char* const rest = scan_block(history, p, end);
-        keep_numbers(rest - (p - history));
+        keep_context(rest - (p - history));
         return rest;
     }
 
@@ -949,7 +949,7 @@ private:
             // A letter is never half of a pair.
             begin_word(entry ? *entry : make_char_spelling(unit, *rules_, *classes_, *encoder_));
             if (unit == u'#') {
-                hash_begins_line_ = begins_line(before(p));
+                hash_begins_line_ = begins_line(before(p), line_start_at_history_);
                 if (!number_sign_joins_word(hash_begins_line_)) end_hash_word(0);  // a word by itself
             }
             return p + c.bytes;
@@ -1020,10 +1020,12 @@ private:
     std::int64_t offset_of(const unsigned char* p) const { return history_offset_ + (p - history_); }
 
     // The history of the next block begins at `next_history`: the number
-    // reader before it is kept, and the separators from it on.
-    void keep_numbers(const unsigned char* next_history) {
+    // reader and the line start before it are kept, and the separators from
+    // it on.
+    void keep_context(const unsigned char* next_history) {
         if (next_history == history_) return;
         numbers_at_history_ = number_reader_before(next_history);
+        line_start_at_history_ = begins_line(before(next_history), line_start_at_history_);
         history_offset_ = offset_of(next_history);
         separators_.erase(separators_.begin(),
                           std::lower_bound(separators_.begin(), separators_.end(), history_offset_));
@@ -1203,10 +1205,12 @@ private:
     bool hash_begins_line_ = false;  // the last number sign in source text began its line
     bool directive_word_ = false;    // the word follows a number sign that begins a line, and blanks
     raw_string_end raw_;
-    // The input's offset of history_, the number reader before it, and the
+    // The input's offset of history_, the number reader before it, whether
+    // only blanks stand between it and the start of its line, and the
     // offsets of the digit separators from it on, in order.
     std::int64_t history_offset_ = -static_cast<std::int64_t>(scan_history);
     number_reader numbers_at_history_;
+    bool line_start_at_history_ = true;
     std::vector<std::int64_t> separators_;
     std::vector<char16_t> context_units_;  // for decoded_before
     // The word being collected: its units, their hash, and its spelling
