@@ -16,7 +16,7 @@
 #include "text/locale.hpp"
 #include "text/normalization.hpp"
 #include "text/utf16.hpp"
-#include "translate/word_units.hpp"
+#include "translate/lexical_rules.hpp"
 
 namespace xlatsrc {
 

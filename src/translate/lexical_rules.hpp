@@ -47,17 +47,30 @@ constexpr bool is_line_end(unsigned unit) { return unit == u'\n' || unit == u'\r
 
 constexpr bool is_blank(unsigned unit) { return unit == u' ' || unit == u'\t'; }
 
-// Whether a number sign after `before` is the first unit of its line that is
-// no blank (a space or a tab). Blanks that began further back than the
-// context's reach count as none.
+// Whether the units read so far on a line are all blanks (spaces or tabs),
+// read forwards one unit at a time: a number sign begins its line where
+// they are. The start of the input is the start of a line.
+class line_start_reader {
+public:
+    constexpr void step(unsigned unit) { blanks_only_ = is_line_end(unit) || (blanks_only_ && is_blank(unit)); }
+    constexpr bool blanks_only() const { return blanks_only_; }
+
+private:
+    bool blanks_only_ = true;
+};
+
+// The same as it stands after the units `before` a place, for a scanner
+// that does not read every unit: read back to the last unit that is no
+// blank; where the units that can be read run out first, `at_reach`, the
+// reader's answer before the first of them.
 template <class Unit>
-bool begins_line(const units_before<Unit>& before) {
-    for (std::size_t back = 1; back <= context_reach; ++back) {
+bool begins_line(const units_before<Unit>& before, bool at_reach) {
+    for (std::size_t back = 1; back <= before.readable(); ++back) {
         const unsigned unit = before[back];
         if (is_line_end(unit)) return true;
         if (!is_blank(unit)) return false;
     }
-    return false;
+    return at_reach;
 }
 
 // Whether the blanks after a word are those between a line-starting number

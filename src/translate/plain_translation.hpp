@@ -91,6 +91,7 @@ std::string plain_scan(std::u16string input, Translate_word translate_word,
     bool directive_word = false;    // the word follows a number sign that begins a line, and blanks
     bool hash_begins_line = false;  // the last number sign in source text began its line
     number_reader numbers;
+    line_start_reader line_start;
     raw_string_end raw;
     // Writes the word's translation; returns the state after it, where
     // `next`, the unit that ended it, is handled.
@@ -116,6 +117,8 @@ std::string plain_scan(std::u16string input, Translate_word translate_word,
     for (std::size_t index = 0; index < input.size(); ++index) {
         const char16_t unit = input[index];
         const units_before<char16_t> before(input.data() + index, index);
+        const bool blanks_before = line_start.blanks_only();
+        line_start.step(unit);
         ++position;
         if (state == scan_state::after_slash) {
             if (unit == u'*' || unit == u'/') {
@@ -151,7 +154,7 @@ std::string plain_scan(std::u16string input, Translate_word translate_word,
             [[fallthrough]];
         case scan_state::in_code:
             if (begins_word(unit, classes)) {
-                if (unit == u'#') hash_begins_line = begins_line(before);
+                if (unit == u'#') hash_begins_line = blanks_before;
                 word.assign(1, unit);
                 state = scan_state::in_word;
                 continue;

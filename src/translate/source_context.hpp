@@ -13,8 +13,9 @@
 
 namespace xlatsrc {
 
-// How far back the blanks before a number sign are read, in units: blanks
-// that began further back count as none.
+// The units before a block that a scanner reading its input in blocks
+// keeps at the least: what lies further back it carries over as state (the
+// number reader, whether a line holds only blanks so far).
 inline constexpr std::size_t context_reach = 256;
 
 // Units before the start of the input read as a line feed.

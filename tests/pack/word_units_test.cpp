@@ -1,12 +1,13 @@
 // The checker's idea of a word is the scanner's: for every unit, the
 // program itself replaces a key holding it as one word exactly where
-// word_units says the unit begins or goes on a word.
+// begins_word and goes_on_word (lexical_rules.hpp) say the unit begins or
+// goes on a word.
 #include <gtest/gtest.h>
 
 #include "e2e/xlatsrc_run.hpp"
 #include "pack/pack_file.hpp"
 #include "text/utf16.hpp"
-#include "translate/word_units.hpp"
+#include "translate/lexical_rules.hpp"
 
 namespace xlatsrc::test {
 namespace {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "tables/rules.hpp"
@@ -245,6 +246,27 @@ TEST_P(scanning, a_number_sign_begins_a_directive_only_at_the_start_of_a_line) {
                                     narrow_encoder(utf8_encoding()), char_classes(utf8_locale)),
                   c.output)
             << c.language;
+    }
+}
+
+TEST_P(scanning, a_number_sign_after_any_number_of_blanks_begins_a_directive_only_at_a_line_start) {
+    // The blanks, however many, and across block boundaries; after a word
+    // the number sign stays a word by itself.
+    const std::size_t counts[] = {300, scan_read_size - 1, scan_read_size + 300, 2 * scan_read_size + 5};
+    for (const std::size_t count : counts) {
+        const std::string blanks = std::string(count - 1, ' ') + "\t";
+        for (const auto& [input, output] : {
+                 std::pair{blanks + "#включить <с.h>", blanks + "#include <s.h> "},
+                 std::pair{"цел\n" + blanks + "# включить", "int\n" + blanks + "# include "},
+                 std::pair{"с" + blanks + "#включить", "s" + blanks + "#вкlюchiть "},
+                 std::pair{"/**/" + blanks + "# включить", "/**/" + blanks + "# вкlюchiть "},
+             }) {
+            EXPECT_EQ(translate(input, worked_example_chars, worked_example_words), output) << count;
+            EXPECT_EQ(plain_translation(utf8_encoding(), input, rule_index(worked_example_chars, worked_example_words),
+                                        narrow_encoder(utf8_encoding()), char_classes(utf8_locale)),
+                      output)
+                << count;
+        }
     }
 }
 
