@@ -122,6 +122,12 @@ bool link_below(const std::string& root, const std::string& relative, const std:
 // resolved (whatever argument 0 says); nothing when the system cannot tell.
 std::optional<std::string> executable_path();
 
+#ifndef _WIN32
+// The system's temporary directory: $TMPDIR when it is an absolute path,
+// else /tmp. (The Windows calls ask the system for theirs.)
+std::string temporary_directory();
+#endif
+
 // Whether `stream` writes to a terminal (a console window on Windows).
 bool is_terminal(std::FILE* stream);
 // The encoding of the file names the driver holds: the locale's on POSIX,

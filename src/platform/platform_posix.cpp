@@ -402,6 +402,11 @@ void write_console_line(std::FILE* console, std::string_view line) {
     std::fflush(console);
 }
 
+std::string temporary_directory() {
+    const char* base = std::getenv("TMPDIR");
+    return base != nullptr && *base == '/' ? std::string(base) : std::string("/tmp");
+}
+
 bool is_terminal(std::FILE* stream) { return ::isatty(::fileno(stream)) == 1; }
 
 const encoding& file_name_encoding(const encoding& locale_encoding) { return locale_encoding; }

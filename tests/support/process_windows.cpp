@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/windows_command_line.hpp"
 #include "support/files.hpp"
 #include "support/process.hpp"
 #include "support/process_request.hpp"
@@ -29,28 +30,6 @@ std::string current_directory() {
     std::string directory(GetCurrentDirectoryA(0, nullptr), '\0');
     directory.resize(GetCurrentDirectoryA(static_cast<DWORD>(directory.size()), directory.data()));
     return directory;
-}
-
-// One argument as the C runtime's command-line parser reads it back:
-// quoted when needed, with the backslashes before a quote doubled.
-void append_quoted(std::string& line, const std::string& arg) {
-    if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string::npos) {
-        line += arg;
-        return;
-    }
-    line += '"';
-    std::size_t backslashes = 0;
-    for (const char c : arg) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        line.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
-        backslashes = 0;
-        line += c;
-    }
-    line.append(backslashes * 2, '\\');
-    line += '"';
 }
 
 bool is_relative(const std::string& path) {
@@ -164,12 +143,7 @@ bool has_console() { return console_screen(nullptr).get() != nullptr; }
 // Starts the child in this process's ANSI code page.
 process_result run_here(const std::vector<std::string>& argv, const process_options& options) {
     if (argv.empty()) return failed_run("no program to run");
-    std::string command_line;
-    for (const auto& arg : argv) {
-        if (!command_line.empty()) command_line += ' ';
-        append_quoted(command_line, arg);
-    }
-    std::wstring wide_command_line = wide(command_line);
+    std::wstring wide_command_line = wide(platform::windows_command_line(argv));
     const std::wstring program = wide(program_file(argv[0], options.working_directory));
     const std::wstring working_directory = wide(options.working_directory);
     std::string environment = environment_block(options);
