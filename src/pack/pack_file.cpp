@@ -10,7 +10,6 @@
 #include "text/byte_io.hpp"
 #include "text/located_error.hpp"
 #include "text/narrow.hpp"
-#include "text/utf8_units.hpp"
 
 namespace xlatsrc {
 
@@ -78,24 +77,6 @@ pack_file read_pack(std::string_view bytes) {
     pack.fault = load_fault(bytes);
     pack.locale_fault = locale_fault(bytes);
     return pack;
-}
-
-std::filesystem::path file_path(const std::string& utf8_name) {
-#ifdef _WIN32
-    const std::u16string units = units_of_utf8(utf8_name);
-    return std::filesystem::path(std::wstring(units.begin(), units.end()));
-#else
-    return std::filesystem::path(utf8_name);
-#endif
-}
-
-std::string base_name(const std::string& utf8_name) {
-#ifdef _WIN32
-    const std::size_t separator = utf8_name.find_last_of("/\\");
-#else
-    const std::size_t separator = utf8_name.rfind('/');
-#endif
-    return separator == std::string::npos ? utf8_name : utf8_name.substr(separator + 1);
 }
 
 std::string read_file_bytes(const std::string& path) {

@@ -14,8 +14,9 @@
 #include <windows.h>
 
 #include "support/wine.hpp"
-#include "text/utf8_units.hpp"
 #endif
+
+#include "platform/platform.hpp"
 
 namespace xlatsrc::test {
 
@@ -80,20 +81,8 @@ std::string list_directory(const std::filesystem::path& path) {
     return listing;
 }
 
-#ifdef _WIN32
-std::filesystem::path utf8_path(std::string_view text) {
-    const std::u16string units = units_of_utf8(text);
-    return std::wstring(units.begin(), units.end());
-}
-
-std::string utf8_text(const std::filesystem::path& path) {
-    const std::wstring& units = path.native();
-    return utf8_of_units(std::u16string(units.begin(), units.end()));
-}
-#else
-std::filesystem::path utf8_path(std::string_view text) { return text; }
-std::string utf8_text(const std::filesystem::path& path) { return path.string(); }
-#endif
+std::filesystem::path utf8_path(std::string_view text) { return platform::filesystem_path(text); }
+std::string utf8_text(const std::filesystem::path& path) { return platform::held_name(path); }
 
 #ifdef _WIN32
 // Under wine the build's paths are Unix paths, which Windows programs know by other names.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/platform.hpp"
 #include "platform/windows_command_line.hpp"
 #include "support/files.hpp"
 #include "support/process.hpp"
@@ -24,7 +25,7 @@ process_result failed_run(std::string message) { return {-1, std::move(message)}
 // page of the process that runs them: a child gets its arguments, program
 // and working directory through the "W" functions, so that a name that the
 // code page lacks reaches it whole.
-std::wstring wide(std::string_view text) { return utf8_path(text).native(); }
+using platform::to_wide;
 
 std::string current_directory() {
     std::string directory(GetCurrentDirectoryA(0, nullptr), '\0');
@@ -41,8 +42,8 @@ bool is_relative(const std::string& path) {
 std::string program_file(const std::string& program, const std::string& working_directory) {
     std::string path = program;
     if (is_relative(path) && !working_directory.empty()) path = working_directory + "\\" + path;
-    if (GetFileAttributesW(wide(path).c_str()) == INVALID_FILE_ATTRIBUTES &&
-        GetFileAttributesW(wide(path + ".exe").c_str()) != INVALID_FILE_ATTRIBUTES)
+    if (GetFileAttributesW(to_wide(path).c_str()) == INVALID_FILE_ATTRIBUTES &&
+        GetFileAttributesW(to_wide(path + ".exe").c_str()) != INVALID_FILE_ATTRIBUTES)
         path += ".exe";
     return path;
 }
@@ -143,9 +144,9 @@ bool has_console() { return console_screen(nullptr).get() != nullptr; }
 // Starts the child in this process's ANSI code page.
 process_result run_here(const std::vector<std::string>& argv, const process_options& options) {
     if (argv.empty()) return failed_run("no program to run");
-    std::wstring wide_command_line = wide(platform::windows_command_line(argv));
-    const std::wstring program = wide(program_file(argv[0], options.working_directory));
-    const std::wstring working_directory = wide(options.working_directory);
+    std::wstring wide_command_line = to_wide(platform::windows_command_line(argv));
+    const std::wstring program = to_wide(program_file(argv[0], options.working_directory));
+    const std::wstring working_directory = to_wide(options.working_directory);
     std::string environment = environment_block(options);
 
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
