@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #endif
 
 #include "platform/platform.hpp"
+#include "platform/whole_file.hpp"
 
 namespace xlatsrc::test {
 
@@ -45,11 +45,9 @@ void write_file(const std::filesystem::path& path, std::string_view bytes) {
 }
 
 std::string read_file(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error("cannot read " + path.string());
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
+    platform::whole_file file = platform::read_whole_file(utf8_text(path));
+    if (!file.read) throw std::runtime_error("cannot read " + path.string() + ": " + file.reason);
+    return std::move(file.bytes);
 }
 
 void set_modification_time(const std::filesystem::path& path, std::filesystem::file_time_type time) {
