@@ -19,6 +19,13 @@
 
 namespace xlatsrc::platform {
 
+// Whether paths are Windows paths (a backslash separates, "C:" leads).
+#ifdef _WIN32
+inline constexpr bool windows_paths = true;
+#else
+inline constexpr bool windows_paths = false;
+#endif
+
 using native_file = std::intptr_t;
 inline constexpr native_file no_file = -1;
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/platform.hpp"
+
 namespace xlatsrc {
 
 enum class path_style { posix, windows };
@@ -33,10 +35,6 @@ std::vector<std::string> definition_candidates(std::string_view program, std::st
                                                const std::optional<std::string>& executable,
                                                path_style style);
 
-#ifdef _WIN32
-inline constexpr path_style native_path_style = path_style::windows;
-#else
-inline constexpr path_style native_path_style = path_style::posix;
-#endif
+inline constexpr path_style native_path_style = platform::windows_paths ? path_style::windows : path_style::posix;
 
 }  // namespace xlatsrc

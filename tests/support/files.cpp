@@ -83,13 +83,13 @@ std::filesystem::path utf8_path(std::string_view text) { return platform::filesy
 std::string utf8_text(const std::filesystem::path& path) { return platform::held_name(path); }
 
 #ifdef _WIN32
-// Under wine the build's paths are Unix paths, which Windows programs know by other names.
-std::string xlatsrc_binary() { return wine::windows_path(XLATSRC_BINARY); }
-std::filesystem::path source_dir() { return wine::windows_path(XLATSRC_SOURCE_DIR); }
+std::string build_path(const std::string& path) { return wine::windows_path(path); }
 #else
-std::string xlatsrc_binary() { return XLATSRC_BINARY; }
-std::filesystem::path source_dir() { return XLATSRC_SOURCE_DIR; }
+std::string build_path(const std::string& path) { return path; }
 #endif
+
+std::string xlatsrc_binary() { return build_path(XLATSRC_BINARY); }
+std::filesystem::path source_dir() { return build_path(XLATSRC_SOURCE_DIR); }
 
 std::vector<std::string> xlatsrc_command() {
     std::vector<std::string> command;
