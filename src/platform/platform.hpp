@@ -1,8 +1,10 @@
-// The operating-system calls the driver needs, implemented once per
-// platform (platform_posix.cpp, platform_windows.cpp). File names are the
-// narrow strings of the command line: on POSIX its bytes, used unchanged; on
-// Windows the UTF-8 form of its UTF-16 arguments, which every call converts
-// back, so that no name is lost to the ANSI code page.
+// The operating-system calls for files, paths and the environment, implemented
+// once per platform (platform_posix.cpp, platform_windows.cpp); the other
+// headers here offer the rest (console, process, mirror_directory,
+// signal_cleanup, whole_file). File names are the narrow strings of the
+// command line: on POSIX its bytes, used unchanged; on Windows the UTF-8 form
+// of its UTF-16 arguments, which every call converts back, so that no name is
+// lost to the ANSI code page.
 #pragma once
 
 #include <compare>

@@ -1,6 +1,7 @@
-// The driver's operating-system calls on Windows. The driver holds file
-// names in UTF-8; every call takes them in UTF-16 through the "W" functions,
-// so that any name the file system holds works, whatever the ANSI code page.
+// The platform's file, path and environment calls on Windows. The programs
+// hold file names in UTF-8; every call takes them in UTF-16 through the "W"
+// functions, so that any name the file system holds works, whatever the ANSI
+// code page.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>

@@ -1,5 +1,5 @@
-// The operating-system calls of the launcher: running the compiler with its
-// standard error read back, and what the process knows of itself.
+// Running a compiler for the launcher with its standard error read back,
+// and what the process knows of itself.
 #pragma once
 
 #include <cstdint>

@@ -178,7 +178,9 @@ process_result run_here(const std::vector<std::string>& argv, const process_opti
     if (!CreateProcessW(program.c_str(), wide_command_line.data(), nullptr, nullptr, TRUE, 0,
                         environment.data(), working_directory.empty() ? nullptr : working_directory.c_str(),
                         &startup, &process))
-        return {127, {}};
+        // Said on standard error, so that a start that wine fails now and
+        // then tells why.
+        return {127, {}, "cannot start " + argv[0] + ": " + platform::last_error_text()};
     handle process_handle(process.hProcess), thread_handle(process.hThread);
     // Only the child may hold the pipe's writing end, or reading never ends.
     output_write.reset();
