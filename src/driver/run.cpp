@@ -9,6 +9,7 @@
 
 #include "driver/definition_search.hpp"
 #include "driver/diagnostic.hpp"
+#include "platform/console.hpp"
 #include "platform/failure_reason.hpp"
 #include "driver/input_diagnosis.hpp"
 #include "driver/console_name.hpp"
@@ -55,7 +56,7 @@ constexpr std::string_view help_text =
     "See the manual page xlatsrc(1).\n";
 
 void print_line(std::FILE* stream, std::string_view text) {
-    platform::write_console_line(stream, text);
+    platform::write_console_line(stream, text, platform::pipe_encoding::ansi_code_page);
 }
 
 // The console lines of a run; the banner and the progress lines only when

@@ -15,13 +15,13 @@
 #include "launcher/diagnostic_mapper.hpp"
 #include "launcher/files.hpp"
 #include "launcher/launcher_options.hpp"
-#include "launcher/mirror_directory.hpp"
 #include "launcher/mirror_tree.hpp"
-#include "launcher/process.hpp"
 #include "launcher/response_file.hpp"
 #include "platform/failure_reason.hpp"
+#include "platform/mirror_directory.hpp"
 #include "platform/output_file.hpp"
 #include "platform/platform.hpp"
+#include "platform/process.hpp"
 #include "tables/definition_path.hpp"
 #include "text/locale.hpp"
 #include "text/located_error.hpp"
@@ -116,7 +116,7 @@ std::string mirror_name(const std::vector<std::string>& args, const std::string&
 
 int run_unchanged(const std::vector<std::string>& command) {
     std::string failure;
-    const auto run = run_compiler(command, print, failure);
+    const auto run = platform::run_compiler(command, print, failure);
     if (!run) {
         print_error("cannot run " + command.front() + ": " + failure);
         return 127;
@@ -183,7 +183,7 @@ chosen_definition definition_file(const launcher_options& options, const compile
 // The mirror's root: --keep's directory, or a private one of its own,
 // held in `held` for the run.
 std::string mirror_root(const launcher_options& options, const compile_command& command,
-                        const std::string& definition_path, std::optional<mirror_directory>& held) {
+                        const std::string& definition_path, std::optional<platform::mirror_directory>& held) {
     if (options.keep) {
         std::error_code error;
         std::filesystem::create_directories(*options.keep, error);
@@ -267,7 +267,8 @@ std::vector<std::string> mirrored_command(const compile_command& command, const 
         }
         out.push_back(arg);
         if (i != command.compiler || !command.known_compiler) continue;
-        if (!command.colour_chosen && errors_go_to_colour_terminal()) out.push_back("-fdiagnostics-color=always");
+        if (!command.colour_chosen && platform::errors_go_to_colour_terminal())
+            out.push_back("-fdiagnostics-color=always");
         // __FILE__ and the debugging information name the user's files,
         // which outlive the mirror.
         const std::vector<std::string> maps = prefix_maps(mirror);
@@ -288,7 +289,7 @@ std::vector<std::string> bounded_command(std::vector<std::string> args, const co
                                          const mirror_tree& mirror) {
     if (!command.known_compiler || !exceeds_command_line(args)) return args;
     const auto after = args.begin() + static_cast<std::ptrdiff_t>(command.compiler) + 1;
-    const std::string path = mirror.root() + "/arguments." + std::to_string(process_id());
+    const std::string path = mirror.root() + "/arguments." + std::to_string(platform::process_id());
     if (!write_file(path, response_file_text(std::span(after, args.end()))))
         throw std::runtime_error("cannot write the response file " + path + ": " + failure_reason(path));
     args.erase(after, args.end());
@@ -318,7 +319,7 @@ int launch_compile(const launcher_options& options, const std::string& program) 
         return 1;
     }
     const definition& rules = *loaded;
-    std::optional<mirror_directory> held;
+    std::optional<platform::mirror_directory> held;
     const std::string root = mirror_root(options, command, definition_path, held);
     mirror_tree mirror(root, rules, user_directories(options, command));
 
@@ -356,7 +357,7 @@ int launch_compile(const launcher_options& options, const std::string& program) 
     // the mirror, which is gone, and no build that stays stale.
     const diagnostic_style style{command.family, {command.byte_columns, command.tab_stop}, command.column_origin};
     diagnostic_mapper mapper(mirror, rules, style);
-    error_spool spool;
+    platform::error_spool spool;
     std::string mapped;
     const auto spooled = [&](std::string_view errors) {
         mapper.feed(errors, mapped);
@@ -364,8 +365,8 @@ int launch_compile(const launcher_options& options, const std::string& program) 
         mapped.clear();
     };
     std::string failure;
-    const auto run = run_compiler(bounded_command(mirrored_command(command, mirror, translated), command, mirror),
-                                  spooled, failure);
+    const auto run = platform::run_compiler(
+        bounded_command(mirrored_command(command, mirror, translated), command, mirror), spooled, failure);
     if (!run) {
         print_error("cannot run " + command.args.front() + ": " + failure);
         return 127;

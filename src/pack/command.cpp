@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "pack/check.hpp"
-#include "pack/console.hpp"
 #include "pack/derived_packs.hpp"
 #include "pack/pack_file.hpp"
 #include "pack/word_list.hpp"
+#include "platform/console.hpp"
 #include "platform/failure_reason.hpp"
 #include "platform/output_file.hpp"
 #include "platform/platform.hpp"
@@ -135,7 +135,8 @@ std::string take_output(std::vector<std::string>& operands) {
 // name (in a fault's reason): on a terminal their controls are escaped, so
 // that a downloaded pack cannot rewrite what the check shows.
 void print(std::FILE* stream, std::string_view line) {
-    print_line(stream, shown_on_terminal(platform::is_terminal(stream), line, utf8_encoding()));
+    platform::write_console_line(stream, shown_on_terminal(platform::is_terminal(stream), line, utf8_encoding()),
+                                 platform::pipe_encoding::utf8);
 }
 
 // The diagnostics are the check's result: they go to `out`.
@@ -167,7 +168,7 @@ int word_lists(std::vector<std::string> operands, std::FILE* out) {
     }
     if (operands.size() != 1) throw usage_error();
     const std::string& readme = operands[0];
-    const std::string directory = readme.substr(0, readme.size() - base_name(readme).size());
+    const std::string directory = readme.substr(0, readme.size() - platform::base_name(readme).size());
     const std::string text = read_text(readme);
     std::string updated;
     try {
@@ -210,14 +211,15 @@ int dispatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
     if (command == "reverse" && operands.size() == 1) {
         const pack_file pack = loadable_pack(args[0], operands[0]);
         std::vector<diagnostic> notes;
-        const std::string text = reverse_pack(pack, base_name(operands[0]), notes);
+        const std::string text = reverse_pack(pack, platform::base_name(operands[0]), notes);
         for (const diagnostic& d : notes) print(err, format_diagnostic(operands[0], d));
         write_result(output, text, out);
         return 0;
     }
     if (command == "convert" && operands.size() == 2) {
         const pack_file from = loadable_pack(args[0], operands[0]), to = loadable_pack(args[0], operands[1]);
-        write_result(output, convert_pack(from, base_name(operands[0]), to, base_name(operands[1])), out);
+        write_result(output, convert_pack(from, platform::base_name(operands[0]), to, platform::base_name(operands[1])),
+                     out);
         return 0;
     }
     throw usage_error();

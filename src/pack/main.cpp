@@ -5,7 +5,6 @@
 
 #include "pack/command.hpp"
 #include "platform/platform.hpp"
-#include "text/utf8_units.hpp"
 
 #ifdef _WIN32
 // The arguments as Windows holds them, in UTF-16, taken into UTF-8: the
@@ -14,10 +13,7 @@
 int wmain(int argc, wchar_t** argv) {
     xlatsrc::platform::open_standard_streams();
     std::vector<std::string> args;
-    for (int i = 0; i < argc; ++i) {
-        const std::wstring_view arg(argv[i]);
-        args.push_back(xlatsrc::utf8_of_units(std::u16string(arg.begin(), arg.end())));
-    }
+    for (int i = 0; i < argc; ++i) args.push_back(xlatsrc::platform::from_wide(argv[i]));
     return xlatsrc::run_pack_command(args, stdout, stderr);
 }
 #else

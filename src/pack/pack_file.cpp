@@ -1,16 +1,14 @@
 #include "pack/pack_file.hpp"
 
-#include <array>
 #include <stdexcept>
 
 #include "platform/failure_reason.hpp"
-#include "platform/platform.hpp"
+#include "platform/whole_file.hpp"
 #include "tables/definition_reader.hpp"
 #include "tables/definition_stream.hpp"
 #include "text/byte_io.hpp"
 #include "text/located_error.hpp"
 #include "text/narrow.hpp"
-#include "text/utf8_units.hpp"
 
 namespace xlatsrc {
 
@@ -80,47 +78,13 @@ pack_file read_pack(std::string_view bytes) {
     return pack;
 }
 
-std::filesystem::path file_path(const std::string& utf8_name) {
-#ifdef _WIN32
-    const std::u16string units = units_of_utf8(utf8_name);
-    return std::filesystem::path(std::wstring(units.begin(), units.end()));
-#else
-    return std::filesystem::path(utf8_name);
-#endif
-}
-
-std::string base_name(const std::string& utf8_name) {
-#ifdef _WIN32
-    const std::size_t separator = utf8_name.find_last_of("/\\");
-#else
-    const std::size_t separator = utf8_name.rfind('/');
-#endif
-    return separator == std::string::npos ? utf8_name : utf8_name.substr(separator + 1);
-}
-
 std::string read_file_bytes(const std::string& path) {
-    const platform::native_file file = platform::open_for_reading(path);
-    if (file == platform::no_file) throw std::runtime_error("cannot read the file: " + failure_reason(path));
-    struct closer {
-        platform::native_file file;
-        ~closer() { platform::close_file(file); }
-    } const close{file};
-    const auto too_large = [] {
-        return std::runtime_error("cannot read the file: " + larger_than_text(max_definition_bytes));
-    };
     // The bound of xlatsrc's own reading, so that a device without end
     // (/dev/zero) is refused as it refuses it.
-    if (platform::file_size(file).value_or(0) > max_definition_bytes) throw too_large();
-    std::string bytes;
-    std::array<unsigned char, 1 << 16> block;
-    for (;;) {
-        const auto count = platform::read_some(file, block);
-        // A read that fails (a directory) is not an empty definition file.
-        if (!count) throw std::runtime_error("cannot read the file: " + failure_reason(path));
-        if (*count == 0) return bytes;
-        if (*count > max_definition_bytes - bytes.size()) throw too_large();
-        bytes.append(reinterpret_cast<const char*>(block.data()), *count);
-    }
+    platform::whole_file file = platform::read_whole_file(path, max_definition_bytes);
+    if (file.too_large) throw std::runtime_error("cannot read the file: " + larger_than_text(max_definition_bytes));
+    if (!file.read) throw std::runtime_error("cannot read the file: " + failure_reason(path, file.reason));
+    return std::move(file.bytes);
 }
 
 pack_file load_pack_file(const std::string& path) { return read_pack(read_file_bytes(path)); }

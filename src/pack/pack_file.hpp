@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,14 +39,6 @@ struct pack_file {
 
 // Reads a definition file's bytes (any of the encodings xlatsrc takes).
 pack_file read_pack(std::string_view bytes);
-
-// The file of a name in UTF-8, as the command line gives it. On Windows,
-// whose names are UTF-16, through UTF-16: mingw's std::filesystem would take
-// the bytes of a narrow name one by one.
-std::filesystem::path file_path(const std::string& utf8_name);
-
-// The last part of a name in UTF-8 (after the last '/', or '\\' on Windows).
-std::string base_name(const std::string& utf8_name);
 
 // The bytes of a file of at most max_definition_bytes; throws
 // std::runtime_error("cannot read the file: REASON") when it cannot.

@@ -1,14 +1,17 @@
-// The operating-system calls the driver needs, implemented once per
-// platform (platform_posix.cpp, platform_windows.cpp). File names are the
-// narrow strings of the command line: on POSIX its bytes, used unchanged; on
-// Windows the UTF-8 form of its UTF-16 arguments, which every call converts
-// back, so that no name is lost to the ANSI code page.
+// The operating-system calls for files, paths and the environment, implemented
+// once per platform (platform_posix.cpp, platform_windows.cpp); the other
+// headers here offer the rest (console, process, mirror_directory,
+// signal_cleanup, whole_file). File names are the narrow strings of the
+// command line: on POSIX its bytes, used unchanged; on Windows the UTF-8 form
+// of its UTF-16 arguments, which every call converts back, so that no name is
+// lost to the ANSI code page.
 #pragma once
 
 #include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -17,6 +20,13 @@
 #include "text/locale.hpp"
 
 namespace xlatsrc::platform {
+
+// Whether paths are Windows paths (a backslash separates, "C:" leads).
+#ifdef _WIN32
+inline constexpr bool windows_paths = true;
+#else
+inline constexpr bool windows_paths = false;
+#endif
 
 using native_file = std::intptr_t;
 inline constexpr native_file no_file = -1;
@@ -118,9 +128,23 @@ bool make_directories_below(const std::string& root, const std::string& relative
 bool link_below(const std::string& root, const std::string& relative, const std::string& name,
                 const std::string& target);
 
+// The std::filesystem path of a name held as the driver holds it (on
+// Windows through UTF-16: mingw's std::filesystem would read narrow text in
+// the ANSI code page), and the name held for a path.
+std::filesystem::path filesystem_path(std::string_view name);
+std::string held_name(const std::filesystem::path& path);
+// What follows the last directory separator of `path` ('/', on Windows '\\' too).
+std::string base_name(const std::string& path);
+
 // The absolute path of the running program's own file, with symbolic links
 // resolved (whatever argument 0 says); nothing when the system cannot tell.
 std::optional<std::string> executable_path();
+
+#ifndef _WIN32
+// The system's temporary directory: $TMPDIR when it is an absolute path,
+// else /tmp. (The Windows calls ask the system for theirs.)
+std::string temporary_directory();
+#endif
 
 // Whether `stream` writes to a terminal (a console window on Windows).
 bool is_terminal(std::FILE* stream);
@@ -139,17 +163,13 @@ std::string environment_locale_origin();
 // device"): for a message, right after the failure.
 std::string last_error_text();
 
-// Writes one console line (text that holds file names as the driver does)
-// with its line end, flushed. On Windows a console shows it in UTF-16 as it
-// is; a file or pipe gets the ANSI code page's bytes, "?" for a character
-// that the code page lacks.
-void write_console_line(std::FILE* console, std::string_view line);
-
 #ifdef _WIN32
 // The UTF-8 form in which the driver holds a name that Windows gives in
 // UTF-16 (an argument, a path); a lone surrogate is kept, so that the name
 // comes back unchanged.
 std::string from_wide(std::wstring_view name);
+// The UTF-16 form of a name held in UTF-8, for the "W" functions.
+std::wstring to_wide(std::string_view name);
 #endif
 
 }  // namespace xlatsrc::platform

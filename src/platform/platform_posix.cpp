@@ -30,18 +30,13 @@ std::string directory_of(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string base_name_of(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Calls `create` with unique temporary names beside `target` until it
 // succeeds or fails for a reason other than the name being taken; the name
 // it took.
 template <typename Create>
 std::optional<std::string> with_unique_name(const std::string& target, Create create) {
     const std::string directory = directory_of(target);
-    const std::string base = base_name_of(target);
+    const std::string base = base_name(target);
     const std::string_view kept = utf8_kept_name(base);
     unsigned long seed = static_cast<unsigned long>(::getpid()) * 2654435761UL ^
                          static_cast<unsigned long>(std::time(nullptr));
@@ -381,6 +376,14 @@ bool link_below(const std::string& root, const std::string& relative, const std:
     return linked;
 }
 
+std::filesystem::path filesystem_path(std::string_view name) { return name; }
+std::string held_name(const std::filesystem::path& path) { return path.string(); }
+
+std::string base_name(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 std::optional<std::string> executable_path() {
     // Linux names the program's file in /proc; elsewhere the link is
     // missing and the installed data directory is not looked for.
@@ -396,10 +399,9 @@ std::optional<std::string> executable_path() {
     }
 }
 
-void write_console_line(std::FILE* console, std::string_view line) {
-    std::fwrite(line.data(), 1, line.size(), console);
-    std::fputc('\n', console);
-    std::fflush(console);
+std::string temporary_directory() {
+    const char* base = std::getenv("TMPDIR");
+    return base != nullptr && *base == '/' ? std::string(base) : std::string("/tmp");
 }
 
 bool is_terminal(std::FILE* stream) { return ::isatty(::fileno(stream)) == 1; }

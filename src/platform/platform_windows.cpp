@@ -1,6 +1,7 @@
-// The driver's operating-system calls on Windows. The driver holds file
-// names in UTF-8; every call takes them in UTF-16 through the "W" functions,
-// so that any name the file system holds works, whatever the ANSI code page.
+// The platform's file, path and environment calls on Windows. The programs
+// hold file names in UTF-8; every call takes them in UTF-16 through the "W"
+// functions, so that any name the file system holds works, whatever the ANSI
+// code page.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
@@ -22,12 +23,6 @@ namespace {
 
 HANDLE handle_of(native_file file) { return reinterpret_cast<HANDLE>(file); }
 native_file file_of(HANDLE handle) { return reinterpret_cast<native_file>(handle); }
-
-// The UTF-16 form of a name that the driver holds in UTF-8.
-std::wstring wide(std::string_view name) {
-    const std::u16string units = units_of_utf8(name);
-    return std::wstring(units.begin(), units.end());
-}
 
 // Windows takes either slash; "C:name" has its directory in "C:".
 std::size_t directory_length(const std::string& path) {
@@ -53,21 +48,6 @@ bool is_device_name(std::string_view path) {
     return false;
 }
 
-// The bytes of `text` in the ANSI code page, "?" for each character it
-// lacks, rather than a look-alike that the system would choose.
-std::string ansi_bytes(std::wstring_view text) {
-    if (text.empty()) return {};
-    // UTF-8 holds every character, and its conversion takes no such options.
-    const bool utf8 = GetACP() == CP_UTF8;
-    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
-    const char* const lacking = utf8 ? nullptr : "?";
-    const int size = static_cast<int>(text.size());
-    const int length = WideCharToMultiByte(CP_ACP, flags, text.data(), size, nullptr, 0, lacking, nullptr);
-    std::string bytes(static_cast<std::size_t>(std::max(length, 0)), '\0');
-    WideCharToMultiByte(CP_ACP, flags, text.data(), size, bytes.data(), length, lacking, nullptr);
-    return bytes;
-}
-
 // Counts of 100 ns since 1601, the unit of every Windows file time.
 std::uint64_t ticks_of(const FILETIME& time) {
     return static_cast<std::uint64_t>(time.dwHighDateTime) << 32 | time.dwLowDateTime;
@@ -81,7 +61,7 @@ std::optional<std::string> final_path(const std::string& path) {
     if (is_device_name(path)) return path;
     // Opening follows every link, and the handle then knows the final file.
     // (wine shows a Unix symbolic link as a plain file, but follows it too.)
-    const std::wstring wide_path = wide(path);
+    const std::wstring wide_path = to_wide(path);
     const HANDLE handle = CreateFileW(wide_path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
@@ -146,31 +126,22 @@ std::string from_wide(std::wstring_view name) {
     return utf8_of_units(std::u16string(name.begin(), name.end()));
 }
 
-void write_console_line(std::FILE* console, std::string_view line) {
-    std::fflush(console);
-    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(console)));
-    DWORD mode = 0;
-    if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
-        // A console shows UTF-16 as it is, every script at once.
-        const std::wstring text = wide(line) + L"\r\n";
-        std::wstring_view rest = text;
-        DWORD written = 0;
-        while (!rest.empty() &&
-               WriteConsoleW(handle, rest.data(), static_cast<DWORD>(rest.size()), &written, nullptr) &&
-               written != 0)
-            rest.remove_prefix(written);
-        return;
-    }
-    // A file or a pipe gets the bytes that programs reading it expect.
-    const std::string bytes = ansi_bytes(wide(line));
-    std::fwrite(bytes.data(), 1, bytes.size(), console);
-    std::fputc('\n', console);
-    std::fflush(console);
+std::wstring to_wide(std::string_view name) {
+    const std::u16string units = units_of_utf8(name);
+    return std::wstring(units.begin(), units.end());
+}
+
+std::filesystem::path filesystem_path(std::string_view name) { return to_wide(name); }
+std::string held_name(const std::filesystem::path& path) { return from_wide(path.native()); }
+
+std::string base_name(const std::string& path) {
+    const std::size_t separator = path.find_last_of("/\\");
+    return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
 std::optional<file_time> modification_time(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(wide(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+    if (!GetFileAttributesExW(to_wide(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
     const std::uint64_t ticks = ticks_of(data.ftLastWriteTime);
     return file_time{static_cast<std::int64_t>(ticks / ticks_per_second),
                      static_cast<std::int64_t>(ticks % ticks_per_second)};
@@ -178,7 +149,7 @@ std::optional<file_time> modification_time(const std::string& path) {
 
 native_file open_for_reading(const std::string& path) {
     // A directory opens too (its reads then fail), as it does on POSIX.
-    const HANDLE handle = CreateFileW(wide(path).c_str(), GENERIC_READ,
+    const HANDLE handle = CreateFileW(to_wide(path).c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS,
                                       nullptr);
@@ -228,30 +199,30 @@ std::optional<std::string> resolve_output_path(const std::string& path) {
     if (!target) {
         // A link whose target the system cannot open (a loop, a link to a
         // missing place) is not replaced by a file of its own.
-        const DWORD own = GetFileAttributesW(wide(path).c_str());
+        const DWORD own = GetFileAttributesW(to_wide(path).c_str());
         if (own != INVALID_FILE_ATTRIBUTES && (own & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return std::nullopt;
         return path;
     }
     if (is_device_name(*target)) return target;
-    const DWORD attributes = GetFileAttributesW(wide(*target).c_str());
+    const DWORD attributes = GetFileAttributesW(to_wide(*target).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::nullopt;
     return target;
 }
 
 bool is_regular_file(const std::string& path) {
     if (is_device_name(path)) return false;
-    const DWORD attributes = GetFileAttributesW(wide(path).c_str());
+    const DWORD attributes = GetFileAttributesW(to_wide(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 bool is_special_file(const std::string& path) {
     if (is_device_name(path)) return true;
-    const DWORD attributes = GetFileAttributesW(wide(path).c_str());
+    const DWORD attributes = GetFileAttributesW(to_wide(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 native_file open_special_for_writing(const std::string& path) {
-    const HANDLE handle = CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    const HANDLE handle = CreateFileW(to_wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     return handle == INVALID_HANDLE_VALUE ? no_file : file_of(handle);
 }
@@ -263,7 +234,7 @@ std::optional<temporary_file> create_temporary_beside(const std::string& target)
     // What Windows keeps of a file besides its data: the new file takes the
     // target's attributes, except read-only, which would forbid writing it.
     DWORD attributes = FILE_ATTRIBUTE_NORMAL;
-    if (const DWORD existing = GetFileAttributesW(wide(target).c_str()); existing != INVALID_FILE_ATTRIBUTES)
+    if (const DWORD existing = GetFileAttributesW(to_wide(target).c_str()); existing != INVALID_FILE_ATTRIBUTES)
         if (const DWORD kept = existing & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                            FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED))
             attributes = kept;
@@ -275,7 +246,7 @@ std::optional<temporary_file> create_temporary_beside(const std::string& target)
         seed = seed * 6364136223846793005U + 1442695040888963407U;
         std::string path =
             target.substr(0, directory) + temporary_name(kept, static_cast<std::uint32_t>(seed >> 24));
-        const HANDLE handle = CreateFileW(wide(path).c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
+        const HANDLE handle = CreateFileW(to_wide(path).c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
                                           CREATE_NEW, attributes, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             if (const DWORD error = GetLastError(); error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
@@ -314,7 +285,7 @@ bool give_final_permissions(native_file, const std::string&) { return true; }
 void remove_abandoned_temporaries(const std::string& target) {
     const std::string directory = target.substr(0, directory_length(target));
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW(wide(directory + ".*.xlatsrc-*.tmp").c_str(), &found);
+    const HANDLE search = FindFirstFileW(to_wide(directory + ".*.xlatsrc-*.tmp").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;
     FILETIME now_time;
     GetSystemTimeAsFileTime(&now_time);
@@ -327,18 +298,18 @@ void remove_abandoned_temporaries(const std::string& target) {
             continue;
         // A run writing it shares it with no one who would delete it: the
         // deletion fails for as long as it is open.
-        DeleteFileW(wide(directory + name).c_str());
+        DeleteFileW(to_wide(directory + name).c_str());
     } while (FindNextFileW(search, &found));
     FindClose(search);
 }
 
 bool may_replace(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(wide(path).c_str());
+    const DWORD attributes = GetFileAttributesW(to_wide(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return true;
     if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return false;
     // Rights and other processes' sharing modes decide the rest; opening
     // asks both without changing the file.
-    const HANDLE handle = CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    const HANDLE handle = CreateFileW(to_wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
     CloseHandle(handle);
@@ -346,17 +317,17 @@ bool may_replace(const std::string& path) {
 }
 
 bool replace_file(const std::string& from, const std::string& to) {
-    return MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    return MoveFileExW(to_wide(from).c_str(), to_wide(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
-void remove_file(const std::string& path) { DeleteFileW(wide(path).c_str()); }
+void remove_file(const std::string& path) { DeleteFileW(to_wide(path).c_str()); }
 
 namespace {
 
 // `relative` below `root` as a checked UTF-16 path: false for a name that
 // would leave `root`.
 bool below(const std::string& root, std::string_view relative, std::wstring& path) {
-    path = wide(root);
+    path = to_wide(root);
     while (!relative.empty()) {
         const std::size_t separator = relative.find_first_of("\\/");
         const std::string_view name = relative.substr(0, separator);
@@ -365,7 +336,7 @@ bool below(const std::string& root, std::string_view relative, std::wstring& pat
             SetLastError(ERROR_INVALID_NAME);
             return false;
         }
-        path.append(1, L'\\').append(wide(name));
+        path.append(1, L'\\').append(to_wide(name));
     }
     return true;
 }
@@ -383,7 +354,7 @@ bool make_directories(const std::wstring& path, std::size_t from) {
 bool write_below(const std::string& root, const std::string& relative, std::string_view bytes) {
     std::wstring path;
     if (!below(root, relative, path)) return false;
-    const std::size_t root_length = wide(root).size();
+    const std::size_t root_length = to_wide(root).size();
     const std::size_t last = path.rfind(L'\\');
     if (last > root_length && !make_directories(path.substr(0, last), root_length + 1)) return false;
     const std::wstring temporary = path + L".tmp" + std::to_wstring(GetCurrentProcessId());
@@ -402,7 +373,7 @@ bool write_below(const std::string& root, const std::string& relative, std::stri
 bool make_directories_below(const std::string& root, const std::string& relative) {
     std::wstring path;
     if (!below(root, relative, path)) return false;
-    const std::size_t root_length = wide(root).size();
+    const std::size_t root_length = to_wide(root).size();
     return path.size() == root_length || make_directories(path, root_length + 1);
 }
 

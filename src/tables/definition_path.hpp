@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/platform.hpp"
+
 namespace xlatsrc {
 
 enum class path_style { posix, windows };
@@ -48,10 +50,6 @@ std::vector<std::string> named_definition_candidates(std::string_view program, s
 // nothing for any other name.
 std::optional<std::string> pack_named_by(std::string_view source, path_style style);
 
-#ifdef _WIN32
-inline constexpr path_style native_path_style = path_style::windows;
-#else
-inline constexpr path_style native_path_style = path_style::posix;
-#endif
+inline constexpr path_style native_path_style = platform::windows_paths ? path_style::windows : path_style::posix;
 
 }  // namespace xlatsrc

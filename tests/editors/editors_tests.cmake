@@ -8,6 +8,7 @@ if(XLATSRC_VIM)
     add_test(NAME editors.vim
         COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/editors/vim_syntax_test.py
                 ${XLATSRC_EDITORS_DIR} ${PROJECT_SOURCE_DIR} $<TARGET_FILE:xlatsrc> ${XLATSRC_VIM})
+    set_tests_properties(editors.vim PROPERTIES LABELS editors)
 endif()
 if(XLATSRC_NODE)
     # Skipped, with its reason, where `npm ci` has not been run in editors/.
@@ -18,5 +19,5 @@ if(XLATSRC_NODE)
             -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/editors/vscode_grammar_test.mjs
             -DARGS=${XLATSRC_EDITORS_DIR}|${PROJECT_SOURCE_DIR}|$<TARGET_FILE:xlatsrc>|${Python3_EXECUTABLE}
             -P ${CMAKE_CURRENT_SOURCE_DIR}/editors/run_node_test.cmake)
-    set_tests_properties(editors.vscode PROPERTIES SKIP_REGULAR_EXPRESSION "^SKIPPED:")
+    set_tests_properties(editors.vscode PROPERTIES SKIP_REGULAR_EXPRESSION "^SKIPPED:" LABELS editors)
 endif()

@@ -5,9 +5,9 @@ set(install_scripts ${CMAKE_CURRENT_SOURCE_DIR}/install)
 add_test(NAME install.stage
     COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DPREFIX=${staged_prefix}
             -DCONFIG=$<CONFIG> -P ${install_scripts}/stage.cmake)
-set_tests_properties(install.stage PROPERTIES FIXTURES_SETUP xlatsrc_staged TIMEOUT 60)
+set_tests_properties(install.stage PROPERTIES FIXTURES_SETUP xlatsrc_staged TIMEOUT 60 LABELS install)
 
-xlatsrc_test(installed_lookup_tests SOURCES
+xlatsrc_test(installed_lookup_tests LABEL install SOURCES
     e2e/installed_diagnostics_test.cpp
     e2e/installed_lookup_test.cpp
     PROPERTIES FIXTURES_REQUIRED xlatsrc_staged
@@ -26,12 +26,13 @@ set(consumer_args
 add_test(NAME install.consumer
     COMMAND ${CMAKE_COMMAND} ${consumer_args} -DPREFIX=${staged_prefix}
             -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/consumer -P ${install_scripts}/consumer_test.cmake)
-set_tests_properties(install.consumer PROPERTIES FIXTURES_REQUIRED xlatsrc_staged TIMEOUT 120)
+set_tests_properties(install.consumer PROPERTIES FIXTURES_REQUIRED xlatsrc_staged TIMEOUT 120
+                     LABELS install)
 add_test(NAME install.consumer_alongside
     COMMAND ${CMAKE_COMMAND} ${consumer_args}
             -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/consumer_alongside
             -P ${install_scripts}/consumer_test.cmake)
-set_tests_properties(install.consumer_alongside PROPERTIES TIMEOUT 180)
+set_tests_properties(install.consumer_alongside PROPERTIES TIMEOUT 180 LABELS install)
 
 find_program(XLATSRC_MAKE NAMES make gmake)
 if(XLATSRC_MAKE)
@@ -39,7 +40,8 @@ if(XLATSRC_MAKE)
         COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DPREFIX=${staged_prefix}
                 -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/make_rule -DMAKE=${XLATSRC_MAKE}
                 -DC_COMPILER=${CMAKE_C_COMPILER} -P ${install_scripts}/make_rule_test.cmake)
-    set_tests_properties(install.make_rule PROPERTIES FIXTURES_REQUIRED xlatsrc_staged TIMEOUT 60)
+    set_tests_properties(install.make_rule PROPERTIES FIXTURES_REQUIRED xlatsrc_staged TIMEOUT 60
+                         LABELS install)
 else()
     message(STATUS "make not found: the test of the README's make rule is left out")
 endif()
@@ -50,7 +52,8 @@ if(XLATSRC_MESON)
         COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DPREFIX=${staged_prefix}
                 -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/meson_rule -DMESON=${XLATSRC_MESON}
                 -DC_COMPILER=${CMAKE_C_COMPILER} -P ${install_scripts}/meson_rule_test.cmake)
-    set_tests_properties(install.meson_rule PROPERTIES FIXTURES_REQUIRED xlatsrc_staged TIMEOUT 120)
+    set_tests_properties(install.meson_rule PROPERTIES FIXTURES_REQUIRED xlatsrc_staged TIMEOUT 120
+                         LABELS install)
 else()
     message(STATUS "meson not found: the test of the README's Meson recipe is left out")
 endif()
@@ -63,7 +66,7 @@ if(XLATSRC_DPKG_DEB)
                 -DDPKG_DEB=${XLATSRC_DPKG_DEB} -DCONFIG=$<CONFIG> -DSTATIC_PROGRAM=${XLATSRC_STATIC_PROGRAM}
                 -DC_COMPILER=${CMAKE_C_COMPILER}
                 -P ${install_scripts}/deb_test.cmake)
-    set_tests_properties(install.deb PROPERTIES TIMEOUT 120)
+    set_tests_properties(install.deb PROPERTIES TIMEOUT 120 LABELS install)
 else()
     message(STATUS "dpkg-deb not found: the test of the Debian package is left out")
 endif()

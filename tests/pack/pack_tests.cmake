@@ -2,7 +2,7 @@
 # every pack in definitions/, the word lists in definitions/README.md, and
 # the tables its checks use. Included from tests/CMakeLists.txt after the
 # pack tests, whose lists of packs and examples it shares.
-xlatsrc_test(pack_tool_tests SOURCES
+xlatsrc_test(pack_tool_tests LABEL pack SOURCES
     pack/c_tokens_test.cpp
     pack/check_test.cpp
     pack/derived_packs_test.cpp
@@ -27,13 +27,14 @@ add_dependencies(pack_tool_tests xlatsrc-pack)
 foreach(name IN LISTS XLATSRC_PACK_NAMES)
     add_test(NAME pack_check_${name}
              COMMAND xlatsrc-pack check ${PROJECT_SOURCE_DIR}/definitions/${name}.def)
-    set_tests_properties(pack_check_${name} PROPERTIES FAIL_REGULAR_EXPRESSION "warning:|error:")
+    set_tests_properties(pack_check_${name} PROPERTIES FAIL_REGULAR_EXPRESSION "warning:|error:" LABELS pack)
 endforeach()
 
 # The word lists of definitions/README.md are those of the packs
 # (xlatsrc-pack word-lists definitions/README.md rewrites them).
 add_test(NAME pack_word_lists
          COMMAND xlatsrc-pack word-lists --check ${PROJECT_SOURCE_DIR}/definitions/README.md)
+set_tests_properties(pack_word_lists PROPERTIES LABELS pack)
 
 # The committed tables of the checks are what Unicode's data generates;
 # skipped where that data, or its edition, is not installed.
@@ -43,6 +44,6 @@ if(Python3_Interpreter_FOUND)
         add_test(NAME generated_${table}
                  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/gen_${table}.py
                          --check ${PROJECT_SOURCE_DIR}/src/text/${table}_data.cpp)
-        set_tests_properties(generated_${table} PROPERTIES SKIP_RETURN_CODE 77)
+        set_tests_properties(generated_${table} PROPERTIES SKIP_RETURN_CODE 77 LABELS generated)
     endforeach()
 endif()

@@ -4,9 +4,6 @@
 
 #include "pack/english_words.hpp"
 #include "support/files.hpp"
-#ifdef _WIN32
-#include "support/wine.hpp"
-#endif
 #include "tables/definition_reader.hpp"
 #include "text/byte_io.hpp"
 #include "text/narrow.hpp"
@@ -40,12 +37,7 @@ std::vector<std::string> example_names() { return split(XLATSRC_EXAMPLES); }
 
 std::string c_compiler() { return XLATSRC_C_COMPILER; }
 std::string cxx_compiler() { return XLATSRC_CXX_COMPILER; }
-#ifdef _WIN32
-// Under wine the build's paths are Unix paths, which Windows programs know by other names.
-std::string pack_tool() { return wine::windows_path(XLATSRC_PACK_TOOL); }
-#else
-std::string pack_tool() { return XLATSRC_PACK_TOOL; }
-#endif
+std::string pack_tool() { return build_path(XLATSRC_PACK_TOOL); }
 
 std::string utf8(std::u16string_view text) { return to_narrow(text, narrow_encoder(utf8_encoding())); }
 

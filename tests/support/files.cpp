@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -14,8 +13,10 @@
 #include <windows.h>
 
 #include "support/wine.hpp"
-#include "text/utf8_units.hpp"
 #endif
+
+#include "platform/platform.hpp"
+#include "platform/whole_file.hpp"
 
 namespace xlatsrc::test {
 
@@ -44,11 +45,9 @@ void write_file(const std::filesystem::path& path, std::string_view bytes) {
 }
 
 std::string read_file(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error("cannot read " + path.string());
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
+    platform::whole_file file = platform::read_whole_file(utf8_text(path));
+    if (!file.read) throw std::runtime_error("cannot read " + path.string() + ": " + file.reason);
+    return std::move(file.bytes);
 }
 
 void set_modification_time(const std::filesystem::path& path, std::filesystem::file_time_type time) {
@@ -80,29 +79,17 @@ std::string list_directory(const std::filesystem::path& path) {
     return listing;
 }
 
-#ifdef _WIN32
-std::filesystem::path utf8_path(std::string_view text) {
-    const std::u16string units = units_of_utf8(text);
-    return std::wstring(units.begin(), units.end());
-}
-
-std::string utf8_text(const std::filesystem::path& path) {
-    const std::wstring& units = path.native();
-    return utf8_of_units(std::u16string(units.begin(), units.end()));
-}
-#else
-std::filesystem::path utf8_path(std::string_view text) { return text; }
-std::string utf8_text(const std::filesystem::path& path) { return path.string(); }
-#endif
+std::filesystem::path utf8_path(std::string_view text) { return platform::filesystem_path(text); }
+std::string utf8_text(const std::filesystem::path& path) { return platform::held_name(path); }
 
 #ifdef _WIN32
-// Under wine the build's paths are Unix paths, which Windows programs know by other names.
-std::string xlatsrc_binary() { return wine::windows_path(XLATSRC_BINARY); }
-std::filesystem::path source_dir() { return wine::windows_path(XLATSRC_SOURCE_DIR); }
+std::string build_path(const std::string& path) { return wine::windows_path(path); }
 #else
-std::string xlatsrc_binary() { return XLATSRC_BINARY; }
-std::filesystem::path source_dir() { return XLATSRC_SOURCE_DIR; }
+std::string build_path(const std::string& path) { return path; }
 #endif
+
+std::string xlatsrc_binary() { return build_path(XLATSRC_BINARY); }
+std::filesystem::path source_dir() { return build_path(XLATSRC_SOURCE_DIR); }
 
 std::vector<std::string> xlatsrc_command() {
     std::vector<std::string> command;

@@ -40,6 +40,10 @@ std::string utf8_text(const std::filesystem::path& path);
 // The names in a directory, sorted.
 std::string list_directory(const std::filesystem::path& path);
 
+// A path that the build names, as the tests' programs know it: under wine
+// the build's paths are Unix paths, which Windows programs know by other names.
+std::string build_path(const std::string& path);
+
 // The built program and the source tree, as the build passes them in.
 std::string xlatsrc_binary();
 std::filesystem::path source_dir();

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/platform.hpp"
+#include "platform/windows_command_line.hpp"
 #include "support/files.hpp"
 #include "support/process.hpp"
 #include "support/process_request.hpp"
@@ -23,34 +25,12 @@ process_result failed_run(std::string message) { return {-1, std::move(message)}
 // page of the process that runs them: a child gets its arguments, program
 // and working directory through the "W" functions, so that a name that the
 // code page lacks reaches it whole.
-std::wstring wide(std::string_view text) { return utf8_path(text).native(); }
+using platform::to_wide;
 
 std::string current_directory() {
     std::string directory(GetCurrentDirectoryA(0, nullptr), '\0');
     directory.resize(GetCurrentDirectoryA(static_cast<DWORD>(directory.size()), directory.data()));
     return directory;
-}
-
-// One argument as the C runtime's command-line parser reads it back:
-// quoted when needed, with the backslashes before a quote doubled.
-void append_quoted(std::string& line, const std::string& arg) {
-    if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string::npos) {
-        line += arg;
-        return;
-    }
-    line += '"';
-    std::size_t backslashes = 0;
-    for (const char c : arg) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        line.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
-        backslashes = 0;
-        line += c;
-    }
-    line.append(backslashes * 2, '\\');
-    line += '"';
 }
 
 bool is_relative(const std::string& path) {
@@ -62,8 +42,8 @@ bool is_relative(const std::string& path) {
 std::string program_file(const std::string& program, const std::string& working_directory) {
     std::string path = program;
     if (is_relative(path) && !working_directory.empty()) path = working_directory + "\\" + path;
-    if (GetFileAttributesW(wide(path).c_str()) == INVALID_FILE_ATTRIBUTES &&
-        GetFileAttributesW(wide(path + ".exe").c_str()) != INVALID_FILE_ATTRIBUTES)
+    if (GetFileAttributesW(to_wide(path).c_str()) == INVALID_FILE_ATTRIBUTES &&
+        GetFileAttributesW(to_wide(path + ".exe").c_str()) != INVALID_FILE_ATTRIBUTES)
         path += ".exe";
     return path;
 }
@@ -164,14 +144,9 @@ bool has_console() { return console_screen(nullptr).get() != nullptr; }
 // Starts the child in this process's ANSI code page.
 process_result run_here(const std::vector<std::string>& argv, const process_options& options) {
     if (argv.empty()) return failed_run("no program to run");
-    std::string command_line;
-    for (const auto& arg : argv) {
-        if (!command_line.empty()) command_line += ' ';
-        append_quoted(command_line, arg);
-    }
-    std::wstring wide_command_line = wide(command_line);
-    const std::wstring program = wide(program_file(argv[0], options.working_directory));
-    const std::wstring working_directory = wide(options.working_directory);
+    std::wstring wide_command_line = to_wide(platform::windows_command_line(argv));
+    const std::wstring program = to_wide(program_file(argv[0], options.working_directory));
+    const std::wstring working_directory = to_wide(options.working_directory);
     std::string environment = environment_block(options);
 
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
@@ -203,7 +178,9 @@ process_result run_here(const std::vector<std::string>& argv, const process_opti
     if (!CreateProcessW(program.c_str(), wide_command_line.data(), nullptr, nullptr, TRUE, 0,
                         environment.data(), working_directory.empty() ? nullptr : working_directory.c_str(),
                         &startup, &process))
-        return {127, {}};
+        // Said on standard error, so that a start that wine fails now and
+        // then tells why.
+        return {127, {}, "cannot start " + argv[0] + ": " + platform::last_error_text()};
     handle process_handle(process.hProcess), thread_handle(process.hThread);
     // Only the child may hold the pipe's writing end, or reading never ends.
     output_write.reset();

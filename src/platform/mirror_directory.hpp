@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace xlatsrc {
+namespace xlatsrc::platform {
 
 class mirror_directory {
 public:
@@ -31,4 +31,4 @@ private:
     std::intptr_t lock_;  // what holds the directory for this run
 };
 
-}  // namespace xlatsrc
+}  // namespace xlatsrc::platform

@@ -1,12 +1,12 @@
-#include "launcher/mirror_directory.hpp"
+#include "platform/mirror_directory.hpp"
 
 #include <windows.h>
 
 #include <stdexcept>
 
-#include "launcher/signal_cleanup.hpp"
+#include "platform/signal_cleanup.hpp"
 
-namespace xlatsrc {
+namespace xlatsrc::platform {
 
 mirror_directory::mirror_directory(const std::string& name) : lock_(0) {
     // The temporary directory of a Windows user is their own.
@@ -35,4 +35,4 @@ mirror_directory::mirror_directory(const std::string& name) : lock_(0) {
 
 mirror_directory::~mirror_directory() { remove_tree(path_.c_str()); }
 
-}  // namespace xlatsrc
+}  // namespace xlatsrc::platform

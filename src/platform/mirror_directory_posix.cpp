@@ -1,4 +1,4 @@
-#include "launcher/mirror_directory.hpp"
+#include "platform/mirror_directory.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,9 +11,10 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "launcher/signal_cleanup.hpp"
+#include "platform/platform.hpp"
+#include "platform/signal_cleanup.hpp"
 
-namespace xlatsrc {
+namespace xlatsrc::platform {
 
 namespace {
 
@@ -83,12 +84,6 @@ void remove_abandoned(const std::string& own) {
     ::closedir(listing);
 }
 
-// The system's temporary directory.
-std::string temporary_directory() {
-    const char* base = std::getenv("TMPDIR");
-    return base != nullptr && *base == '/' ? std::string(base) : std::string("/tmp");
-}
-
 }  // namespace
 
 mirror_directory::mirror_directory(const std::string& name) : lock_(-1) {
@@ -139,4 +134,4 @@ mirror_directory::~mirror_directory() {
     ::close(static_cast<int>(lock_));
 }
 
-}  // namespace xlatsrc
+}  // namespace xlatsrc::platform

@@ -1,59 +1,25 @@
-#include "launcher/process.hpp"
+#include "platform/process.hpp"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 
-namespace xlatsrc {
+#include "platform/platform.hpp"
+#include "platform/windows_command_line.hpp"
 
-namespace {
-
-// `arg` quoted for a Windows command line as the C runtime splits it again:
-// backslashes doubled only before a quote.
-std::string quoted(const std::string& arg) {
-    if (!arg.empty() && arg.find_first_of(" \t\"") == std::string::npos) return arg;
-    std::string out = "\"";
-    std::size_t backslashes = 0;
-    for (const char c : arg) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        out.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
-        backslashes = 0;
-        out += c;
-    }
-    out.append(2 * backslashes, '\\');
-    out += '"';
-    return out;
-}
-
-std::string last_error() {
-    char message[512];
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                        GetLastError(), 0, message, sizeof message, nullptr);
-    std::string text(message, length);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.')) text.pop_back();
-    return text;
-}
-
-}  // namespace
+namespace xlatsrc::platform {
 
 std::optional<compiler_run> run_compiler(const std::vector<std::string>& args, const error_reader& errors,
                                          std::string& failure) {
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     HANDLE read_end = nullptr, write_end = nullptr;
     if (!CreatePipe(&read_end, &write_end, &inherit, 0)) {
-        failure = last_error();
+        failure = last_error_text();
         return std::nullopt;
     }
     SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
-    std::string command_line;
-    for (const std::string& arg : args) {
-        if (!command_line.empty()) command_line += ' ';
-        command_line += quoted(arg);
-    }
+    std::string command_line = windows_command_line(args);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -63,7 +29,7 @@ std::optional<compiler_run> run_compiler(const std::vector<std::string>& args, c
     PROCESS_INFORMATION process{};
     const BOOL started =
         CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
-    if (!started) failure = last_error();
+    if (!started) failure = last_error_text();
     CloseHandle(write_end);
     if (!started) {
         CloseHandle(read_end);
@@ -133,4 +99,4 @@ bool errors_go_to_colour_terminal() { return false; }
 
 unsigned long process_id() { return GetCurrentProcessId(); }
 
-}  // namespace xlatsrc
+}  // namespace xlatsrc::platform

@@ -1,9 +1,9 @@
-#include "launcher/signal_cleanup.hpp"
+#include "platform/signal_cleanup.hpp"
 
 #include <filesystem>
 #include <system_error>
 
-namespace xlatsrc {
+namespace xlatsrc::platform {
 
 void remove_tree(const char* path) {
     std::error_code error;
@@ -16,4 +16,4 @@ void remove_on_signal(const std::string&) {}
 
 void stop_removing_on_signal() {}
 
-}  // namespace xlatsrc
+}  // namespace xlatsrc::platform

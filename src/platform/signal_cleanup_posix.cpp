@@ -1,4 +1,4 @@
-#include "launcher/signal_cleanup.hpp"
+#include "platform/signal_cleanup.hpp"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace xlatsrc {
+namespace xlatsrc::platform {
 
 namespace {
 
@@ -122,4 +122,4 @@ void stop_removing_on_signal() {
         if (state.installed[i]) ::sigaction(ending_signals[i], &state.saved[i], nullptr);
 }
 
-}  // namespace xlatsrc
+}  // namespace xlatsrc::platform

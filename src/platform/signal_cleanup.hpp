@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace xlatsrc {
+namespace xlatsrc::platform {
 
 // Removes the directory `path` and everything in it without following a
 // link, through system calls alone, so that a signal handler may call it.
@@ -19,4 +19,4 @@ void remove_on_signal(const std::string& path);
 // Gives the signals back the actions they had before remove_on_signal.
 void stop_removing_on_signal();
 
-}  // namespace xlatsrc
+}  // namespace xlatsrc::platform

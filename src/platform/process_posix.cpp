@@ -1,4 +1,4 @@
-#include "launcher/process.hpp"
+#include "platform/process.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,9 +15,11 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/platform.hpp"
+
 extern char** environ;
 
-namespace xlatsrc {
+namespace xlatsrc::platform {
 
 namespace {
 
@@ -138,8 +140,7 @@ namespace {
 // A file of the system's temporary directory that has no name, or has
 // lost it: gone when it is closed.
 int unnamed_temporary() {
-    const char* base = std::getenv("TMPDIR");
-    const std::string directory = base != nullptr && *base == '/' ? std::string(base) : std::string("/tmp");
+    const std::string directory = temporary_directory();
 #ifdef O_TMPFILE
     const int file = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (file >= 0) return file;
@@ -191,4 +192,4 @@ bool errors_go_to_colour_terminal() {
 
 unsigned long process_id() { return static_cast<unsigned long>(::getpid()); }
 
-}  // namespace xlatsrc
+}  // namespace xlatsrc::platform

@@ -1,5 +1,5 @@
-// The operating-system calls of the launcher: running the compiler with its
-// standard error read back, and what the process knows of itself.
+// Running a compiler for the launcher with its standard error read back,
+// and what the process knows of itself.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace xlatsrc {
+namespace xlatsrc::platform {
 
 struct compiler_run {
     int status;  // the exit status, or 128 + the signal that ended it
@@ -52,4 +52,4 @@ bool errors_go_to_colour_terminal();
 
 unsigned long process_id();
 
-}  // namespace xlatsrc
+}  // namespace xlatsrc::platform
