@@ -8,9 +8,11 @@
 #include <set>
 #include <stdexcept>
 
+#include "pack/accepted_keys.hpp"
 #include "pack/c_tokens.hpp"
 #include "pack/english_words.hpp"
 #include "pack/shown_text.hpp"
+#include "pack/std_identifier_parts.hpp"
 #include "text/char_class.hpp"
 #include "text/letter_case.hpp"
 #include "text/locale.hpp"
@@ -51,6 +53,44 @@ bool is_plain_lower_case_word(std::u16string_view key) {
     return lower;
 }
 
+// A key in one plain word: small letters only, no digit, no underscore. In
+// a script with case, that is a bare verb or noun (ausgeben, lire), where a
+// compound says what it does (feldAusgeben); scripts without case are not
+// judged, as nothing in the key marks its compounds.
+bool is_bare_word(std::u16string_view key) {
+    return is_plain_lower_case_word(key) &&
+           std::none_of(key.begin(), key.end(), [](char16_t u) { return u == u'_' || (u >= u'0' && u <= u'9'); });
+}
+
+// Whether one insertion, deletion, change or swap of two neighbours turns
+// one text into the other (the typos of a keyboard).
+bool within_one_edit(const std::u32string& a, const std::u32string& b) {
+    if (a.size() > b.size()) return within_one_edit(b, a);
+    if (b.size() - a.size() > 1) return false;
+    std::size_t i = 0;
+    while (i < a.size() && a[i] == b[i]) ++i;
+    if (a.size() < b.size()) return a.compare(i, std::u32string::npos, b, i + 1) == 0;
+    if (i == a.size() || a.compare(i + 1, std::u32string::npos, b, i + 1) == 0) return true;
+    return i + 1 < a.size() && a[i] == b[i + 1] && a[i + 1] == b[i] &&
+           a.compare(i + 2, std::u32string::npos, b, i + 2) == 0;
+}
+
+// What an English word is to a pupil who mistypes one key for another:
+// a keyword, a name of the library, or neither (directives, own values).
+const char* kind_of(std::string_view value) {
+    const english_word* word = find_english_word(value);
+    if (!word || (word->kinds & directive)) return nullptr;
+    if (word->kinds & (c_keyword | cpp_keyword)) return "a keyword";
+    return "a library name";
+}
+
+// The library's functions whose names school exercises give their own
+// helpers too (print the array, read the numbers, draw one, check it).
+bool is_helper_function(std::string_view value) {
+    static constexpr std::string_view helpers[] = {"printf", "scanf", "rand", "assert"};
+    return std::find(std::begin(helpers), std::end(helpers), value) != std::end(helpers);
+}
+
 class pack_checker {
 public:
     explicit pack_checker(const pack_file& pack) : pack_(pack), classes_(resolve_locale()) {}
@@ -68,6 +108,7 @@ public:
             check_composition(rule);
         }
         check_compound_assignments();
+        check_near_keys();
         std::stable_sort(diagnostics_.begin(), diagnostics_.end(),
                          [](const diagnostic& a, const diagnostic& b) { return a.line < b.line; });
         check_coverage();
@@ -187,6 +228,8 @@ private:
                            ") never applies");
             return;
         }
+        check_library_part(rule);
+        check_helper_name(rule);
         if (const english_word* word = find_english_word(value)) {
             translated_.insert(word->spelling);
             if ((word->kinds & expression_macro) && is_plain_lower_case_word(rule.key))
@@ -194,6 +237,59 @@ private:
                        "the key " + shown_key + " is a plain word in small letters, and its value " + value +
                            " is a macro: a pupil's variable called " + shown_key + " becomes " + value +
                            " and does not compile; write the key in capitals, as C writes its macros");
+        }
+    }
+
+    // xlatsrc translates each part of an identifier between underscores, so
+    // a key that is such a part of a standard name breaks that name.
+    void check_library_part(const pack_rule& rule) {
+        const std::string key = utf8_of(rule.key);
+        const auto parts = std_identifier_parts();
+        if (find_english_word(key) || !std::binary_search(parts.begin(), parts.end(), key) ||
+            is_accepted_key(key_warning::library_part, key))
+            return;
+        report(rule.line, severity::warning,
+               "the key '" + key + "' is also an English word of the standard library's names, which xlatsrc "
+               "translates part by part between underscores: a name with '_" + key + "_' in it becomes one with '_" +
+                   utf8_of(rule.value) + "_' and is no longer found; choose a word that is not English");
+    }
+
+    void check_helper_name(const pack_rule& rule) {
+        const std::string value = utf8_of(rule.value), key = utf8_of(rule.key);
+        if (!is_helper_function(value) || !is_bare_word(rule.key) || is_accepted_key(key_warning::helper_name, key))
+            return;
+        report(rule.line, severity::warning,
+               "the key " + in_quotes(rule.key) + " (" + value + ") is one plain word, the kind pupils name their "
+               "own functions with: a pupil's function " + in_quotes(rule.key) + " becomes a second " + value +
+                   " and the error speaks of the library; make the key a compound that says what it does");
+    }
+
+    // Two keys of different kinds one typo apart: the mistyped word still
+    // compiles, or fails with an error about a word the pupil did not write.
+    // Keys shorter than four letters are left out: one letter apart is how
+    // short words of a language differ, not how they are mistyped.
+    void check_near_keys() {
+        std::vector<std::pair<const pack_rule*, std::u32string>> keys;
+        for (const pack_rule& rule : pack_.rules) {
+            const auto it = word_rules_.find(rule.key);
+            if (it == word_rules_.end() || it->second != &rule || !kind_of(utf8_of(rule.value))) continue;
+            std::u32string points;
+            for (const char32_t c : code_points(rule.key)) points += c;
+            if (points.size() >= 4) keys.emplace_back(&rule, std::move(points));
+        }
+        for (std::size_t j = 1; j < keys.size(); ++j) {
+            for (std::size_t i = 0; i < j; ++i) {
+                const pack_rule &first = *keys[i].first, &second = *keys[j].first;
+                const char* kind = kind_of(utf8_of(second.value));
+                if (kind == kind_of(utf8_of(first.value)) || !within_one_edit(keys[i].second, keys[j].second) ||
+                    is_accepted_key(key_warning::near_key, utf8_of(second.key)))
+                    continue;
+                report(second.line, severity::warning,
+                       "the key " + in_quotes(second.key) + " (" + utf8_of(second.value) + ", " + kind +
+                           ") is one typo from " + in_quotes(first.key) + " (" + utf8_of(first.value) + ", " +
+                           kind_of(utf8_of(first.value)) + ") on line " + std::to_string(first.line) +
+                           ": a slip of the keyboard turns one into the other; make the two words differ more");
+            }
         }
     }
 

@@ -129,6 +129,33 @@ const check_case check_cases[] = {
       "'неРавно' (not_eq) does: it reads as a comparison, but it assigns; use the pack's word for assigning",
       "p.def:9: warning: the compound assignment 'исклИлиРавно' (xor_eq) says 'Равно', as the comparison "
       "'неРавно' (not_eq) does: it reads as a comparison, but it assigns; use the pack's word for assigning"}},
+    {"library_name_part", "value\nint\n",
+     {"p.def:3: warning: the key 'value' is also an English word of the standard library's names, which "
+      "xlatsrc translates part by part between underscores: a name with '_value_' in it becomes one with "
+      "'_int_' and is no longer found; choose a word that is not English"}},
+    // Not words of those names: native words, a capital, an abbreviation; and a kept key.
+    {"library_name_part_not", "wert\nint\nValue\nlong\nmbrtowc\nshort\nstandard\nstd\n", {}},
+    {"helper_name", "drucken\nprintf\nziehen\nrand\n",
+     {"p.def:3: warning: the key 'drucken' (printf) is one plain word, the kind pupils name their own "
+      "functions with: a pupil's function 'drucken' becomes a second printf and the error speaks of the "
+      "library; make the key a compound that says what it does",
+      "p.def:5: warning: the key 'ziehen' (rand) is one plain word, the kind pupils name their own functions "
+      "with: a pupil's function 'ziehen' becomes a second rand and the error speaks of the library; make the "
+      "key a compound that says what it does"}},
+    // Compounds, a digit, a script without case, a library name pupils do not
+    // write helpers for, and a kept key.
+    {"helper_name_not", "feldAusgeben\nprintf\nlies2\nscanf\n打印\nprintf\nsortieren\nsort\nafficher\nprintf\n",
+     {}},
+    {"near_keys", "leer\nvoid\nleere\nclear\nwahr\ntrue\nwhar\nmain\n",
+     {"p.def:5: warning: the key 'leere' (clear, a library name) is one typo from 'leer' (void, a keyword) on "
+      "line 3: a slip of the keyboard turns one into the other; make the two words differ more",
+      "p.def:9: warning: the key 'whar' (main, a library name) is one typo from 'wahr' (true, a keyword) on "
+      "line 7: a slip of the keyboard turns one into the other; make the two words differ more"}},
+    // Of one kind, shorter than four letters, a directive, two typos apart, a kept key.
+    {"near_keys_not",
+     "ausgabeN\nsnprintf\nausgabe\nsprintf\nfin\nend\nfim\nfor\n#wenn\n#if\nwenn\nif\n"
+     "leer\nvoid\nleeren\nclear\nvide\ndouble\nvider\nerase\n",
+     {}},
     {"compound_assignment_says_assign",
      "неРавно\nnot_eq\nбитИПрисвоить\nand_eq\nбитИлиПрисвоить\nor_eq\nисклИлиПрисвоить\nxor_eq\n"
      "إسنادوثنائي\nbitand\n",

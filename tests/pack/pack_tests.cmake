@@ -47,3 +47,12 @@ if(Python3_Interpreter_FOUND)
         set_tests_properties(generated_${table} PROPERTIES SKIP_RETURN_CODE 77 LABELS generated)
     endforeach()
 endif()
+
+# The words of the standard headers' names that the check knows are what
+# the installed GCC's headers give; skipped under another GCC.
+if(Python3_Interpreter_FOUND)
+    add_test(NAME generated_std_identifiers
+             COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/gen_std_identifiers.py
+                     --check ${PROJECT_SOURCE_DIR}/src/pack/std_identifier_parts.cpp)
+    set_tests_properties(generated_std_identifiers PROPERTIES SKIP_RETURN_CODE 77 LABELS generated)
+endif()
