@@ -10,7 +10,6 @@
 #include "driver/definition_search.hpp"
 #include "driver/diagnostic.hpp"
 #include "platform/failure_reason.hpp"
-#include "driver/input_diagnosis.hpp"
 #include "driver/console_name.hpp"
 #include "driver/input_file.hpp"
 #include "platform/output_file.hpp"
@@ -21,6 +20,7 @@
 #include "tables/definition_reader.hpp"
 #include "tables/rule_index.hpp"
 #include "translate/scanner.hpp"
+#include "translate/unreadable_input.hpp"
 #include "text/char_class.hpp"
 #include "text/located_error.hpp"
 #include "text/narrow.hpp"
@@ -85,6 +85,16 @@ auto reading_definition(const std::string& path, const input_file& file, Step st
         throw run_failure(failure.what(), {path, 0, 0, "cannot read the definition file: " +
                                                            failure_reason(path, file.read_error())});
     }
+}
+
+// The diagnostic of an input that is no text as `reading` reads it, its
+// place counted in the file read again ("-" cannot be).
+diagnostic unreadable_input(const std::string& path, const unreadable_text& failure, const input_reading& reading) {
+    input_file again;
+    std::optional<unmarked_source> text;
+    if (path != "-" && again.open(path)) text.emplace(again);
+    const unreadable_report report = describe_unreadable(failure, reading, text ? &*text : nullptr);
+    return {path, report.line, report.column, report.text};
 }
 
 // Steps from the "Processing: " line to the "Generated: " line; throws on
@@ -158,14 +168,14 @@ void translate_file(const std::vector<std::string>& args, const locale_info& sta
     try {
         scan_source(watching ? static_cast<byte_source&>(watch) : text, *reading.enc, output, rules,
                     char_classes(definition_locale), encoder);
+    } catch (const unreadable_text& failure) {
+        if (!output.error().empty()) throw write_failure(output.error());
+        throw run_failure(failure.what(), unreadable_input(input_path, failure, reading));
     } catch (const std::runtime_error& failure) {
         if (!output.error().empty()) throw write_failure(output.error());
         if (std::string_view(failure.what()) != "Cannot read from input file") throw;
-        if (!input.read_error().empty())
-            throw run_failure(failure.what(),
-                              {input_path, 0, 0, "cannot read the input file: " +
-                                                     failure_reason(input_path, input.read_error())});
-        throw run_failure(failure.what(), diagnose_malformed_input(input_path, reading));
+        throw run_failure(failure.what(), {input_path, 0, 0, "cannot read the input file: " +
+                                                                 failure_reason(input_path, input.read_error())});
     }
     if (output_path != "-" && !file.commit()) throw write_failure(platform::last_error_text());
     // Warnings of a run that has succeeded; a failure says what it has to.

@@ -14,8 +14,9 @@
 namespace xlatsrc {
 
 definition::definition(const std::string& path, const locale_info& startup,
-                       const locale_environment& environment, std::string locale_origin)
-    : startup_(startup), locale_origin_(std::move(locale_origin)), user_encoder_(*startup.enc) {
+                       const locale_environment& environment, std::string locale_name, std::string locale_origin)
+    : startup_(startup), locale_name_(std::move(locale_name)), locale_origin_(std::move(locale_origin)),
+      user_encoder_(*startup.enc) {
     const auto bytes = read_file(path);
     if (!bytes) throw std::runtime_error("Cannot open definition file");
     memory_source source(*bytes);

@@ -301,11 +301,10 @@ int launch_compile(const launcher_options& options, const std::string& program) 
     const locale_environment environment = platform::environment_locale();
     const locale_info startup = select_locale(options.locale.value_or(""), environment);
     const std::string definition_path = definition_file(options, program);
-    const std::string origin = options.locale ? " (--locale " + *options.locale + ")"
-                                              : " (the locale " + environment.default_name + ")";
     std::optional<definition> loaded;
     try {
-        loaded.emplace(definition_path, startup, environment, origin);
+        loaded.emplace(definition_path, startup, environment, options.locale.value_or(environment.default_name),
+                       options.locale ? "--locale" : platform::environment_locale_origin());
     } catch (const located_error& failure) {
         // As a compiler reports an error in a file: the definition file's place.
         std::string place = definition_path;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "text/decoder.hpp"
+#include "text/unreadable_text.hpp"
 #include "text/utf8.hpp"
 #include "translate/byte_key.hpp"
 #include "translate/byte_word_index.hpp"
@@ -47,6 +48,7 @@ static_assert(scan_padding >= scan_output::padded_size);
 // it, in any source text with a blank or line end in every 512 bytes.
 constexpr std::size_t scan_history = 3 * context_reach + 8;
 
+// A read that fails; bytes that are no text fail as unreadable_text.
 [[noreturn]] void fail_to_read() { throw std::runtime_error("Cannot read from input file"); }
 
 // One character decoded where the tables alone do not tell what it is.
@@ -1019,6 +1021,11 @@ private:
     // The input's offset of `p`, which points into the block or its history.
     std::int64_t offset_of(const unsigned char* p) const { return history_offset_ + (p - history_); }
 
+    // The input at `p`, before `end`, is no character.
+    [[noreturn]] void fail_at(const unsigned char* p, const unsigned char* end) const {
+        throw unreadable_at(*input_, static_cast<std::uint64_t>(offset_of(p)), p, end);
+    }
+
     // The history of the next block begins at `next_history`: the number
     // reader before it is kept, and the separators from it on.
     void keep_numbers(const unsigned char* next_history) {
@@ -1046,7 +1053,7 @@ private:
         while (q < p) {
             char16_t units[2];
             const decode_step step = decode_character(*input_, q, p, units);
-            if (step.kind != decode_step::done) fail_to_read();
+            if (step.kind != decode_step::done) fail_at(q, p);
             context_units_.insert(context_units_.end(), units, units + step.units);
             q += step.bytes;
         }
@@ -1120,7 +1127,7 @@ private:
     // cut_short_ set when it goes on past `end`.
     [[nodiscard]] bool decode(const unsigned char* p, const unsigned char* end, character& c) {
         const decode_step step = decode_character(*input_, p, end, c.units);
-        if (step.kind == decode_step::invalid) fail_to_read();
+        if (step.kind == decode_step::invalid) fail_at(p, end);
         if (step.kind == decode_step::unfinished) {
             cut_short_ = true;
             return false;
@@ -1135,7 +1142,7 @@ private:
     character decode_whole(const unsigned char* p, const unsigned char* end) const {
         character c;
         const decode_step step = decode_character(*input_, p, end, c.units);
-        if (step.kind != decode_step::done) fail_to_read();
+        if (step.kind != decode_step::done) fail_at(p, end);
         c.bytes = step.bytes;
         c.count = step.units;
         return c;
@@ -1237,6 +1244,7 @@ void scan_source(byte_source& input, const encoding& input_encoding, byte_sink& 
     unsigned char* const buffer = history + scan_history;
     std::size_t held = 0;
     std::size_t blocks_read = 0;
+    std::uint64_t bytes_read = 0;
     const auto scan_block = [&](std::size_t count) {
         unsigned char* const end = buffer + held + count;
         // The zero byte ends every run of text, and is no continuation byte.
@@ -1250,6 +1258,7 @@ void scan_source(byte_source& input, const encoding& input_encoding, byte_sink& 
         const auto count = input.read({buffer + held, scan_read_size});
         if (!count) fail_to_read();
         if (*count == 0) break;
+        bytes_read += *count;
         // Words are cached from the second block on: an input of one block,
         // the common small file, would touch more pages of the cache than
         // it saves.
@@ -1261,7 +1270,7 @@ void scan_source(byte_source& input, const encoding& input_encoding, byte_sink& 
         // space; or the input ends inside a character.
         scan.at_last_block();
         scan_block(0);
-        if (held != 0) fail_to_read();
+        if (held != 0) throw unreadable_at(input_encoding, bytes_read - held, buffer, buffer + held, true);
     }
     scan.finish();
 }
