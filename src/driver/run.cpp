@@ -179,11 +179,9 @@ void translate_file(const std::vector<std::string>& args, const locale_info& sta
     }
     if (output_path != "-" && !file.commit()) throw write_failure(platform::last_error_text());
     // Warnings of a run that has succeeded; a failure says what it has to.
-    if (text.mark() == byte_order_mark::none) {
-        warn_of_unknown_locale(context, startup);
-        warn_of_other_encoding(context, input_path, *startup.enc, text.first_bytes());
-    }
-    if (watch.found()) warn_of_high_bytes(context, platform::file_name_encoding(*startup.enc), input_path, watch);
+    if (text.mark() == byte_order_mark::none) warn_of_unknown_locale(context, startup);
+    warn_of_reading(context, platform::file_name_encoding(*startup.enc), input_path,
+                    reading_warnings(reading, text.first_bytes(), watch.found()));
     out.progress("Generated: " + shown(output_path));
 }
 

@@ -65,16 +65,20 @@ struct unmarked_text {
     std::string bytes;
     const encoding* enc;
     byte_order_mark mark;
+    std::string first_bytes;  // as unmarked_source::first_bytes
 };
 std::optional<unmarked_text> read_unmarked(const std::string& bytes, const encoding& locale_encoding) {
     memory_source source(bytes);
     unmarked_source text(source);
-    unmarked_text out{{}, text.mark() == byte_order_mark::none ? &locale_encoding : &utf8_encoding(), text.mark()};
+    unmarked_text out{{}, text.mark() == byte_order_mark::none ? &locale_encoding : &utf8_encoding(), text.mark(), {}};
     unsigned char buffer[1 << 14];
     for (;;) {
         const auto count = text.read(buffer);
         if (!count) return std::nullopt;
-        if (*count == 0) return out;
+        if (*count == 0) {
+            out.first_bytes = text.first_bytes();
+            return out;
+        }
         out.bytes.append(reinterpret_cast<const char*>(buffer), *count);
     }
 }
@@ -209,6 +213,10 @@ const translated_file& mirror_tree::translate_one(const std::string& spelling, c
     }
     file->output = plain_translation_of_units(std::move(units), definition_.rules(), definition_.output_encoder(),
                                               definition_.classes(), &file->trace);
+    high_byte_finder high;
+    if (text->enc->kind == encoding_kind::c)
+        high.feed({reinterpret_cast<const unsigned char*>(text->bytes.data()), text->bytes.size()});
+    file->warnings = reading_warnings(definition_.reading(text->mark), text->first_bytes, high.found());
     file->input_lines = line_starts(file->trace.input);
     file->output_lines = line_starts(file->output);
     // The key lies below the root: it is made of the real path's names.
