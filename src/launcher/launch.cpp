@@ -113,7 +113,7 @@ void report_reading(const mirror_tree& mirror, const definition& definition, con
                                                                                            : before.substr(line_start + 1);
                 const std::size_t column =
                     advance_columns(line, 0, rules, definition.encoder_of(*file.enc)) + command.column_origin;
-                place += ":" + std::to_string(warning.line) + ":" + std::to_string(column);
+                place.append(1, ':').append(std::to_string(warning.line)).append(1, ':').append(std::to_string(column));
             }
             print_line(place + ": warning: " + warning.text);
         }
