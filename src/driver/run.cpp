@@ -17,7 +17,7 @@
 #include "platform/platform.hpp"
 #include "driver/up_to_date.hpp"
 #include "driver/warnings.hpp"
-#include "tables/definition_reader.hpp"
+#include "tables/definition_loader.hpp"
 #include "tables/rule_index.hpp"
 #include "translate/scanner.hpp"
 #include "translate/unreadable_input.hpp"
@@ -113,15 +113,12 @@ void translate_file(const std::vector<std::string>& args, const locale_info& sta
     // Thousands of rules fill megabytes of tables, whose pages are cheaper
     // to come by in large pages.
     if (definition.size().value_or(0) >= large_definition_bytes) platform::prefer_large_pages();
-    definition_stream definition_text = reading_definition(definition_path, definition, [&] {
-        // Refused before a byte is read where the size tells it already.
-        if (definition.size().value_or(0) > max_definition_bytes)
-            throw definition_read_error(larger_than_text(max_definition_bytes));
-        return definition_stream(definition);
-    });
+    // Refused before a byte is read where the size tells it already.
+    std::optional<definition_loader> loader;
+    reading_definition(definition_path, definition, [&] { loader.emplace(definition, definition.size()); });
     const narrow_encoder startup_encoder(*startup.enc);
     const locale_info definition_locale = reading_definition(definition_path, definition, [&] {
-        return read_definition_header(definition_text, startup_encoder, context.environment);
+        return loader->read_header(startup_encoder, context.environment);
     });
 
     input_file input;
@@ -148,12 +145,8 @@ void translate_file(const std::vector<std::string>& args, const locale_info& sta
     const narrow_encoder& encoder = definition_locale.enc == startup.enc
                                         ? startup_encoder
                                         : definition_encoder.emplace(*definition_locale.enc);
-    char_table chars;
-    word_table words;
-    reading_definition(definition_path, definition, [&] {
-        read_definition_rules(definition_text, encoder, chars, words, &startup_encoder);
-    });
-    const rule_index rules(chars, words);
+    reading_definition(definition_path, definition, [&] { loader->read_rules(encoder, &startup_encoder); });
+    const rule_index& rules = loader->rules();
 
     // A byte-order mark says the input's encoding whatever the locale; the
     // output keeps it where it is UTF-8, as compilers on Windows read it.

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "tables/definition_loader.hpp"
 #include "tables/rule_index.hpp"
-#include "tables/rules.hpp"
 #include "text/char_class.hpp"
 #include "text/locale.hpp"
 #include "text/narrow.hpp"
@@ -29,7 +29,7 @@ public:
     input_reading reading(byte_order_mark mark) const {
         return {mark == byte_order_mark::none ? startup_.enc : &utf8_encoding(), mark, locale_name_, locale_origin_};
     }
-    const rule_index& rules() const { return *rules_; }
+    const rule_index& rules() const { return loader_->rules(); }
     const narrow_encoder& output_encoder() const { return *output_encoder_; }
     const encoding& output_encoding() const { return *locale_.enc; }
     // The encoder of a user's file in `enc`: the locale's encoding, or UTF-8
@@ -49,9 +49,7 @@ private:
     locale_info locale_;
     std::optional<narrow_encoder> output_encoder_;
     std::optional<char_classes> classes_;
-    char_table chars_;
-    word_table words_;
-    std::optional<rule_index> rules_;
+    std::optional<definition_loader> loader_;
 };
 
 // The path of the definition file `name`, looked for where xlatsrc looks
