@@ -108,9 +108,9 @@ void report_reading(const mirror_tree& mirror, const definition& definition, con
             std::string place = file.spelling;
             if (warning.line != 0) {
                 const std::u16string_view before = std::u16string_view(file.trace.input).substr(0, warning.offset);
-                const std::size_t line_start = before.find_last_of(u"\r\n");
-                const std::u16string_view line = line_start == std::u16string_view::npos ? before
-                                                                                           : before.substr(line_start + 1);
+                const std::size_t line_end = before.find_last_of(u"\r\n");
+                const std::u16string_view line =
+                    line_end == std::u16string_view::npos ? before : before.substr(line_end + 1);
                 const std::size_t column =
                     advance_columns(line, 0, rules, definition.encoder_of(*file.enc)) + command.column_origin;
                 place.append(1, ':').append(std::to_string(warning.line)).append(1, ':').append(std::to_string(column));

@@ -134,7 +134,9 @@ input_decoder::result input_decoder::decode(std::span<const unsigned char> bytes
         failed_bytes_.assign(reinterpret_cast<const char*>(from), malformed_length(*enc_, from, to));
         return result{static_cast<std::size_t>(out - out_start), false};
     };
-    const auto offset_of = [&](const unsigned char* q) { return position_ + static_cast<std::uint64_t>(q - bytes.data()); };
+    const auto offset_of = [&](const unsigned char* q) {
+        return position_ + static_cast<std::uint64_t>(q - bytes.data());
+    };
 
     // Complete the character that the previous block left unfinished.
     while (held_count_ != 0 && p != end) {

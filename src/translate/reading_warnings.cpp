@@ -15,7 +15,8 @@ bool looks_like_utf8(std::string_view bytes) {
     std::u16string units(bytes.size() + input_decoder::extra_units, u'\0');
     const bool valid =
         utf8.decode({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}, units.data()).valid;
-    return valid && std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return valid &&
+           std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
 }  // namespace
