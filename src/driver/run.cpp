@@ -11,7 +11,6 @@
 #include "driver/diagnostic.hpp"
 #include "platform/console.hpp"
 #include "platform/failure_reason.hpp"
-#include "driver/input_diagnosis.hpp"
 #include "driver/console_name.hpp"
 #include "driver/input_file.hpp"
 #include "platform/output_file.hpp"
@@ -19,9 +18,10 @@
 #include "platform/platform.hpp"
 #include "driver/up_to_date.hpp"
 #include "driver/warnings.hpp"
-#include "tables/definition_reader.hpp"
+#include "tables/definition_loader.hpp"
 #include "tables/rule_index.hpp"
 #include "translate/scanner.hpp"
+#include "translate/unreadable_input.hpp"
 #include "text/char_class.hpp"
 #include "text/located_error.hpp"
 #include "text/narrow.hpp"
@@ -88,6 +88,16 @@ auto reading_definition(const std::string& path, const input_file& file, Step st
     }
 }
 
+// The diagnostic of an input that is no text as `reading` reads it, its
+// place counted in the file read again ("-" cannot be).
+diagnostic unreadable_input(const std::string& path, const unreadable_text& failure, const input_reading& reading) {
+    input_file again;
+    std::optional<unmarked_source> text;
+    if (path != "-" && again.open(path)) text.emplace(again);
+    const unreadable_report report = describe_unreadable(failure, reading, text ? &*text : nullptr);
+    return {path, report.line, report.column, report.text};
+}
+
 // Steps from the "Processing: " line to the "Generated: " line; throws on
 // failure. Everything it opens is closed, and an uncommitted output removed,
 // before the exception leaves it.
@@ -104,15 +114,12 @@ void translate_file(const std::vector<std::string>& args, const locale_info& sta
     // Thousands of rules fill megabytes of tables, whose pages are cheaper
     // to come by in large pages.
     if (definition.size().value_or(0) >= large_definition_bytes) platform::prefer_large_pages();
-    definition_stream definition_text = reading_definition(definition_path, definition, [&] {
-        // Refused before a byte is read where the size tells it already.
-        if (definition.size().value_or(0) > max_definition_bytes)
-            throw definition_read_error(larger_than_text(max_definition_bytes));
-        return definition_stream(definition);
-    });
+    // Refused before a byte is read where the size tells it already.
+    std::optional<definition_loader> loader;
+    reading_definition(definition_path, definition, [&] { loader.emplace(definition, definition.size()); });
     const narrow_encoder startup_encoder(*startup.enc);
     const locale_info definition_locale = reading_definition(definition_path, definition, [&] {
-        return read_definition_header(definition_text, startup_encoder, context.environment);
+        return loader->read_header(startup_encoder, context.environment);
     });
 
     input_file input;
@@ -139,12 +146,8 @@ void translate_file(const std::vector<std::string>& args, const locale_info& sta
     const narrow_encoder& encoder = definition_locale.enc == startup.enc
                                         ? startup_encoder
                                         : definition_encoder.emplace(*definition_locale.enc);
-    char_table chars;
-    word_table words;
-    reading_definition(definition_path, definition, [&] {
-        read_definition_rules(definition_text, encoder, chars, words, &startup_encoder);
-    });
-    const rule_index rules(chars, words);
+    reading_definition(definition_path, definition, [&] { loader->read_rules(encoder, &startup_encoder); });
+    const rule_index& rules = loader->rules();
 
     // A byte-order mark says the input's encoding whatever the locale; the
     // output keeps it where it is UTF-8, as compilers on Windows read it.
@@ -159,22 +162,20 @@ void translate_file(const std::vector<std::string>& args, const locale_info& sta
     try {
         scan_source(watching ? static_cast<byte_source&>(watch) : text, *reading.enc, output, rules,
                     char_classes(definition_locale), encoder);
+    } catch (const unreadable_text& failure) {
+        if (!output.error().empty()) throw write_failure(output.error());
+        throw run_failure(failure.what(), unreadable_input(input_path, failure, reading));
     } catch (const std::runtime_error& failure) {
         if (!output.error().empty()) throw write_failure(output.error());
         if (std::string_view(failure.what()) != "Cannot read from input file") throw;
-        if (!input.read_error().empty())
-            throw run_failure(failure.what(),
-                              {input_path, 0, 0, "cannot read the input file: " +
-                                                     failure_reason(input_path, input.read_error())});
-        throw run_failure(failure.what(), diagnose_malformed_input(input_path, reading));
+        throw run_failure(failure.what(), {input_path, 0, 0, "cannot read the input file: " +
+                                                                 failure_reason(input_path, input.read_error())});
     }
     if (output_path != "-" && !file.commit()) throw write_failure(platform::last_error_text());
     // Warnings of a run that has succeeded; a failure says what it has to.
-    if (text.mark() == byte_order_mark::none) {
-        warn_of_unknown_locale(context, startup);
-        warn_of_other_encoding(context, input_path, *startup.enc, text.first_bytes());
-    }
-    if (watch.found()) warn_of_high_bytes(context, platform::file_name_encoding(*startup.enc), input_path, watch);
+    if (text.mark() == byte_order_mark::none) warn_of_unknown_locale(context, startup);
+    warn_of_reading(context, platform::file_name_encoding(*startup.enc), input_path,
+                    reading_warnings(reading, text.first_bytes(), watch.found()));
     out.progress("Generated: " + shown(output_path));
 }
 

@@ -7,24 +7,23 @@
 #include "launcher/files.hpp"
 #include "platform/platform.hpp"
 #include "tables/definition_path.hpp"
-#include "tables/definition_reader.hpp"
-#include "tables/definition_stream.hpp"
+#include "tables/definition_loader.hpp"
 #include "text/byte_io.hpp"
 
 namespace xlatsrc {
 
 definition::definition(const std::string& path, const locale_info& startup,
-                       const locale_environment& environment, std::string locale_origin)
-    : startup_(startup), locale_origin_(std::move(locale_origin)), user_encoder_(*startup.enc) {
+                       const locale_environment& environment, std::string locale_name, std::string locale_origin)
+    : startup_(startup), locale_name_(std::move(locale_name)), locale_origin_(std::move(locale_origin)),
+      user_encoder_(*startup.enc) {
     const auto bytes = read_file(path);
     if (!bytes) throw std::runtime_error("Cannot open definition file");
     memory_source source(*bytes);
-    definition_stream stream(source);
-    locale_ = read_definition_header(stream, user_encoder_, environment);
+    loader_.emplace(source, bytes->size());
+    locale_ = loader_->read_header(user_encoder_, environment);
     output_encoder_.emplace(*locale_.enc);
     classes_.emplace(locale_);
-    read_definition_rules(stream, *output_encoder_, chars_, words_);
-    rules_.emplace(chars_, words_);
+    loader_->read_rules(*output_encoder_);
 }
 
 namespace {

@@ -7,27 +7,31 @@
 #include <string_view>
 #include <vector>
 
+#include "tables/definition_loader.hpp"
 #include "tables/rule_index.hpp"
-#include "tables/rules.hpp"
 #include "text/char_class.hpp"
 #include "text/locale.hpp"
 #include "text/narrow.hpp"
+#include "translate/unreadable_input.hpp"
 
 namespace xlatsrc {
 
 class definition {
 public:
     // Loads the file at `path`; the sources are read in `startup`'s
-    // encoding, which `locale_origin` says where it came from (" (the locale
-    // C.UTF-8)"). Throws std::runtime_error with the reader's message.
+    // encoding, of the locale `locale_name` that `locale_origin` named (as
+    // input_reading has them). Throws std::runtime_error with the reader's message.
     definition(const std::string& path, const locale_info& startup, const locale_environment& environment,
-               std::string locale_origin);
+               std::string locale_name = {}, std::string locale_origin = {});
     definition(const definition&) = delete;
     definition& operator=(const definition&) = delete;
 
     const encoding& input_encoding() const { return *startup_.enc; }
-    const std::string& encoding_origin() const { return locale_origin_; }
-    const rule_index& rules() const { return *rules_; }
+    // How a user's file with the byte-order mark `mark` is read.
+    input_reading reading(byte_order_mark mark) const {
+        return {mark == byte_order_mark::none ? startup_.enc : &utf8_encoding(), mark, locale_name_, locale_origin_};
+    }
+    const rule_index& rules() const { return loader_->rules(); }
     const narrow_encoder& output_encoder() const { return *output_encoder_; }
     const encoding& output_encoding() const { return *locale_.enc; }
     // The encoder of a user's file in `enc`: the locale's encoding, or UTF-8
@@ -40,15 +44,14 @@ public:
 
 private:
     locale_info startup_;
+    std::string locale_name_;
     std::string locale_origin_;
     narrow_encoder user_encoder_;
     narrow_encoder utf8_encoder_{utf8_encoding()};
     locale_info locale_;
     std::optional<narrow_encoder> output_encoder_;
     std::optional<char_classes> classes_;
-    char_table chars_;
-    word_table words_;
-    std::optional<rule_index> rules_;
+    std::optional<definition_loader> loader_;
 };
 
 // The definition file of a compile, and why it is that one.

@@ -98,6 +98,28 @@ void report(const translation_error& failure, const definition& definition, cons
     print_line(place + ": note: xlatsrc-cc --locale NAME reads the sources in the encoding of another locale");
 }
 
+// The warnings of how the user's files were read, each file's once, in the
+// compiler's form.
+void report_reading(const mirror_tree& mirror, const definition& definition, const compile_command& command) {
+    const column_rules rules{command.byte_columns, command.tab_stop};
+    for (const auto& entry : mirror.files()) {
+        const translated_file& file = *entry.second;
+        for (const reading_warning& warning : file.warnings) {
+            std::string place = file.spelling;
+            if (warning.line != 0) {
+                const std::u16string_view before = std::u16string_view(file.trace.input).substr(0, warning.offset);
+                const std::size_t line_end = before.find_last_of(u"\r\n");
+                const std::u16string_view line =
+                    line_end == std::u16string_view::npos ? before : before.substr(line_end + 1);
+                const std::size_t column =
+                    advance_columns(line, 0, rules, definition.encoder_of(*file.enc)) + command.column_origin;
+                place.append(1, ':').append(std::to_string(warning.line)).append(1, ':').append(std::to_string(column));
+            }
+            print_line(place + ": warning: " + warning.text);
+        }
+    }
+}
+
 // A name for the mirror of this compile, the same each time it runs: a
 // hash of the directory, the command and the definition file.
 std::string mirror_name(const std::vector<std::string>& args, const std::string& definition_file) {
@@ -305,11 +327,10 @@ int launch_compile(const launcher_options& options, const std::string& program) 
     const locale_info startup = select_locale(options.locale.value_or(""), environment);
     const chosen_definition chosen = definition_file(options, command, program);
     const std::string& definition_path = chosen.path;
-    const std::string origin = options.locale ? " (--locale " + *options.locale + ")"
-                                              : " (the locale " + environment.default_name + ")";
     std::optional<definition> loaded;
     try {
-        loaded.emplace(definition_path, startup, environment, origin);
+        loaded.emplace(definition_path, startup, environment, options.locale.value_or(environment.default_name),
+                       options.locale ? "--locale" : platform::environment_locale_origin());
     } catch (const located_error& failure) {
         // As a compiler reports an error in a file: the definition file's place.
         std::string place = definition_path;
@@ -344,6 +365,7 @@ int launch_compile(const launcher_options& options, const std::string& program) 
         report(failure, rules, command);
         return 1;
     }
+    report_reading(mirror, rules, command);
     for (const std::string& dir : quote_dirs) mirror.add_directory(dir);
     for (const std::string& dir : include_dirs) mirror.add_directory(dir);
     if (const auto source = output_over_source(command, mirror)) {

@@ -9,9 +9,8 @@
 #include "platform/platform.hpp"
 #include "tables/definition_path.hpp"
 #include "text/byte_io.hpp"
-#include "text/decoder.hpp"
-#include "text/malformed_text.hpp"
 #include "text/unmarked_source.hpp"
+#include "translate/unreadable_input.hpp"
 
 namespace xlatsrc {
 
@@ -50,29 +49,13 @@ std::string_view directory_of(std::string_view spelling) {
     return slash == std::string_view::npos ? std::string_view() : spelling.substr(0, slash + 1);
 }
 
-// The failure for `text` that is no text of `enc`: the line, the units of
-// that line before the first byte sequence that is no character, and which
-// bytes those are.
-translation_error unreadable(const std::string& spelling, std::string_view text, const encoding& enc,
-                             std::string_view encoding_origin) {
-    malformed_finder finder(enc);
-    finder.feed({reinterpret_cast<const unsigned char*>(text.data()), text.size()});
-    const auto malformed = finder.finish();
-    const std::size_t offset = malformed ? malformed->offset : text.size();
-    const std::size_t line_start = text.find_last_of('\n', offset == 0 ? std::string_view::npos : offset - 1);
-    const std::size_t from = line_start == std::string_view::npos ? 0 : line_start + 1;
-    const auto line_units = decode_whole(enc, text.substr(from, offset - from));
-    const auto line = static_cast<std::size_t>(std::count(text.begin(), text.begin() + from, '\n')) + 1;
-    std::string detail;
-    if (malformed) {
-        const bool one = malformed->bytes.size() == 1;
-        detail = malformed->cut_short ? "the file ends inside a character (" + hex_bytes(malformed->bytes) + ") of "
-                 : one               ? "the byte " + hex_bytes(malformed->bytes) + " is no character of "
-                                     : "the bytes " + hex_bytes(malformed->bytes) + " are no character of ";
-        detail += std::string(enc.name) + std::string(encoding_origin);
-    }
-    return translation_error(spelling, line, line_units.value_or(u""), "Cannot read from input file",
-                             std::move(detail), &enc);
+// The failure for `text`, read as `reading`, that is no text: its place
+// counted in the text, which is at hand, and the line before it.
+translation_error unreadable(const std::string& spelling, const unreadable_text& failure, std::string_view text,
+                             const input_reading& reading) {
+    memory_source again(text);
+    unreadable_report report = describe_unreadable(failure, reading, &again);
+    return translation_error(spelling, report.line, std::move(report.line_units), report.text, {}, &failure.enc());
 }
 
 // The text of a file after its byte-order mark, UTF-16 as UTF-8, as xlatsrc
@@ -81,16 +64,21 @@ translation_error unreadable(const std::string& spelling, std::string_view text,
 struct unmarked_text {
     std::string bytes;
     const encoding* enc;
+    byte_order_mark mark;
+    std::string first_bytes;  // as unmarked_source::first_bytes
 };
 std::optional<unmarked_text> read_unmarked(const std::string& bytes, const encoding& locale_encoding) {
     memory_source source(bytes);
     unmarked_source text(source);
-    unmarked_text out{{}, text.mark() == byte_order_mark::none ? &locale_encoding : &utf8_encoding()};
+    unmarked_text out{{}, text.mark() == byte_order_mark::none ? &locale_encoding : &utf8_encoding(), text.mark(), {}};
     unsigned char buffer[1 << 14];
     for (;;) {
         const auto count = text.read(buffer);
         if (!count) return std::nullopt;
-        if (*count == 0) return out;
+        if (*count == 0) {
+            out.first_bytes = text.first_bytes();
+            return out;
+        }
         out.bytes.append(reinterpret_cast<const char*>(buffer), *count);
     }
 }
@@ -217,13 +205,18 @@ const translated_file& mirror_tree::translate_one(const std::string& spelling, c
     auto file = std::make_unique<translated_file>();
     file->spelling = spelling;
     file->enc = text->enc;
-    auto output = plain_translation(*text->enc, text->bytes, definition_.rules(), definition_.output_encoder(),
-                                    definition_.classes(), &file->trace);
-    if (!output)
-        throw unreadable(spelling, text->bytes, *text->enc,
-                         text->enc == &definition_.input_encoding() ? definition_.encoding_origin()
-                                                                    : " (the file's byte-order mark)");
-    file->output = std::move(*output);
+    std::u16string units;
+    try {
+        units = decode_text(*text->enc, text->bytes);
+    } catch (const unreadable_text& failure) {
+        throw unreadable(spelling, failure, text->bytes, definition_.reading(text->mark));
+    }
+    file->output = plain_translation_of_units(std::move(units), definition_.rules(), definition_.output_encoder(),
+                                              definition_.classes(), &file->trace);
+    high_byte_finder high;
+    if (text->enc->kind == encoding_kind::c)
+        high.feed({reinterpret_cast<const unsigned char*>(text->bytes.data()), text->bytes.size()});
+    file->warnings = reading_warnings(definition_.reading(text->mark), text->first_bytes, high.found());
     file->input_lines = line_starts(file->trace.input);
     file->output_lines = line_starts(file->output);
     // The key lies below the root: it is made of the real path's names.

@@ -17,6 +17,7 @@
 
 #include "launcher/definition.hpp"
 #include "translate/plain_translation.hpp"
+#include "translate/reading_warnings.hpp"
 
 namespace xlatsrc {
 
@@ -28,6 +29,7 @@ struct translated_file {
     word_trace trace;      // the user's text, decoded, and its words
     std::vector<std::size_t> input_lines;   // the unit where each line starts
     std::vector<std::size_t> output_lines;  // the byte where each line starts
+    std::vector<reading_warning> warnings;  // of how it was read, as xlatsrc warns of them
 };
 
 // A file that cannot be translated, with xlatsrc's message, what was wrong

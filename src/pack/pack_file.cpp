@@ -3,7 +3,9 @@
 #include <stdexcept>
 
 #include "platform/failure_reason.hpp"
+#include "platform/platform.hpp"
 #include "platform/whole_file.hpp"
+#include "tables/definition_loader.hpp"
 #include "tables/definition_reader.hpp"
 #include "tables/definition_stream.hpp"
 #include "text/byte_io.hpp"
@@ -20,18 +22,14 @@ namespace {
 // locale it names (a name that is none is the check's to report).
 std::optional<pack_fault> load_fault(std::string_view bytes) {
     memory_source file(bytes);
-    definition_stream stream(file);
+    definition_loader loader(file);
     try {
-        std::u16string line;
-        read_wide_line(stream, line);
-        read_wide_line(stream, line);
-        char_table chars;
-        word_table words;
-        read_definition_rules(stream, narrow_encoder(utf8_encoding()), chars, words);
+        loader.skip_header();
+        loader.read_rules(narrow_encoder(utf8_encoding()));
     } catch (const located_error& error) {
         return pack_fault{error.line(), error.what(), error.detail()};
     } catch (const std::runtime_error& error) {
-        return pack_fault{stream.line_number(), error.what(), "the file cannot be read on this line"};
+        return pack_fault{loader.line_number(), error.what(), "the file cannot be read on this line"};
     }
     return std::nullopt;
 }
@@ -40,9 +38,9 @@ std::optional<pack_fault> load_fault(std::string_view bytes) {
 // UTF-8 environment), and its account of it.
 std::optional<pack_fault> locale_fault(std::string_view bytes) {
     memory_source file(bytes);
-    definition_stream stream(file);
+    definition_loader loader(file);
     try {
-        read_definition_header(stream, narrow_encoder(utf8_encoding()), {"C.UTF-8", 0});
+        loader.read_header(narrow_encoder(utf8_encoding()), {"C.UTF-8", 0});
     } catch (const located_error& error) {
         if (error.line() == 2) return pack_fault{2, error.what(), error.detail()};
     } catch (const std::runtime_error&) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "text/malformed_text.hpp"
 #include "text/utf16.hpp"
 #include "text/utf8.hpp"
 
@@ -127,12 +128,21 @@ input_decoder::result input_decoder::decode(std::span<const unsigned char> bytes
     const unsigned char* p = bytes.data();
     const unsigned char* const end = p + bytes.size();
     char16_t* const out_start = out;
+    const auto fail = [&](std::uint64_t offset, const unsigned char* from, const unsigned char* to) {
+        failed_ = true;
+        failed_at_ = offset;
+        failed_bytes_.assign(reinterpret_cast<const char*>(from), malformed_length(*enc_, from, to));
+        return result{static_cast<std::size_t>(out - out_start), false};
+    };
+    const auto offset_of = [&](const unsigned char* q) {
+        return position_ + static_cast<std::uint64_t>(q - bytes.data());
+    };
 
     // Complete the character that the previous block left unfinished.
     while (held_count_ != 0 && p != end) {
         held_[held_count_++] = *p++;
         const step s = decode_character(*enc_, held_.data(), held_.data() + held_count_, out);
-        if (s.kind == step::invalid) return {static_cast<std::size_t>(out - out_start), false};
+        if (s.kind == step::invalid) return fail(held_from_, held_.data(), held_.data() + held_count_);
         if (s.kind == step::done) {
             out += s.units;
             held_count_ = 0;
@@ -140,7 +150,7 @@ input_decoder::result input_decoder::decode(std::span<const unsigned char> bytes
     }
 
     if (enc_->kind == encoding_kind::utf8) {
-        if (!decode_utf8_run(p, end, out)) return {static_cast<std::size_t>(out - out_start), false};
+        if (!decode_utf8_run(p, end, out)) return fail(offset_of(p), p, end);
     } else if (enc_->kind == encoding_kind::c) {
         for (; p != end; ++p) *out++ = *p;
     } else if (enc_->kind == encoding_kind::single_byte) {
@@ -148,23 +158,30 @@ input_decoder::result input_decoder::decode(std::span<const unsigned char> bytes
         const char16_t* const units = enc_->single_units;
         for (; p != end; ++p) {
             const char16_t unit = units[*p];
-            if (unit == no_unit && *p != 0) return {static_cast<std::size_t>(out - out_start), false};
+            if (unit == no_unit && *p != 0) return fail(offset_of(p), p, end);
             *out++ = *p == 0 ? u'\0' : unit;
         }
     } else {
         while (p != end) {
             const step s = decode_code_page(*enc_, p, end, out);
-            if (s.kind == step::invalid) return {static_cast<std::size_t>(out - out_start), false};
+            if (s.kind == step::invalid) return fail(offset_of(p), p, end);
             if (s.kind == step::unfinished) break;
             p += s.bytes;
             ++out;
         }
     }
     if (p != end) {
+        held_from_ = offset_of(p);
         held_count_ = static_cast<std::size_t>(end - p);
         std::copy(p, end, held_.begin());
     }
+    position_ += bytes.size();
     return {static_cast<std::size_t>(out - out_start), true};
+}
+
+unreadable_text input_decoder::failure() const {
+    if (failed_) return unreadable_text(failed_at_, failed_bytes_, false, *enc_);
+    return unreadable_at(*enc_, held_from_, held_.data(), held_.data() + held_count_, true);
 }
 
 std::u16string decode_leniently(const encoding& enc, std::string_view bytes) {

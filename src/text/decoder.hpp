@@ -3,11 +3,13 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "text/encoding.hpp"
+#include "text/unreadable_text.hpp"
 
 namespace xlatsrc {
 
@@ -52,8 +54,17 @@ public:
     // Whether the input may end here: no unfinished character is held.
     bool at_boundary() const { return held_count_ == 0; }
 
+    // Why decoding stopped, after decode gave valid false; else, with the
+    // input ending where no boundary is, the character it cuts short.
+    unreadable_text failure() const;
+
 private:
     const encoding* enc_;
+    std::uint64_t position_ = 0;    // of the first byte of the next call's input
+    std::uint64_t held_from_ = 0;   // of held_[0]
+    std::uint64_t failed_at_ = 0;   // of the sequence that is no character
+    std::string failed_bytes_;
+    bool failed_ = false;
     std::array<unsigned char, 4> held_{};
     std::size_t held_count_ = 0;
 };

@@ -1,26 +1,10 @@
 #include "text/malformed_text.hpp"
 
 #include "text/decoder.hpp"
+#include "text/unreadable_text.hpp"
 
 namespace xlatsrc {
 
-namespace {
-
-// How many bytes, from `p`, belong to the sequence that fails to decode: a
-// lead byte with the continuation or trail bytes it announces, as far as
-// they are there.
-std::size_t malformed_length(const encoding& enc, const unsigned char* p, const unsigned char* end) {
-    const auto available = static_cast<std::size_t>(end - p);
-    if (enc.kind == encoding_kind::double_byte) return enc.is_lead_byte(*p) && available >= 2 ? 2 : 1;
-    if (enc.kind != encoding_kind::utf8) return 1;
-    const unsigned char lead = *p;
-    const std::size_t announced = lead < 0xC2 || lead >= 0xF5 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    std::size_t length = 1;
-    while (length < announced && length < available && (p[length] & 0xC0) == 0x80) ++length;
-    return length;
-}
-
-}  // namespace
 
 bool malformed_finder::found(std::size_t at, std::size_t length, bool cut_short) {
     found_ = place_;
@@ -63,6 +47,23 @@ bool malformed_finder::feed(std::span<const unsigned char> block) {
 std::optional<malformed_at> malformed_finder::finish() {
     if (!found_ && !pending_.empty()) found(0, pending_.size(), true);
     return found_;
+}
+
+std::size_t malformed_length(const encoding& enc, const unsigned char* p, const unsigned char* end) {
+    const auto available = static_cast<std::size_t>(end - p);
+    if (enc.kind == encoding_kind::double_byte) return enc.is_lead_byte(*p) && available >= 2 ? 2 : 1;
+    if (enc.kind != encoding_kind::utf8) return 1;
+    const unsigned char lead = *p;
+    const std::size_t announced = lead < 0xC2 || lead >= 0xF5 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    std::size_t length = 1;
+    while (length < announced && length < available && (p[length] & 0xC0) == 0x80) ++length;
+    return length;
+}
+
+unreadable_text unreadable_at(const encoding& enc, std::uint64_t offset, const unsigned char* p,
+                              const unsigned char* end, bool cut_short) {
+    const std::size_t length = cut_short ? static_cast<std::size_t>(end - p) : malformed_length(enc, p, end);
+    return unreadable_text(offset, std::string(reinterpret_cast<const char*>(p), length), cut_short, enc);
 }
 
 std::string hex_bytes(std::string_view bytes) {

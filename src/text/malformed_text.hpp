@@ -3,6 +3,7 @@
 // message that shows the user where to look.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -42,6 +43,11 @@ private:
     bool after_cr_ = false;
     std::optional<malformed_at> found_;
 };
+
+// How many bytes, from `p`, belong to the sequence that fails to decode: a
+// lead byte with the continuation or trail bytes it announces, as far as
+// they are there before `end`.
+std::size_t malformed_length(const encoding& enc, const unsigned char* p, const unsigned char* end);
 
 // The bytes as two hex digits each, separated by spaces: "C0 AF".
 std::string hex_bytes(std::string_view bytes);

@@ -190,6 +190,9 @@ std::string plain_scan(std::u16string input, Translate_word translate_word,
 // nothing where it holds a byte sequence that is no character.
 std::optional<std::u16string> decode_whole(const encoding& enc, std::string_view bytes);
 
+// The same, throwing unreadable_text where it would give nothing.
+std::u16string decode_text(const encoding& enc, std::string_view bytes);
+
 // The output for `bytes` in `input_encoding`, or nothing where they cannot
 // be read; the words recorded in `trace` when there is one.
 template <class Translate_word>
@@ -203,6 +206,12 @@ std::optional<std::string> plain_translation(const encoding& input_encoding, std
     if (trace != nullptr) trace->input = *units;
     return plain_scan(std::move(*units), translate_word, encoder, classes, trace);
 }
+
+// The translation of decoded `input` with each word through the index of
+// `rules`: the output that scan_source writes.
+std::string plain_translation_of_units(std::u16string input, const rule_index& rules,
+                                       const narrow_encoder& encoder, const char_classes& classes,
+                                       word_trace* trace = nullptr);
 
 // The same with each word through the index of `rules`: the output that
 // scan_source writes.

@@ -72,7 +72,7 @@ inline bool scanner::is_text_state(scan_state state) {
 // cut_short_ set when it goes on past `end`.
 [[nodiscard]] inline bool scanner::decode(const unsigned char* p, const unsigned char* end, character& c) {
     const decode_step step = decode_character(*input_, p, end, c.units);
-    if (step.kind == decode_step::invalid) fail_to_read();
+    if (step.kind == decode_step::invalid) fail_at(p, end);
     if (step.kind == decode_step::unfinished) {
         cut_short_ = true;
         return false;
@@ -87,7 +87,7 @@ inline bool scanner::is_text_state(scan_state state) {
 inline character scanner::decode_whole(const unsigned char* p, const unsigned char* end) const {
     character c;
     const decode_step step = decode_character(*input_, p, end, c.units);
-    if (step.kind != decode_step::done) fail_to_read();
+    if (step.kind != decode_step::done) fail_at(p, end);
     c.bytes = step.bytes;
     c.count = step.units;
     return c;

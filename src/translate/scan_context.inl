@@ -90,7 +90,7 @@ inline units_before<char16_t> scanner::decoded_before(const unsigned char* p) {
     while (q < p) {
         char16_t units[2];
         const decode_step step = decode_character(*input_, q, p, units);
-        if (step.kind != decode_step::done) fail_to_read();
+        if (step.kind != decode_step::done) fail_at(q, p);
         context_units_.insert(context_units_.end(), units, units + step.units);
         q += step.bytes;
     }

@@ -91,6 +91,7 @@ void scan_source(byte_source& input, const encoding& input_encoding, byte_sink& 
     unsigned char* const buffer = history + scan_history;
     std::size_t held = 0;
     std::size_t blocks_read = 0;
+    std::uint64_t bytes_read = 0;
     const auto scan_block = [&](std::size_t count) {
         unsigned char* const end = buffer + held + count;
         // The zero byte ends every run of text, and is no continuation byte.
@@ -104,6 +105,7 @@ void scan_source(byte_source& input, const encoding& input_encoding, byte_sink& 
         const auto count = input.read({buffer + held, scan_read_size});
         if (!count) fail_to_read();
         if (*count == 0) break;
+        bytes_read += *count;
         // Words are cached from the second block on: an input of one block,
         // the common small file, would touch more pages of the cache than
         // it saves.
@@ -115,7 +117,7 @@ void scan_source(byte_source& input, const encoding& input_encoding, byte_sink& 
         // space; or the input ends inside a character.
         scan.at_last_block();
         scan_block(0);
-        if (held != 0) fail_to_read();
+        if (held != 0) throw unreadable_at(input_encoding, bytes_read - held, buffer, buffer + held, true);
     }
     scan.finish();
 }

@@ -23,9 +23,9 @@ inline constexpr std::size_t scan_read_size = std::size_t{1} << 16;
 
 // Translates the whole input, in `input_encoding`, into `output`, followed by
 // one space, with the vector kernels that `level` allows (every level gives
-// the same output). Throws "Cannot read from input file" (a failed read, a
-// byte sequence that is no character, a character cut short by the end) or
-// "Cannot write to output file".
+// the same output). Throws unreadable_text at a byte sequence that is no
+// character or a character cut short by the end, std::runtime_error "Cannot
+// read from input file" where a read fails, or "Cannot write to output file".
 void scan_source(byte_source& input, const encoding& input_encoding, byte_sink& output,
                  const rule_index& rules, const char_classes& classes,
                  const narrow_encoder& encoder, vector_level level = vector_level_of_this_run());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "text/decoder.hpp"
+#include "text/unreadable_text.hpp"
 #include "text/utf8.hpp"
 #include "translate/byte_key.hpp"
 #include "translate/byte_word_index.hpp"
@@ -52,6 +53,7 @@ static_assert(scan_padding >= scan_output::padded_size);
 // it, in any source text with a blank or line end in every 512 bytes.
 constexpr std::size_t scan_history = 3 * context_reach + 8;
 
+// A read that fails; bytes that are no text fail as unreadable_text.
 [[noreturn]] void fail_to_read() { throw std::runtime_error("Cannot read from input file"); }
 
 // One character decoded where the tables alone do not tell what it is.
@@ -215,6 +217,10 @@ private:
     number_reader number_reader_before(const unsigned char* p);
     struct double_byte_units;
     std::int64_t offset_of(const unsigned char* p) const;
+    // The input at `p`, before `end`, is no character.
+    [[noreturn]] void fail_at(const unsigned char* p, const unsigned char* end) const {
+        throw unreadable_at(*input_, static_cast<std::uint64_t>(offset_of(p)), p, end);
+    }
     void keep_context(const unsigned char* next_history);
     units_before<char16_t> decoded_before(const unsigned char* p);
 

@@ -172,14 +172,15 @@ TEST(launcher_failures, are_reported_clearly_and_fail) {
     write_file(dir / "main.c", "цел главная(пусто) {\n\tцел \xFF = 0;\n}\n");
     const auto unreadable = run_launcher(dir, {"--def", pack_path("ru"), "gcc", "-c", "main.c"});
     EXPECT_EQ(unreadable.status, 1);
-    EXPECT_TRUE(unreadable.output.starts_with("main.c:2:13: error: Cannot read from input file: the byte FF is "
-                                              "no character of UTF-8 (the locale C.UTF-8)\n"))
+    EXPECT_TRUE(unreadable.output.starts_with("main.c:2:13: error: byte offset 44: the byte FF is no character "
+                                              "of UTF-8 (the locale LC_ALL=C.UTF-8); the file may be saved in a "
+                                              "code page"))
         << unreadable.output;
     // A file cut short inside a character, read in a locale named on the command line.
     write_file(dir / "main.c", "цел главная(пусто) { вернуть 0; }\n\xD0");
     const auto cut = run_launcher(dir, {"--def", pack_path("ru"), "--locale", "C.UTF-8", "gcc", "-c", "main.c"});
-    EXPECT_TRUE(cut.output.starts_with("main.c:2:1: error: Cannot read from input file: the file ends inside "
-                                       "a character (D0) of UTF-8 (--locale C.UTF-8)\n"))
+    EXPECT_TRUE(cut.output.starts_with("main.c:2:1: error: byte offset 56: the file ends inside a character "
+                                       "(byte D0) of UTF-8 (--locale C.UTF-8)"))
         << cut.output;
     // A byte-order mark says the encoding whatever the locale, as for xlatsrc;
     // columns count from after it, as GCC and editors count them.

@@ -80,3 +80,44 @@ TEST(c_decoding, every_byte_is_the_unit_of_the_same_value) {
 
 }  // namespace
 }  // namespace xlatsrc
+
+namespace xlatsrc {
+namespace {
+
+TEST(decoder_failure, names_the_sequence_however_the_input_is_split) {
+    const struct {
+        const char* name;
+        const encoding* enc;
+        std::string bytes;
+        std::uint64_t offset;
+        std::string sequence;
+        bool cut_short;
+    } cases[] = {
+        {"utf8_stray_continuation", &utf8_encoding(), "ab\x80z", 2, "\x80", false},
+        {"utf8_lead_then_ascii", &utf8_encoding(), "abc\xE2\x82z", 3, "\xE2\x82", false},
+        {"utf8_cut_short", &utf8_encoding(), "abcd\xF0\x9F\x98", 4, "\xF0\x9F\x98", true},
+        {"double_byte_invalid_pair", find_code_page(932), "ab\x82\xA0\x82\x7F", 4, "\x82\x7F", false},
+        {"double_byte_cut_short", find_code_page(932), "ab\x82\xA0\x82", 4, "\x82", true},
+        {"single_byte_undefined", find_code_page(1253), "abc\xD2", 3, "\xD2", false},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t piece = 1; piece <= c.bytes.size(); ++piece) {
+            input_decoder decoder(*c.enc);
+            std::vector<char16_t> out(piece + input_decoder::extra_units);
+            bool valid = true;
+            for (std::size_t at = 0; valid && at < c.bytes.size(); at += piece) {
+                const std::string_view part = std::string_view(c.bytes).substr(at, piece);
+                valid = decoder.decode({reinterpret_cast<const unsigned char*>(part.data()), part.size()}, out.data())
+                            .valid;
+            }
+            ASSERT_TRUE(!valid || !decoder.at_boundary()) << c.name;
+            const unreadable_text failure = decoder.failure();
+            EXPECT_EQ(failure.offset(), c.offset) << c.name << ", pieces of " << piece;
+            EXPECT_EQ(failure.bytes(), c.sequence) << c.name << ", pieces of " << piece;
+            EXPECT_EQ(failure.cut_short(), c.cut_short) << c.name << ", pieces of " << piece;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace xlatsrc

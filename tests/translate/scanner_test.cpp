@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tables/rules.hpp"
+#include "text/unreadable_text.hpp"
 #include "translate/scan_output.hpp"
 #include "translate/plain_translation.hpp"
 
@@ -451,22 +452,38 @@ public:
 };
 
 TEST_P(scanning, input_that_is_no_text_cannot_be_read) {
+    // Each at the offset of its sequence, with its bytes.
     const struct {
         const char* name;
         std::string input;
+        std::uint64_t offset;
+        std::string bytes;
+        bool cut_short;
     } cases[] = {
-        {"cut_at_the_end", "ab\xD0"},
-        {"cut_inside_a_word", "цел\xD1"},
-        {"stray_continuation_in_code", "a \x80 b"},
-        {"overlong_form_in_a_comment", "/* \xC0\xAF */"},
-        {"encoded_surrogate_in_a_string", "\"\xED\xA0\x80\""},
-        {"invalid_after_a_slash", "/\xFF"},
-        {"invalid_in_a_later_block", std::string(scan_read_size + 10, ' ') + "\xC3("},
+        {"cut_at_the_end", "ab\xD0", 2, "\xD0", true},
+        {"cut_inside_a_word", "цел\xD1", 6, "\xD1", true},
+        {"stray_continuation_in_code", "a \x80 b", 2, "\x80", false},
+        {"overlong_form_in_a_comment", "/* \xC0\xAF */", 3, "\xC0", false},
+        {"encoded_surrogate_in_a_string", "\"\xED\xA0\x80\"", 1, "\xED\xA0\x80", false},
+        {"invalid_after_a_slash", "/\xFF", 1, "\xFF", false},
+        {"invalid_in_a_later_block", std::string(scan_read_size + 10, ' ') + "\xC3(", scan_read_size + 10, "\xC3",
+         false},
+        {"cut_at_the_end_of_a_later_block", std::string(scan_read_size + 3, 'x') + "\xE2\x82", scan_read_size + 3,
+         "\xE2\x82", true},
     };
     for (const auto& c : cases) {
         memory_source source(c.input);
         memory_sink sink;
-        EXPECT_EQ(failure_of(GetParam(), source, sink), "Cannot read from input file") << c.name;
+        try {
+            scan_source(source, utf8_encoding(), sink, rule_index({}, {}), char_classes(utf8_locale),
+                        narrow_encoder(utf8_encoding()), GetParam());
+            ADD_FAILURE() << c.name << " was read";
+        } catch (const unreadable_text& failure) {
+            EXPECT_STREQ(failure.what(), "Cannot read from input file") << c.name;
+            EXPECT_EQ(failure.offset(), c.offset) << c.name;
+            EXPECT_EQ(failure.bytes(), c.bytes) << c.name;
+            EXPECT_EQ(failure.cut_short(), c.cut_short) << c.name;
+        }
     }
     class failing_source final : public byte_source {
     public:
