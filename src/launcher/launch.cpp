@@ -57,10 +57,16 @@ void print_line(std::string_view line) {
 
 void print_error(std::string_view message) { print_line("xlatsrc-cc: error: " + std::string(message)); }
 
-std::vector<std::string> paths_of(const compile_command& command, const std::vector<path_argument>& dirs) {
-    std::vector<std::string> paths;
-    for (const path_argument& dir : dirs) paths.push_back(command.args[dir.index].substr(dir.offset));
-    return paths;
+// The search directories that the compiler takes from its environment: CPATH
+// for every language, and the list of the sources' language.
+include_environment environment_dirs(const compile_command& command) {
+    const auto variable = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value != nullptr ? value : "");
+    };
+    const std::string suffix = "_INCLUDE_PATH";
+    return {variable("CPATH"), variable(((command.cplusplus ? "CPLUS" : "C") + suffix).c_str()),
+            native_path_style == path_style::windows ? ';' : ':'};
 }
 
 // The dependency files this compile may write, where the compiler names
@@ -241,30 +247,38 @@ std::vector<std::string> prefix_maps(const mirror_tree& mirror) {
     return maps;
 }
 
-// The command to run: the sources translated in the mirror, each include
-// directory searched in the mirror and then as it stands (for what the
-// launcher did not translate: a name made by a macro), and for GCC and
-// Clang the launcher's own options.
+// The option that searches a directory in the chain of `kind`.
+const char* search_option(search_kind kind) {
+    switch (kind) {
+    case search_kind::quote: return "-iquote";
+    case search_kind::angle: return "-I";
+    case search_kind::system: return "-isystem";
+    case search_kind::after: return "-idirafter";
+    }
+    return "-I";
+}
+
+// The command to run: the sources translated in the mirror, each search
+// directory that holds a translation searched in the mirror and then as it
+// stands (for what the launcher did not translate), in the same chain,
+// and for GCC and Clang the launcher's own options.
 std::vector<std::string> mirrored_command(const compile_command& command, const mirror_tree& mirror,
                                           const std::vector<std::size_t>& translated) {
-    std::vector<path_argument> dirs = command.include_dirs;
-    dirs.insert(dirs.end(), command.quote_dirs.begin(), command.quote_dirs.end());
     std::vector<std::string> out;
+    const auto search_mirror = [&](const search_dir& dir) {
+        if (const auto mirrored = mirror.directory_mirror(dir.path)) {
+            out.emplace_back(search_option(dir.kind));
+            out.push_back(*mirrored);
+        }
+    };
     for (std::size_t i = 0; i < command.args.size(); ++i) {
         const std::string& arg = command.args[i];
         if (std::find(translated.begin(), translated.end(), i) != translated.end()) {
             out.push_back(mirror.mirror_of(arg));
             continue;
         }
-        const auto dir = std::find_if(dirs.begin(), dirs.end(), [&](const path_argument& d) { return d.index == i; });
-        const auto mirrored = dir != dirs.end() ? mirror.directory_mirror(arg.substr(dir->offset)) : std::nullopt;
-        if (mirrored) {
-            const std::string option = dir->offset > 0 ? arg.substr(0, dir->offset) : out.back();
-            out.push_back(arg.substr(0, dir->offset) + *mirrored);
-            if (dir->offset == 0) out.push_back(option);  // "-I" "dir" again after "-I" "mirror"
-            out.push_back(arg);
-            continue;
-        }
+        for (const search_dir& dir : command.search_dirs)
+            if (dir.first_word == i) search_mirror(dir);
         out.push_back(arg);
         if (i != command.compiler || !command.known_compiler) continue;
         if (!command.colour_chosen && errors_go_to_colour_terminal()) out.push_back("-fdiagnostics-color=always");
@@ -273,6 +287,9 @@ std::vector<std::string> mirrored_command(const compile_command& command, const 
         const std::vector<std::string> maps = prefix_maps(mirror);
         out.insert(out.end(), maps.begin(), maps.end());
     }
+    // The environment's directories come after the command's of their chain.
+    for (const search_dir& dir : command.search_dirs)
+        if (!dir.first_word) search_mirror(dir);
     // Headers beside the user's files that are not the user's.
     for (const std::string& dir : mirror.outside_quote_dirs()) {
         out.push_back("-iquote");
@@ -297,8 +314,14 @@ std::vector<std::string> bounded_command(std::vector<std::string> args, const co
 }
 
 int launch_compile(const launcher_options& options, const std::string& program) {
-    const compile_command command = read_compile_command(options.command);
-    if (command.sources.empty()) return run_unchanged(command.args);
+    compile_command command = read_compile_command(options.command);
+    if (command.sources.empty()) return run_unchanged(options.command);
+    if (command.too_hard) {
+        print_error(*command.too_hard);
+        return 1;
+    }
+    // The environment's lists, read for the sources' language.
+    command = read_compile_command(options.command, environment_dirs(command));
 
     const locale_environment environment = platform::environment_locale();
     const locale_info startup = select_locale(options.locale.value_or(""), environment);
@@ -322,8 +345,7 @@ int launch_compile(const launcher_options& options, const std::string& program) 
     const std::string root = mirror_root(options, command, definition_path, held);
     mirror_tree mirror(root, rules, user_directories(options, command));
 
-    const std::vector<std::string> quote_dirs = paths_of(command, command.quote_dirs);
-    const std::vector<std::string> include_dirs = paths_of(command, command.include_dirs);
+    const header_search search{search_chain(command, true), search_chain(command, false), command.macro_headers};
     std::vector<std::size_t> translated;
     try {
         // A forced include of the user's directories is the user's header;
@@ -331,20 +353,19 @@ int launch_compile(const launcher_options& options, const std::string& program) 
         for (const std::size_t source : command.sources) {
             std::error_code missing;
             if (!std::filesystem::is_regular_file(command.args[source], missing)) continue;  // the compiler says so
-            mirror.translate(command.args[source], quote_dirs, include_dirs);
+            mirror.translate(command.args[source], search);
             translated.push_back(source);
         }
         for (const std::size_t header : command.forced_includes) {
             if (!platform::is_regular_file(command.args[header]) || !mirror.is_users(command.args[header])) continue;
-            mirror.translate(command.args[header], quote_dirs, include_dirs);
+            mirror.translate(command.args[header], search);
             translated.push_back(header);
         }
     } catch (const translation_error& failure) {
         report(failure, rules, command);
         return 1;
     }
-    for (const std::string& dir : quote_dirs) mirror.add_directory(dir);
-    for (const std::string& dir : include_dirs) mirror.add_directory(dir);
+    for (const search_dir& dir : command.search_dirs) mirror.add_directory(dir.path);
     if (const auto source = output_over_source(command, mirror)) {
         print_error("the compiler's output would replace " + *source + ", which it compiles");
         return 1;
