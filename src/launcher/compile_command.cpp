@@ -189,12 +189,14 @@ void read_option_use(reading& state, const option_use& use, std::size_t i) {
     case option_kind::with_prefix:
     case option_kind::with_prefix_before:
         if (!use.value) break;
-        add_search_dir(state, use.option->kind == option_kind::with_prefix ? search_kind::after : search_kind::angle,
+        add_search_dir(state, use.option->kind == option_kind::with_prefix ? search_kind::system : search_kind::angle,
                        state.prefix + std::string(value), i, words);
         break;
     case option_kind::sysroot: state.sysroot = value; break;
     case option_kind::header_sysroot: state.header_sysroot = std::string(value); break;
-    case option_kind::forced_include: if (use.value) command.forced_includes.push_back(path_word); break;
+    case option_kind::forced_include:
+        if (use.value) command.forced_includes.push_back({path_word, command.args[path_word].size() - value.size()});
+        break;
     case option_kind::define: add_macro_header(command, value); break;
     case option_kind::preprocessor: read_preprocessor_options(state, arg, value); break;
     case option_kind::colour: command.colour_chosen = true; break;

@@ -13,6 +13,13 @@ namespace xlatsrc {
 
 enum class compiler_family { gcc, clang };
 
+// A path inside one argument: args[index] from `offset` on ("-includea.h"
+// has its path at offset 8, a separate "a.h" at 0).
+struct path_argument {
+    std::size_t index;
+    std::size_t offset;
+};
+
 // The chains of directories that the preprocessor searches: quoted names
 // in the quote chain and then the angle chain, which runs -I, CPATH,
 // -isystem, C_INCLUDE_PATH (or its kin), the compiler's own, -idirafter.
@@ -43,7 +50,7 @@ struct compile_command {
     bool cplusplus = false;       // the sources are C++ (C_INCLUDE_PATH's kin is CPLUS_INCLUDE_PATH)
     std::vector<std::size_t> sources;          // C and C++ sources, as words of args
     std::vector<search_dir> search_dirs;       // in the command's order, then the environment's
-    std::vector<std::size_t> forced_includes;  // the files of -include and -imacros, as words of args
+    std::vector<path_argument> forced_includes;  // the files of -include and -imacros
     std::vector<std::string> macro_headers;    // header names that -D gives a macro ("\"a.h\"", "<a.h>")
     std::optional<std::string> output;         // -o
     std::optional<std::string> dependency_file;  // -MF, or -Wp,-MD's

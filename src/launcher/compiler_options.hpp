@@ -35,7 +35,7 @@ enum class option_kind {
     system_dir,        // -isystem
     after_dir,         // -idirafter
     prefix,            // -iprefix: for the next -iwithprefix*
-    with_prefix,       // -iwithprefix: prefix + value, as -idirafter
+    with_prefix,       // -iwithprefix: prefix + value, where GCC puts it: as -isystem
     with_prefix_before,  // -iwithprefixbefore: prefix + value, as -I
     sysroot,           // --sysroot: "=" in a search directory
     header_sysroot,    // -isysroot: the same, before --sysroot

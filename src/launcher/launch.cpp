@@ -263,7 +263,7 @@ const char* search_option(search_kind kind) {
 // stands (for what the launcher did not translate), in the same chain,
 // and for GCC and Clang the launcher's own options.
 std::vector<std::string> mirrored_command(const compile_command& command, const mirror_tree& mirror,
-                                          const std::vector<std::size_t>& translated) {
+                                          const std::vector<path_argument>& translated) {
     std::vector<std::string> out;
     const auto search_mirror = [&](const search_dir& dir) {
         if (const auto mirrored = mirror.directory_mirror(dir.path)) {
@@ -273,8 +273,10 @@ std::vector<std::string> mirrored_command(const compile_command& command, const 
     };
     for (std::size_t i = 0; i < command.args.size(); ++i) {
         const std::string& arg = command.args[i];
-        if (std::find(translated.begin(), translated.end(), i) != translated.end()) {
-            out.push_back(mirror.mirror_of(arg));
+        const auto file = std::find_if(translated.begin(), translated.end(),
+                                       [&](const path_argument& path) { return path.index == i; });
+        if (file != translated.end()) {
+            out.push_back(arg.substr(0, file->offset) + mirror.mirror_of(arg.substr(file->offset)));
             continue;
         }
         for (const search_dir& dir : command.search_dirs)
@@ -346,7 +348,7 @@ int launch_compile(const launcher_options& options, const std::string& program) 
     mirror_tree mirror(root, rules, user_directories(options, command));
 
     const header_search search{search_chain(command, true), search_chain(command, false), command.macro_headers};
-    std::vector<std::size_t> translated;
+    std::vector<path_argument> translated;
     try {
         // A forced include of the user's directories is the user's header;
         // one found elsewhere is left to the compiler's search.
@@ -354,11 +356,12 @@ int launch_compile(const launcher_options& options, const std::string& program) 
             std::error_code missing;
             if (!std::filesystem::is_regular_file(command.args[source], missing)) continue;  // the compiler says so
             mirror.translate(command.args[source], search);
-            translated.push_back(source);
+            translated.push_back({source, 0});
         }
-        for (const std::size_t header : command.forced_includes) {
-            if (!platform::is_regular_file(command.args[header]) || !mirror.is_users(command.args[header])) continue;
-            mirror.translate(command.args[header], search);
+        for (const path_argument& header : command.forced_includes) {
+            const std::string path = command.args[header.index].substr(header.offset);
+            if (!platform::is_regular_file(path) || !mirror.is_users(path)) continue;
+            mirror.translate(path, search);
             translated.push_back(header);
         }
     } catch (const translation_error& failure) {
