@@ -156,6 +156,7 @@ void read_language(reading& state, std::string_view language) {
     state.explicit_language = language != "none";
     state.translate_any = translated_language(language);
     if (language.starts_with("c++") || language.starts_with("objective-c++")) state.command.cplusplus = true;
+    if (language.starts_with("objective-c")) state.command.objective = true;
 }
 
 // What one option of the table says.
@@ -274,7 +275,11 @@ compile_command read_compile_command(std::vector<std::string> args, const includ
     const std::string& sysroot = state.header_sysroot ? *state.header_sysroot : state.sysroot;
     for (search_dir& dir : command.search_dirs) dir.path = with_sysroot(dir.path, sysroot);
     add_environment_dirs(command, environment.cpath, search_kind::angle, environment.separator);
-    add_environment_dirs(command, environment.language_path, search_kind::system, environment.separator);
+    // GCC reads the list of the language it compiles in.
+    const std::string& language_path = command.objective   ? environment.objc_include_path
+                                       : command.cplusplus ? environment.cplus_include_path
+                                                           : environment.c_include_path;
+    add_environment_dirs(command, language_path, search_kind::system, environment.separator);
     return command;
 }
 

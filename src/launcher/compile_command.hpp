@@ -35,10 +35,14 @@ struct search_dir {
     std::size_t words = 0;
 };
 
-// The environment's lists of search directories, as the compiler reads them.
+// The environment's lists of search directories, as the compiler reads them:
+// CPATH as -I after the command's, the list of the sources' language as
+// -isystem after the command's.
 struct include_environment {
-    std::string cpath;               // CPATH: as -I, after the command's
-    std::string language_path;       // C_INCLUDE_PATH, CPLUS_INCLUDE_PATH, ...: as -isystem, after the command's
+    std::string cpath;
+    std::string c_include_path;
+    std::string cplus_include_path;
+    std::string objc_include_path;
     char separator = ':';
 };
 
@@ -47,7 +51,8 @@ struct compile_command {
     std::size_t compiler = 0;       // the compiler's own word in args
     compiler_family family = compiler_family::gcc;
     bool known_compiler = false;  // GCC or Clang by name, which take the launcher's own options
-    bool cplusplus = false;       // the sources are C++ (C_INCLUDE_PATH's kin is CPLUS_INCLUDE_PATH)
+    bool cplusplus = false;       // the sources are C++ (or Objective-C++)
+    bool objective = false;       // the sources are Objective-C (or Objective-C++)
     std::vector<std::size_t> sources;          // C and C++ sources, as words of args
     std::vector<search_dir> search_dirs;       // in the command's order, then the environment's
     std::vector<path_argument> forced_includes;  // the files of -include and -imacros

@@ -57,16 +57,14 @@ void print_line(std::string_view line) {
 
 void print_error(std::string_view message) { print_line("xlatsrc-cc: error: " + std::string(message)); }
 
-// The search directories that the compiler takes from its environment: CPATH
-// for every language, and the list of the sources' language.
-include_environment environment_dirs(const compile_command& command) {
+// The search directories that the compiler takes from its environment.
+include_environment environment_dirs() {
     const auto variable = [](const char* name) {
         const char* value = std::getenv(name);
         return std::string(value != nullptr ? value : "");
     };
-    const std::string suffix = "_INCLUDE_PATH";
-    return {variable("CPATH"), variable(((command.cplusplus ? "CPLUS" : "C") + suffix).c_str()),
-            native_path_style == path_style::windows ? ';' : ':'};
+    return {variable("CPATH"), variable("C_INCLUDE_PATH"), variable("CPLUS_INCLUDE_PATH"),
+            variable("OBJC_INCLUDE_PATH"), native_path_style == path_style::windows ? ';' : ':'};
 }
 
 // The dependency files this compile may write, where the compiler names
@@ -316,14 +314,12 @@ std::vector<std::string> bounded_command(std::vector<std::string> args, const co
 }
 
 int launch_compile(const launcher_options& options, const std::string& program) {
-    compile_command command = read_compile_command(options.command);
+    const compile_command command = read_compile_command(options.command, environment_dirs());
     if (command.sources.empty()) return run_unchanged(options.command);
     if (command.too_hard) {
         print_error(*command.too_hard);
         return 1;
     }
-    // The environment's lists, read for the sources' language.
-    command = read_compile_command(options.command, environment_dirs(command));
 
     const locale_environment environment = platform::environment_locale();
     const locale_info startup = select_locale(options.locale.value_or(""), environment);

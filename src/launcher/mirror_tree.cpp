@@ -243,19 +243,27 @@ const translated_file& mirror_tree::translate(const std::string& spelling, const
     // A list of work rather than recursion: an include chain may be as deep
     // as the files allow, beyond the compiler's own limit.
     const translated_file* first = nullptr;
-    std::vector<std::string> pending{spelling};
+    std::vector<found_header> pending{{spelling, false}};
     while (!pending.empty()) {
-        const std::string next = std::move(pending.back());
+        const found_header next = std::move(pending.back());
         pending.pop_back();
-        const std::string mirror = mirror_of(next);
-        if (mirror.empty()) throw translation_error(next, 0, {}, "Cannot open input file");
+        const std::string mirror = mirror_of(next.spelling);
+        if (mirror.empty()) throw translation_error(next.spelling, 0, {}, "Cannot open input file");
         const std::string key = key_of(mirror);
         const auto done = files_.find(key);
-        const translated_file& file = done != files_.end() ? *done->second : translate_one(next, key, search);
-        if (first == nullptr) first = &file;
+        const translated_file* file = done != files_.end() ? done->second.get() : nullptr;
+        try {
+            if (file == nullptr) file = &translate_one(next.spelling, key, search);
+        } catch (const translation_error&) {
+            // A file that a macro's string only may name is no header of the
+            // compile's if it is no text.
+            if (next.possible) continue;
+            throw;
+        }
+        if (first == nullptr) first = file;
         if (done != files_.end()) continue;
-        add_spelling(std::string(directory_of(mirror)), directory_of(next));
-        std::vector<std::string> headers = users_headers(file, search);
+        add_spelling(std::string(directory_of(mirror)), directory_of(next.spelling));
+        std::vector<found_header> headers = users_headers(*file, search);
         pending.insert(pending.end(), headers.rbegin(), headers.rend());
     }
     return *first;
@@ -312,11 +320,11 @@ std::optional<std::string> mirror_tree::users_header(std::string_view name,
     return std::nullopt;
 }
 
-std::vector<std::string> mirror_tree::users_headers(const translated_file& file, const header_search& search) {
+std::vector<mirror_tree::found_header> mirror_tree::users_headers(const translated_file& file, const header_search& search) {
     // Found as the compiler finds it: a quoted name beside the including
     // file first, then in the -iquote directories; both kinds then in the
     // angle chain. What none of them holds is the system's.
-    std::vector<std::string> headers;
+    std::vector<found_header> headers;
     const auto search_for = [&](const include_directive& include, bool possible) {
         std::vector<std::string> bases;  // the directories searched, in order
         if (include.quoted) {
@@ -330,7 +338,7 @@ std::vector<std::string> mirror_tree::users_headers(const translated_file& file,
         if (found == candidates.end()) return;
         if (is_users(*found)) {
             mirror_way(bases[static_cast<std::size_t>(found - candidates.begin())], include.name);
-            headers.push_back(*found);
+            headers.push_back({*found, possible});
         } else if (include.quoted && found == candidates.begin() && !possible) {
             // Beside the user's file, not in the mirror: the compiler looks
             // for it in the user's directory too.

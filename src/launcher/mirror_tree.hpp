@@ -106,7 +106,11 @@ private:
                                          const header_search& search);
     std::optional<std::string> users_header(std::string_view name, const std::vector<std::string>& dirs) const;
     std::string key_of(std::string_view mirror_path) const;
-    std::vector<std::string> users_headers(const translated_file& file, const header_search& search);
+    struct found_header {
+        std::string spelling;
+        bool possible;  // named only where a macro or __has_include may use it
+    };
+    std::vector<found_header> users_headers(const translated_file& file, const header_search& search);
     void add_spelling(const std::string& mirror_dir, std::string_view user_dir);
     std::string mirror_directory_of(const std::filesystem::path& real) const;
     void mirror_way(const std::string& base, std::string_view name);

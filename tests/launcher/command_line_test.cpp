@@ -37,9 +37,14 @@ const command_case cases[] = {
     {"sysroot", quoted_main, {"--sysroot=.", "-isystem", "$SYSROOT/inc", "-c", "main.c"}, {}},
     {"cpath", quoted_main, {"-c", "main.c"}, {{"CPATH", "inc"}}},
     {"c_include_path", quoted_main, {"-c", "main.c"}, {{"C_INCLUDE_PATH", "/nowhere:inc"}}},
+    {"cplus_include_path", quoted_main, {"-x", "c++", "-c", "main.c"},
+     {{"CPLUS_INCLUDE_PATH", "inc"}, {"C_INCLUDE_PATH", "/nowhere"}}},
     {"macro_defined_in_source",
      "#определить ЗАГОЛОВОК \"помощь.h\"\n#включить ЗАГОЛОВОК\nцел главная(пусто) { вернуть удвоить(0); }\n",
      {"-Iinc", "-c", "main.c"}, {}},
+    // A macro's string that names a file of no text is no header.
+    {"string_naming_a_file_of_no_text", "#определить ДАННЫЕ \"данные\"\n#включить \"помощь.h\"\n"
+     "цел главная(пусто) { вернуть удвоить(0); }\n", {"-Iinc", "-c", "main.c"}, {}},
     {"macro_defined_on_command_line", "#включить HEADER\nцел главная(пусто) { вернуть удвоить(0); }\n",
      {"-Iinc", "-DHEADER=\"помощь.h\"", "-c", "main.c"}, {}},
     {"angle_brackets", "#включить <помощь.h>\nцел главная(пусто) { вернуть удвоить(0); }\n",
@@ -57,12 +62,25 @@ TEST(launcher_command_line, finds_the_users_headers_as_the_compiler_does) {
         write_file(dir / "main.c", c.main);
         if (c.response_file != nullptr) write_file(dir / "args.rsp", c.response_file);
         write_file(dir / "more.rsp", "-Iinc");
+        write_file(dir / "данные", "\x80\x81");
         std::vector<std::string> args = {"--def", pack_path("ru"), "gcc"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const auto run = run_launcher(dir, args, "C.UTF-8", c.environment);
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_TRUE(std::filesystem::exists(dir.path() / "main.o"));
     }
+}
+
+TEST(launcher_command_line, maps_diagnostics_on_and_after_a_header_name_kept_as_written) {
+    temp_dir dir;
+    std::filesystem::create_directories(dir.path() / "inc");
+    write_file(dir / "inc/помощь.h", header);
+    write_file(dir / "main.c", "#включить <помощь.h> итог\nцел главная(пусто) { вернуть удвоить(итог); }\n");
+    const auto run = run_launcher(dir, {"--def", pack_path("ru"), "gcc", "-Iinc", "-c", "main.c"});
+    EXPECT_NE(run.status, 0);
+    // Every character of these lines takes one column.
+    EXPECT_NE(run.output.find("main.c:1:22: warning: extra tokens"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("main.c:2:38: error: ‘итог’ undeclared"), std::string::npos) << run.output;
 }
 
 TEST(launcher_command_line, writes_the_preprocessors_dependency_file_in_the_users_names) {

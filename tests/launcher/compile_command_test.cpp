@@ -42,7 +42,9 @@ TEST(compile_command, reads_every_search_directory_in_the_compilers_order) {
         {{"-isysroot", "/r", "-I=/a", "--sysroot=/x", "-isystem", "$SYSROOT/s"}, {}, {}, {"/r/a", "/r/s"}},
         {{"--sysroot", "/x", "-I=/a"}, {}, {}, {"/x/a"}},
         // CPATH after the command's -I, C_INCLUDE_PATH after its -isystem; an empty entry is ".".
-        {{"-isystem", "s", "-Ia"}, {"c1::c2", "e", ':'}, {}, {"a", "c1", ".", "c2", "s", "e"}},
+        {{"-isystem", "s", "-Ia", "a.c"}, {"c1::c2", "e", "f", "g", ':'}, {}, {"a", "c1", ".", "c2", "s", "e"}},
+        {{"a.cpp"}, {"", "e", "f", "g", ':'}, {}, {"f"}},
+        {{"-x", "objective-c", "a.m"}, {"", "e", "f", "g", ':'}, {}, {"g"}},
         // Values of other options are no directories.
         {{"-o", "-Ix", "-MF", "-isystem", "-Xlinker", "-Iy"}, {}, {}, {}},
     };
