@@ -263,6 +263,7 @@ const char* search_option(search_kind kind) {
 std::vector<std::string> mirrored_command(const compile_command& command, const mirror_tree& mirror,
                                           const std::vector<path_argument>& translated) {
     std::vector<std::string> out;
+    std::size_t next_dir = 0;
     const auto search_mirror = [&](const search_dir& dir) {
         if (const auto mirrored = mirror.directory_mirror(dir.path)) {
             out.emplace_back(search_option(dir.kind));
@@ -277,8 +278,9 @@ std::vector<std::string> mirrored_command(const compile_command& command, const 
             out.push_back(arg.substr(0, file->offset) + mirror.mirror_of(arg.substr(file->offset)));
             continue;
         }
-        for (const search_dir& dir : command.search_dirs)
-            if (dir.first_word == i) search_mirror(dir);
+        // The command's directories come in the order of their words.
+        for (; next_dir < command.search_dirs.size() && command.search_dirs[next_dir].first_word == i; ++next_dir)
+            search_mirror(command.search_dirs[next_dir]);
         out.push_back(arg);
         if (i != command.compiler || !command.known_compiler) continue;
         if (!command.colour_chosen && errors_go_to_colour_terminal()) out.push_back("-fdiagnostics-color=always");
