@@ -284,6 +284,9 @@ compile_command read_compile_command(std::vector<std::string> args, const includ
 }
 
 std::vector<std::string> search_chain(const compile_command& command, bool quoted) {
+    // The compiler's own directories come before -idirafter's; none is the
+    // user's, so where one shadows a user's header the translation of that
+    // header is made and not read, as the header itself would not be.
     std::vector<std::string> chain;
     const auto add = [&](search_kind kind, bool from_environment) {
         for (const search_dir& dir : command.search_dirs)
