@@ -143,21 +143,6 @@ void check_index(const compile_command& command, std::size_t index, const char* 
     check(index > command.compiler && index < command.args.size(), what);
 }
 
-void check_path_arguments(const compile_command& command, const std::vector<path_argument>& dirs,
-                          std::string_view option) {
-    for (const path_argument& dir : dirs) {
-        check_index(command, dir.index, "a directory's index is outside the compiler's arguments");
-        const std::string& arg = command.args[dir.index];
-        if (dir.offset == 0) {
-            check(dir.index > command.compiler + 1 && command.args[dir.index - 1] == option,
-                  "a separate directory does not follow its option");
-        } else {
-            check(dir.offset == option.size() && arg.size() > dir.offset && arg.starts_with(option),
-                  "an attached directory is not the rest of its option");
-        }
-    }
-}
-
 // Each index is inside the compiler's arguments, points where its kind of
 // word stands, and names one word only once.
 void check_words(const compile_command& command) {
@@ -172,16 +157,18 @@ void check_words(const compile_command& command) {
         check(!args[source].starts_with('-'), "an option taken for a source");
         all.push_back(source);
     }
-    for (const std::size_t file : command.forced_includes) {
-        check_index(command, file, "a forced include's index is outside the compiler's arguments");
-        check(args[file - 1] == "-include" || args[file - 1] == "-imacros",
-              "a forced include does not follow its option");
-        all.push_back(file);
+    for (const path_argument& file : command.forced_includes) {
+        check_index(command, file.index, "a forced include's index is outside the compiler's arguments");
+        check(file.offset < std::max<std::size_t>(args[file.index].size(), 1), "a forced include past its word");
+        all.push_back(file.index);
     }
-    check_path_arguments(command, command.include_dirs, "-I");
-    check_path_arguments(command, command.quote_dirs, "-iquote");
-    for (const auto* dirs : {&command.include_dirs, &command.quote_dirs})
-        for (const path_argument& dir : *dirs) all.push_back(dir.index);
+    for (const search_dir& dir : command.search_dirs) {
+        if (!dir.first_word) continue;
+        check(dir.words >= 1 && *dir.first_word + dir.words <= args.size(),
+              "a search directory's words are outside the command");
+        check(*dir.first_word > command.compiler, "a search directory before the compiler");
+        all.push_back(*dir.first_word + dir.words - 1);
+    }
     std::sort(all.begin(), all.end());
     check(std::adjacent_find(all.begin(), all.end()) == all.end(), "one word taken as two kinds of path");
 }
@@ -191,14 +178,16 @@ std::vector<std::size_t> shifted(std::vector<std::size_t> indices) {
     return indices;
 }
 
-std::vector<path_argument> shifted(std::vector<path_argument> dirs) {
-    for (path_argument& dir : dirs) ++dir.index;
-    return dirs;
+bool same_paths(const std::vector<path_argument>& a, const std::vector<path_argument>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const path_argument& x, const path_argument& y) {
+        return x.index == y.index + 1 && x.offset == y.offset;
+    });
 }
 
-bool same_dirs(const std::vector<path_argument>& a, const std::vector<path_argument>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const path_argument& x, const path_argument& y) {
-        return x.index == y.index && x.offset == y.offset;
+bool same_dirs(const std::vector<search_dir>& a, const std::vector<search_dir>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const search_dir& x, const search_dir& y) {
+        return x.path == y.path && x.kind == y.kind && x.words == y.words &&
+               x.first_word.has_value() == y.first_word.has_value() && (!x.first_word || *x.first_word == *y.first_word + 1);
     });
 }
 
@@ -209,9 +198,8 @@ void check_behind_launcher(const compile_command& command) {
     const compile_command again = read_compile_command(behind);
     check(again.compiler == command.compiler + 1 && again.family == command.family &&
               again.known_compiler == command.known_compiler && again.sources == shifted(command.sources) &&
-              same_dirs(again.include_dirs, shifted(command.include_dirs)) &&
-              same_dirs(again.quote_dirs, shifted(command.quote_dirs)) &&
-              again.forced_includes == shifted(command.forced_includes) && again.output == command.output &&
+              same_dirs(again.search_dirs, command.search_dirs) &&
+              same_paths(again.forced_includes, command.forced_includes) && again.output == command.output &&
               again.dependency_file == command.dependency_file &&
               again.writes_dependencies == command.writes_dependencies &&
               again.phony_targets == command.phony_targets && again.compile_only == command.compile_only &&

@@ -57,10 +57,14 @@ void print_line(std::string_view line) {
 
 void print_error(std::string_view message) { print_line("xlatsrc-cc: error: " + std::string(message)); }
 
-std::vector<std::string> paths_of(const compile_command& command, const std::vector<path_argument>& dirs) {
-    std::vector<std::string> paths;
-    for (const path_argument& dir : dirs) paths.push_back(command.args[dir.index].substr(dir.offset));
-    return paths;
+// The search directories that the compiler takes from its environment.
+include_environment environment_dirs() {
+    const auto variable = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value != nullptr ? value : "");
+    };
+    return {variable("CPATH"), variable("C_INCLUDE_PATH"), variable("CPLUS_INCLUDE_PATH"),
+            variable("OBJC_INCLUDE_PATH"), native_path_style == path_style::windows ? ';' : ':'};
 }
 
 // The dependency files this compile may write, where the compiler names
@@ -263,30 +267,42 @@ std::vector<std::string> prefix_maps(const mirror_tree& mirror) {
     return maps;
 }
 
-// The command to run: the sources translated in the mirror, each include
-// directory searched in the mirror and then as it stands (for what the
-// launcher did not translate: a name made by a macro), and for GCC and
-// Clang the launcher's own options.
+// The option that searches a directory in the chain of `kind`.
+const char* search_option(search_kind kind) {
+    switch (kind) {
+    case search_kind::quote: return "-iquote";
+    case search_kind::angle: return "-I";
+    case search_kind::system: return "-isystem";
+    case search_kind::after: return "-idirafter";
+    }
+    return "-I";
+}
+
+// The command to run: the sources translated in the mirror, each search
+// directory that holds a translation searched in the mirror and then as it
+// stands (for what the launcher did not translate), in the same chain,
+// and for GCC and Clang the launcher's own options.
 std::vector<std::string> mirrored_command(const compile_command& command, const mirror_tree& mirror,
-                                          const std::vector<std::size_t>& translated) {
-    std::vector<path_argument> dirs = command.include_dirs;
-    dirs.insert(dirs.end(), command.quote_dirs.begin(), command.quote_dirs.end());
+                                          const std::vector<path_argument>& translated) {
     std::vector<std::string> out;
+    std::size_t next_dir = 0;
+    const auto search_mirror = [&](const search_dir& dir) {
+        if (const auto mirrored = mirror.directory_mirror(dir.path)) {
+            out.emplace_back(search_option(dir.kind));
+            out.push_back(*mirrored);
+        }
+    };
     for (std::size_t i = 0; i < command.args.size(); ++i) {
         const std::string& arg = command.args[i];
-        if (std::find(translated.begin(), translated.end(), i) != translated.end()) {
-            out.push_back(mirror.mirror_of(arg));
+        const auto file = std::find_if(translated.begin(), translated.end(),
+                                       [&](const path_argument& path) { return path.index == i; });
+        if (file != translated.end()) {
+            out.push_back(arg.substr(0, file->offset) + mirror.mirror_of(arg.substr(file->offset)));
             continue;
         }
-        const auto dir = std::find_if(dirs.begin(), dirs.end(), [&](const path_argument& d) { return d.index == i; });
-        const auto mirrored = dir != dirs.end() ? mirror.directory_mirror(arg.substr(dir->offset)) : std::nullopt;
-        if (mirrored) {
-            const std::string option = dir->offset > 0 ? arg.substr(0, dir->offset) : out.back();
-            out.push_back(arg.substr(0, dir->offset) + *mirrored);
-            if (dir->offset == 0) out.push_back(option);  // "-I" "dir" again after "-I" "mirror"
-            out.push_back(arg);
-            continue;
-        }
+        // The command's directories come in the order of their words.
+        for (; next_dir < command.search_dirs.size() && command.search_dirs[next_dir].first_word == i; ++next_dir)
+            search_mirror(command.search_dirs[next_dir]);
         out.push_back(arg);
         if (i != command.compiler || !command.known_compiler) continue;
         if (!command.colour_chosen && platform::errors_go_to_colour_terminal())
@@ -296,6 +312,9 @@ std::vector<std::string> mirrored_command(const compile_command& command, const 
         const std::vector<std::string> maps = prefix_maps(mirror);
         out.insert(out.end(), maps.begin(), maps.end());
     }
+    // The environment's directories come after the command's of their chain.
+    for (const search_dir& dir : command.search_dirs)
+        if (!dir.first_word) search_mirror(dir);
     // Headers beside the user's files that are not the user's.
     for (const std::string& dir : mirror.outside_quote_dirs()) {
         out.push_back("-iquote");
@@ -320,8 +339,12 @@ std::vector<std::string> bounded_command(std::vector<std::string> args, const co
 }
 
 int launch_compile(const launcher_options& options, const std::string& program) {
-    const compile_command command = read_compile_command(options.command);
-    if (command.sources.empty()) return run_unchanged(command.args);
+    const compile_command command = read_compile_command(options.command, environment_dirs());
+    if (command.sources.empty()) return run_unchanged(options.command);
+    if (command.too_hard) {
+        print_error(*command.too_hard);
+        return 1;
+    }
 
     const locale_environment environment = platform::environment_locale();
     const locale_info startup = select_locale(options.locale.value_or(""), environment);
@@ -344,21 +367,21 @@ int launch_compile(const launcher_options& options, const std::string& program) 
     const std::string root = mirror_root(options, command, definition_path, held);
     mirror_tree mirror(root, rules, user_directories(options, command));
 
-    const std::vector<std::string> quote_dirs = paths_of(command, command.quote_dirs);
-    const std::vector<std::string> include_dirs = paths_of(command, command.include_dirs);
-    std::vector<std::size_t> translated;
+    const header_search search{search_chain(command, true), search_chain(command, false), command.macro_headers};
+    std::vector<path_argument> translated;
     try {
         // A forced include of the user's directories is the user's header;
         // one found elsewhere is left to the compiler's search.
         for (const std::size_t source : command.sources) {
             std::error_code missing;
             if (!std::filesystem::is_regular_file(command.args[source], missing)) continue;  // the compiler says so
-            mirror.translate(command.args[source], quote_dirs, include_dirs);
-            translated.push_back(source);
+            mirror.translate(command.args[source], search);
+            translated.push_back({source, 0});
         }
-        for (const std::size_t header : command.forced_includes) {
-            if (!platform::is_regular_file(command.args[header]) || !mirror.is_users(command.args[header])) continue;
-            mirror.translate(command.args[header], quote_dirs, include_dirs);
+        for (const path_argument& header : command.forced_includes) {
+            const std::string path = command.args[header.index].substr(header.offset);
+            if (!platform::is_regular_file(path) || !mirror.is_users(path)) continue;
+            mirror.translate(path, search);
             translated.push_back(header);
         }
     } catch (const translation_error& failure) {
@@ -366,8 +389,7 @@ int launch_compile(const launcher_options& options, const std::string& program) 
         return 1;
     }
     report_reading(mirror, rules, command);
-    for (const std::string& dir : quote_dirs) mirror.add_directory(dir);
-    for (const std::string& dir : include_dirs) mirror.add_directory(dir);
+    for (const search_dir& dir : command.search_dirs) mirror.add_directory(dir.path);
     if (const auto source = output_over_source(command, mirror)) {
         print_error("the compiler's output would replace " + *source + ", which it compiles");
         return 1;

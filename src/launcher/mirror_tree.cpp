@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "launcher/files.hpp"
+#include "launcher/header_names.hpp"
 #include "launcher/include_directives.hpp"
 #include "platform/platform.hpp"
 #include "tables/definition_path.hpp"
@@ -197,7 +198,8 @@ const translated_file* mirror_tree::find(std::string_view printed) const {
     return found == files_.end() ? nullptr : found->second.get();
 }
 
-const translated_file& mirror_tree::translate_one(const std::string& spelling, const std::string& key) {
+const translated_file& mirror_tree::translate_one(const std::string& spelling, const std::string& key,
+                                                  const header_search& search) {
     const auto bytes = read_file(spelling);
     if (!bytes) throw translation_error(spelling, 0, {}, "Cannot open input file");
     const auto text = read_unmarked(*bytes, definition_.input_encoding());
@@ -219,6 +221,9 @@ const translated_file& mirror_tree::translate_one(const std::string& spelling, c
     file->warnings = reading_warnings(definition_.reading(text->mark), text->first_bytes, high.found());
     file->input_lines = line_starts(file->trace.input);
     file->output_lines = line_starts(file->output);
+    keep_native_header_names(*file, definition_.output_encoder(), [&](std::string_view name) {
+        return users_header(name, search.angle_dirs).has_value();
+    });
     // The key lies below the root: it is made of the real path's names.
     if (!platform::write_below(root_, key.substr(root_.size() + 1), file->output))
         throw translation_error(spelling, 0, {},
@@ -227,25 +232,31 @@ const translated_file& mirror_tree::translate_one(const std::string& spelling, c
     return *files_.emplace(key, std::move(file)).first->second;
 }
 
-const translated_file& mirror_tree::translate(const std::string& spelling,
-                                              const std::vector<std::string>& quote_dirs,
-                                              const std::vector<std::string>& include_dirs) {
+const translated_file& mirror_tree::translate(const std::string& spelling, const header_search& search) {
     // A list of work rather than recursion: an include chain may be as deep
     // as the files allow, beyond the compiler's own limit.
     const translated_file* first = nullptr;
-    std::vector<std::string> pending{spelling};
+    std::vector<found_header> pending{{spelling, false}};
     while (!pending.empty()) {
-        const std::string next = std::move(pending.back());
+        const found_header next = std::move(pending.back());
         pending.pop_back();
-        const std::string mirror = mirror_of(next);
-        if (mirror.empty()) throw translation_error(next, 0, {}, "Cannot open input file");
+        const std::string mirror = mirror_of(next.spelling);
+        if (mirror.empty()) throw translation_error(next.spelling, 0, {}, "Cannot open input file");
         const std::string key = key_of(mirror);
         const auto done = files_.find(key);
-        const translated_file& file = done != files_.end() ? *done->second : translate_one(next, key);
-        if (first == nullptr) first = &file;
+        const translated_file* file = done != files_.end() ? done->second.get() : nullptr;
+        try {
+            if (file == nullptr) file = &translate_one(next.spelling, key, search);
+        } catch (const translation_error&) {
+            // A file that a macro's string only may name is no header of the
+            // compile's if it is no text.
+            if (next.possible) continue;
+            throw;
+        }
+        if (first == nullptr) first = file;
         if (done != files_.end()) continue;
-        add_spelling(std::string(directory_of(mirror)), directory_of(next));
-        std::vector<std::string> headers = users_headers(file, quote_dirs, include_dirs);
+        add_spelling(std::string(directory_of(mirror)), directory_of(next.spelling));
+        std::vector<found_header> headers = users_headers(*file, search);
         pending.insert(pending.end(), headers.rbegin(), headers.rend());
     }
     return *first;
@@ -290,28 +301,38 @@ void mirror_tree::mirror_way(const std::string& base, std::string_view name) {
     }
 }
 
-std::vector<std::string> mirror_tree::users_headers(const translated_file& file,
-                                                   const std::vector<std::string>& quote_dirs,
-                                                   const std::vector<std::string>& include_dirs) {
+std::optional<std::string> mirror_tree::users_header(std::string_view name,
+                                                     const std::vector<std::string>& dirs) const {
+    for (const std::string& base : dirs) {
+        std::string candidate = joined(base, name);
+        if (is_file(candidate)) {
+            if (!is_users(candidate)) return std::nullopt;
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<mirror_tree::found_header> mirror_tree::users_headers(const translated_file& file, const header_search& search) {
     // Found as the compiler finds it: a quoted name beside the including
     // file first, then in the -iquote directories; both kinds then in the
-    // -I directories. What none of them holds is the system's.
-    std::vector<std::string> headers;
-    for (const include_directive& include : find_includes(file.output)) {
+    // angle chain. What none of them holds is the system's.
+    std::vector<found_header> headers;
+    const auto search_for = [&](const include_directive& include, bool possible) {
         std::vector<std::string> bases;  // the directories searched, in order
         if (include.quoted) {
             bases.emplace_back(directory_of(file.spelling));
-            bases.insert(bases.end(), quote_dirs.begin(), quote_dirs.end());
+            bases.insert(bases.end(), search.quote_dirs.begin(), search.quote_dirs.end());
         }
-        bases.insert(bases.end(), include_dirs.begin(), include_dirs.end());
+        bases.insert(bases.end(), search.angle_dirs.begin(), search.angle_dirs.end());
         std::vector<std::string> candidates;
         for (const std::string& base : bases) candidates.push_back(joined(base, include.name));
         const auto found = std::find_if(candidates.begin(), candidates.end(), is_file);
-        if (found == candidates.end()) continue;
+        if (found == candidates.end()) return;
         if (is_users(*found)) {
             mirror_way(bases[static_cast<std::size_t>(found - candidates.begin())], include.name);
-            headers.push_back(*found);
-        } else if (include.quoted && found == candidates.begin()) {
+            headers.push_back({*found, possible});
+        } else if (include.quoted && found == candidates.begin() && !possible) {
             // Beside the user's file, not in the mirror: the compiler looks
             // for it in the user's directory too.
             const std::string_view parent = directory_of(file.spelling);
@@ -319,7 +340,11 @@ std::vector<std::string> mirror_tree::users_headers(const translated_file& file,
             if (std::find(outside_quote_dirs_.begin(), outside_quote_dirs_.end(), dir) == outside_quote_dirs_.end())
                 outside_quote_dirs_.push_back(std::move(dir));
         }
-    }
+    };
+    for (const include_directive& include : find_includes(file.output)) search_for(include, false);
+    for (const include_directive& include : find_possible_includes(file.output)) search_for(include, true);
+    for (const std::string& name : search.macro_headers)
+        search_for({name.substr(1, name.size() - 2), name.front() == '"'}, true);
     return headers;
 }
 

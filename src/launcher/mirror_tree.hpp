@@ -46,6 +46,13 @@ struct translation_error : std::runtime_error {
     const encoding* enc;          // the file's, where it was read
 };
 
+// Where the compile's preprocessor looks for headers.
+struct header_search {
+    std::vector<std::string> quote_dirs;     // for quoted names, after the including file's directory
+    std::vector<std::string> angle_dirs;     // then for both kinds, in order
+    std::vector<std::string> macro_headers;  // names the command gives macros ("\"a.h\"", "<a.h>")
+};
+
 class mirror_tree {
 public:
     // `user_dirs` are the directories whose files (and those below them) are the user's.
@@ -72,9 +79,14 @@ public:
     std::optional<std::string> directory_mirror(const std::string& spelling) const;
 
     // Translates the user's file and the headers of the user's that it
-    // includes, unless done before; throws translation_error.
-    const translated_file& translate(const std::string& spelling, const std::vector<std::string>& quote_dirs,
-                                     const std::vector<std::string>& include_dirs);
+    // includes, unless done before; throws translation_error. A header that
+    // a macro names is found where a macro's whole value names it (here or
+    // in `search`), or an operand of __has_include does.
+    const translated_file& translate(const std::string& spelling, const header_search& search);
+    const translated_file& translate(const std::string& spelling, std::vector<std::string> quote_dirs,
+                                     std::vector<std::string> angle_dirs) {
+        return translate(spelling, header_search{std::move(quote_dirs), std::move(angle_dirs), {}});
+    }
 
     // The translated file whose mirror path the compiler printed, or null.
     const translated_file* find(std::string_view printed) const;
@@ -92,10 +104,15 @@ public:
     const std::vector<std::string>& outside_quote_dirs() const { return outside_quote_dirs_; }
 
 private:
-    const translated_file& translate_one(const std::string& spelling, const std::string& key);
+    const translated_file& translate_one(const std::string& spelling, const std::string& key,
+                                         const header_search& search);
+    std::optional<std::string> users_header(std::string_view name, const std::vector<std::string>& dirs) const;
     std::string key_of(std::string_view mirror_path) const;
-    std::vector<std::string> users_headers(const translated_file& file, const std::vector<std::string>& quote_dirs,
-                                           const std::vector<std::string>& include_dirs);
+    struct found_header {
+        std::string spelling;
+        bool possible;  // named only where a macro or __has_include may use it
+    };
+    std::vector<found_header> users_headers(const translated_file& file, const header_search& search);
     void add_spelling(const std::string& mirror_dir, std::string_view user_dir);
     std::string mirror_directory_of(const std::filesystem::path& real) const;
     void mirror_way(const std::string& base, std::string_view name);
