@@ -1,0 +1,39 @@
+#include "text/typed_form.hpp"
+
+#include <algorithm>
+#include <iterator>
+
+#include "text/char_class.hpp"
+#include "text/normalization.hpp"
+
+namespace xlatsrc {
+
+namespace {
+
+constexpr bool is_joiner(char16_t unit) { return unit == 0x200C || unit == 0x200D; }
+
+}  // namespace
+
+int digit_value(char16_t unit) {
+    if (unit >= u'0' && unit <= u'9') return unit - u'0';
+    if (!char_classes::is_other_digit(unit)) return -1;
+    const auto* const zero = std::upper_bound(std::begin(unicode_digit_zeros), std::end(unicode_digit_zeros), unit) - 1;
+    return unit - *zero;
+}
+
+bool may_change_in_typed_form(char16_t unit) {
+    return is_joiner(unit) || char_classes::is_other_digit(unit) || !nfc_keeps(unit);
+}
+
+std::u16string typed_form(std::u16string_view word) {
+    std::u16string kept;
+    kept.reserve(word.size());
+    for (const char16_t unit : word)
+        if (!is_joiner(unit)) kept.push_back(unit);
+    std::u16string form = to_nfc(kept);
+    for (char16_t& unit : form)
+        if (char_classes::is_other_digit(unit)) unit = static_cast<char16_t>(u'0' + digit_value(unit));
+    return form;
+}
+
+}  // namespace xlatsrc

@@ -1,0 +1,68 @@
+// The typed form of words, and which units may change it, against ICU.
+#include <unicode/uchar.h>
+#include <unicode/unorm2.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "text/typed_form.hpp"
+
+namespace xlatsrc {
+namespace {
+
+struct form_case {
+    std::u16string_view typed;
+    std::u16string_view form;
+};
+
+const form_case form_cases[] = {
+    {u"m\u0061\u0323\u0306c\u0110i\u0323nh", u"m\u1EB7c\u0110\u1ECBnh"},  // vi: combining tone marks
+    {u"m\u1EA1\u0306c", u"m\u1EB7c"},                                        // half composed
+    {u"\u0985\u09A8\u09CD\u09AF\u09A5\u09BE\u09DF", u"\u0985\u09A8\u09CD\u09AF\u09A5\u09BE\u09AF\u09BC"},  // bn: U+09DF
+    {u"\u09C7\u09BE", u"\u09CB"},                                            // two vowel signs that compose
+    {u"\u067E\u06CC\u0634\u200C\u0641\u0631\u0636", u"\u067E\u06CC\u0634\u0641\u0631\u0636"},  // fa: ZWNJ
+    {u"a\u200Db", u"ab"},                                                    // ZWJ
+    {u"\u06A9\u0627\u0631\u0627\u06A9\u062A\u0631\u06F8", u"\u06A9\u0627\u0631\u0627\u06A9\u062A\u0631" u"8"},
+    {u"\u06F1\u06F0", u"10"},                                                // Persian digits
+    {u"\u0661\u0966\u09E7\uFF19", u"1019"},                                  // Arabic, Devanagari, Bengali, full-width
+    {u"e\u0301\u200C\u0302", u"\u00E9\u0302"},                               // the joiner blocks nothing once gone
+    {u"x9", u"x9"},
+    {u"", u""},
+};
+
+TEST(typed_form, folds_each_typed_form_to_the_keys_form) {
+    for (const form_case& c : form_cases)
+        EXPECT_EQ(typed_form(c.typed), c.form) << testing::PrintToString(std::u16string(c.typed));
+}
+
+TEST(typed_form, digit_values_follow_unicode_data) {
+    for (unsigned u = 0; u < 0x10000; ++u) {
+        const auto unit = static_cast<char16_t>(u);
+        const int expected = u_charType(unit) == U_DECIMAL_DIGIT_NUMBER ? u_charDigitValue(unit) : -1;
+        ASSERT_EQ(digit_value(unit), expected) << std::hex << u;
+    }
+}
+
+// A unit that may_change_in_typed_form passes over must be one that NFC
+// keeps wherever it stands: quick check yes, and no reordering.
+TEST(typed_form, only_units_that_may_change_are_matched_again) {
+    UErrorCode error = U_ZERO_ERROR;
+    const UNormalizer2* nfc = unorm2_getNFCInstance(&error);
+    ASSERT_TRUE(U_SUCCESS(error)) << u_errorName(error);
+    for (unsigned u = 0; u < 0x10000; ++u) {
+        const auto unit = static_cast<char16_t>(u);
+        if (may_change_in_typed_form(unit)) continue;
+        ASSERT_FALSE(u == 0x200C || u == 0x200D) << std::hex << u;
+        ASSERT_FALSE(u > '9' && u_charType(unit) == U_DECIMAL_DIGIT_NUMBER) << std::hex << u;
+        ASSERT_EQ(u_getCombiningClass(unit), 0) << std::hex << u;
+        if (u >= 0xD800 && u < 0xE000) continue;
+        ASSERT_TRUE(unorm2_isInert(nfc, unit) || (unorm2_hasBoundaryBefore(nfc, unit) &&
+                                                 unorm2_isNormalized(nfc, reinterpret_cast<const UChar*>(&unit),
+                                                                     1, &error)))
+            << std::hex << u;
+    }
+}
+
+}  // namespace
+}  // namespace xlatsrc
