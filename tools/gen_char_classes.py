@@ -8,8 +8,14 @@ Mn and Mc, so that a word goes on through the vowel signs of scripts that
 write them as combining marks, and the zero-width non-joiner and joiner
 (U+200C, U+200D), which keyboards of such scripts type inside words. Digits
 other than 0-9 (Nd) have a third bit: they begin a word (a number, written
-with 0-9); the table of their zeros gives each its value. Surrogates,
-private use and unassigned units are in none of the classes.
+with 0-9); the table of their zeros gives each its value. A fourth bit marks
+the units that may change a word in its typed form (a word that matches no
+key is matched again without joiners, in NFC, with digits 0-9): the joiners,
+those digits, and what NFC may change: a combining class other than 0 or a
+quick check (NFC_QC) other than Yes. Surrogates, private use and unassigned
+units are in none of the classes.
+
+Source: also DerivedNormalizationProps.txt, beside UnicodeData.txt.
 
 Usage: tools/gen_char_classes.py [UnicodeData.txt] > src/text/char_class_data.cpp
        tools/gen_char_classes.py --check src/text/char_class_data.cpp [UnicodeData.txt]
@@ -29,7 +35,7 @@ DEFAULT_DATA = "/usr/share/unicode/UnicodeData.txt"
 LETTER = {"Lu", "Ll", "Lt", "Lm", "Lo"}
 DIGIT_OR_MARK = {"Nd", "Mn", "Mc"}
 JOINERS = {0x200C, 0x200D}
-LETTER_BIT, LETTER_OR_DIGIT_BIT, OTHER_DIGIT_BIT = 1, 2, 4
+LETTER_BIT, LETTER_OR_DIGIT_BIT, OTHER_DIGIT_BIT, TYPED_FORM_BIT = 1, 2, 4, 8
 
 
 def category_ranges(path):
@@ -45,6 +51,30 @@ def category_ranges(path):
                 continue
             yield (first if name.endswith(", Last>") else code), code, category
             first = None
+
+
+def read_typed_form_units(path):
+    """The units 0..0xFFFF that may change a word in its typed form: the
+    joiners, digits other than 0-9, a non-zero combining class (field 3 of
+    UnicodeData.txt at `path`) or an NFC quick check of No or Maybe."""
+    units = set(JOINERS)
+    with open(path, encoding="ascii") as data:
+        for line in data:
+            fields = line.split(";")
+            code = int(fields[0], 16)
+            if code <= 0xFFFF and (fields[3] != "0" or (fields[2] == "Nd" and code > ord("9"))):
+                units.add(code)
+    props = os.path.join(os.path.dirname(path), "DerivedNormalizationProps.txt")
+    with open(props, encoding="utf-8") as data:
+        for line in data:
+            fields = [f.strip() for f in line.split("#")[0].split(";")]
+            if len(fields) < 3 or fields[1] != "NFC_QC" or fields[2] not in ("N", "M"):
+                continue
+            first, _, last = fields[0].partition("..")
+            for code in range(int(first, 16), int(last or first, 16) + 1):
+                if code <= 0xFFFF:
+                    units.add(code)
+    return units
 
 
 def read_categories(path):
@@ -108,7 +138,8 @@ def main(argv):
     if check_path is not None:
         skip_without_pinned_data("gen_char_classes.py", check_path, path)
     categories = read_categories(path)
-    bits = [class_bits(unit, c) for unit, c in enumerate(categories)]
+    typed = read_typed_form_units(path)
+    bits = [class_bits(unit, c) | (TYPED_FORM_BIT if unit in typed else 0) for unit, c in enumerate(categories)]
     blocks, index = [], []
     for high in range(256):
         block = tuple(bits[high * 256:(high + 1) * 256])

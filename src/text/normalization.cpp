@@ -134,20 +134,4 @@ bool is_nfc(std::u16string_view text) {
     return to_nfc(text) == text;
 }
 
-bool nfc_keeps(char16_t unit) {
-    // Below the first combining mark, every character is a starter that composes with nothing before it.
-    if (unit < 0x300) return true;
-    if (combining_class(unit) != 0) return false;
-    if ((unit >= vowel_first && unit < vowel_first + vowel_count) ||
-        (unit > trailing_first && unit < trailing_first + trailing_count))
-        return false;  // composes with the Hangul before it
-    const auto table = canonical_compositions();
-    if (std::any_of(table.begin(), table.end(), [unit](const canonical_composition& c) { return c.second == unit; }))
-        return false;
-    std::vector<char32_t> parts;
-    decompose(unit, parts);
-    if (parts.size() == 1 && parts[0] == unit) return true;
-    return to_nfc(std::u16string_view(&unit, 1)) == std::u16string_view(&unit, 1);
-}
-
 }  // namespace xlatsrc

@@ -15,9 +15,4 @@ std::u16string to_nfc(std::u16string_view text);
 // Whether `text` is already in NFC.
 bool is_nfc(std::u16string_view text);
 
-// Whether NFC keeps `unit` as it stands wherever it stands: a starter that
-// neither decomposes nor composes with a character before it. Text made only
-// of such units is in NFC.
-bool nfc_keeps(char16_t unit);
-
 }  // namespace xlatsrc

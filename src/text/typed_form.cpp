@@ -22,7 +22,7 @@ int digit_value(char16_t unit) {
 }
 
 bool may_change_in_typed_form(char16_t unit) {
-    return is_joiner(unit) || char_classes::is_other_digit(unit) || !nfc_keeps(unit);
+    return (unicode_class_bits(unit) & typed_form_bit) != 0;
 }
 
 std::u16string typed_form(std::u16string_view word) {

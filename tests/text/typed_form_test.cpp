@@ -44,23 +44,16 @@ TEST(typed_form, digit_values_follow_unicode_data) {
     }
 }
 
-// A unit that may_change_in_typed_form passes over must be one that NFC
-// keeps wherever it stands: quick check yes, and no reordering.
-TEST(typed_form, only_units_that_may_change_are_matched_again) {
-    UErrorCode error = U_ZERO_ERROR;
-    const UNormalizer2* nfc = unorm2_getNFCInstance(&error);
-    ASSERT_TRUE(U_SUCCESS(error)) << u_errorName(error);
+// The units that may change a word: the joiners, digits other than 0-9, and
+// what NFC may change (a combining class, or a quick check other than yes).
+// Text of the other units is in NFC, so a word of them needs no second match.
+TEST(typed_form, units_that_may_change_a_word_follow_unicode_data) {
     for (unsigned u = 0; u < 0x10000; ++u) {
         const auto unit = static_cast<char16_t>(u);
-        if (may_change_in_typed_form(unit)) continue;
-        ASSERT_FALSE(u == 0x200C || u == 0x200D) << std::hex << u;
-        ASSERT_FALSE(u > '9' && u_charType(unit) == U_DECIMAL_DIGIT_NUMBER) << std::hex << u;
-        ASSERT_EQ(u_getCombiningClass(unit), 0) << std::hex << u;
-        if (u >= 0xD800 && u < 0xE000) continue;
-        ASSERT_TRUE(unorm2_isInert(nfc, unit) || (unorm2_hasBoundaryBefore(nfc, unit) &&
-                                                 unorm2_isNormalized(nfc, reinterpret_cast<const UChar*>(&unit),
-                                                                     1, &error)))
-            << std::hex << u;
+        const bool changes = u == 0x200C || u == 0x200D || (u > '9' && u_charType(unit) == U_DECIMAL_DIGIT_NUMBER) ||
+                             u_getCombiningClass(unit) != 0 ||
+                             u_getIntPropertyValue(unit, UCHAR_NFC_QUICK_CHECK) != UNORM_YES;
+        ASSERT_EQ(may_change_in_typed_form(unit), changes) << std::hex << u;
     }
 }
 
