@@ -12,8 +12,10 @@ with 0-9); the table of their zeros gives each its value. A fourth bit marks
 the units that may change a word in its typed form (a word that matches no
 key is matched again without joiners, in NFC, with digits 0-9): the joiners,
 those digits, and what NFC may change: a combining class other than 0 or a
-quick check (NFC_QC) other than Yes. Surrogates, private use and unassigned
-units are in none of the classes.
+quick check (NFC_QC) other than Yes; a fifth bit those among them that are
+no mere combining mark (NFC_QC Yes), whose words need their whole typed form
+worked out, where for the others the order of the combining classes tells.
+Surrogates, private use and unassigned units are in none of the classes.
 
 Source: also DerivedNormalizationProps.txt, beside UnicodeData.txt.
 
@@ -35,7 +37,7 @@ DEFAULT_DATA = "/usr/share/unicode/UnicodeData.txt"
 LETTER = {"Lu", "Ll", "Lt", "Lm", "Lo"}
 DIGIT_OR_MARK = {"Nd", "Mn", "Mc"}
 JOINERS = {0x200C, 0x200D}
-LETTER_BIT, LETTER_OR_DIGIT_BIT, OTHER_DIGIT_BIT, TYPED_FORM_BIT = 1, 2, 4, 8
+LETTER_BIT, LETTER_OR_DIGIT_BIT, OTHER_DIGIT_BIT, TYPED_FORM_BIT, WHOLE_FORM_BIT = 1, 2, 4, 8, 16
 
 
 def category_ranges(path):
@@ -56,14 +58,20 @@ def category_ranges(path):
 def read_typed_form_units(path):
     """The units 0..0xFFFF that may change a word in its typed form: the
     joiners, digits other than 0-9, a non-zero combining class (field 3 of
-    UnicodeData.txt at `path`) or an NFC quick check of No or Maybe."""
-    units = set(JOINERS)
+    UnicodeData.txt at `path`) or an NFC quick check of No or Maybe; and,
+    as a second set, all of them but the combining marks of quick check Yes."""
+    units, whole = set(JOINERS), set(JOINERS)
     with open(path, encoding="ascii") as data:
         for line in data:
             fields = line.split(";")
             code = int(fields[0], 16)
-            if code <= 0xFFFF and (fields[3] != "0" or (fields[2] == "Nd" and code > ord("9"))):
+            if code > 0xFFFF:
+                continue
+            if fields[3] != "0":
                 units.add(code)
+            if fields[2] == "Nd" and code > ord("9"):
+                units.add(code)
+                whole.add(code)
     props = os.path.join(os.path.dirname(path), "DerivedNormalizationProps.txt")
     with open(props, encoding="utf-8") as data:
         for line in data:
@@ -74,7 +82,8 @@ def read_typed_form_units(path):
             for code in range(int(first, 16), int(last or first, 16) + 1):
                 if code <= 0xFFFF:
                     units.add(code)
-    return units
+                    whole.add(code)
+    return units, whole
 
 
 def read_categories(path):
@@ -138,8 +147,9 @@ def main(argv):
     if check_path is not None:
         skip_without_pinned_data("gen_char_classes.py", check_path, path)
     categories = read_categories(path)
-    typed = read_typed_form_units(path)
-    bits = [class_bits(unit, c) | (TYPED_FORM_BIT if unit in typed else 0) for unit, c in enumerate(categories)]
+    typed, whole = read_typed_form_units(path)
+    bits = [class_bits(unit, c) | (TYPED_FORM_BIT if unit in typed else 0) | (WHOLE_FORM_BIT if unit in whole else 0)
+            for unit, c in enumerate(categories)]
     blocks, index = [], []
     for high in range(256):
         block = tuple(bits[high * 256:(high + 1) * 256])

@@ -25,6 +25,22 @@ bool may_change_in_typed_form(char16_t unit) {
     return (unicode_class_bits(unit) & typed_form_bit) != 0;
 }
 
+bool is_own_typed_form(std::u16string_view word) {
+    bool after_mark = false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const std::uint8_t bits = unicode_class_bits(word[i]);
+        if (!(bits & typed_form_bit)) {
+            after_mark = false;
+            continue;
+        }
+        if (bits & whole_form_bit) return false;
+        // A combining mark that composes with nothing: only two marks out of their order change.
+        if (after_mark && canonical_combining_class(word[i - 1]) > canonical_combining_class(word[i])) return false;
+        after_mark = true;
+    }
+    return true;
+}
+
 std::u16string typed_form(std::u16string_view word) {
     std::u16string kept;
     kept.reserve(word.size());

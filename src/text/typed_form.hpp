@@ -17,6 +17,11 @@ std::u16string typed_form(std::u16string_view word);
 // around it: most units, so that a word of them needs no second match.
 bool may_change_in_typed_form(char16_t unit);
 
+// Whether `word` is its own typed form, told cheaply where its only units
+// that may change it are combining marks (the quick check of NFC); false
+// where that does not tell.
+bool is_own_typed_form(std::u16string_view word);
+
 // The value 0-9 of a decimal digit of any script, or -1.
 int digit_value(char16_t unit);
 

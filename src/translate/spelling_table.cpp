@@ -26,7 +26,8 @@ char_spelling make_char_spelling(char16_t unit, const rule_index& rules, const c
         std::memcpy(entry.bytes, value.data(), value.size());
         entry.size = static_cast<std::uint8_t>(value.size());
     }
-    if (may_change_in_typed_form(unit)) entry.flags |= char_spelling::typed;
+    if ((entry.flags & char_spelling::goes_on_word) && may_change_in_typed_form(unit))
+        entry.flags |= char_spelling::typed;
     if ((entry.flags & (char_spelling::goes_on_word | char_spelling::long_value | char_spelling::typed)) ==
         char_spelling::goes_on_word)
         entry.flags |= char_spelling::spelled_inline;

@@ -2,7 +2,6 @@
 // (text/typed_form.hpp), else spelled; both scanners end such words here.
 #pragma once
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -23,8 +22,8 @@ inline bool is_number_word(std::u16string_view word) {
 // Whether a word rule named it.
 template <class Find, class Spell>
 bool translate_unmatched(std::u16string_view word, Find&& find, Spell&& spell, std::string& out) {
-    if (std::none_of(word.begin(), word.end(), may_change_in_typed_form)) {
-        spell(word, out);  // the typed form is the word
+    if (is_own_typed_form(word)) {
+        spell(word, out);
         return false;
     }
     const std::u16string form = typed_form(word);

@@ -51,7 +51,7 @@ inline void scanner::cache_word(const unsigned char* word, std::size_t size, std
     if (word_[0] == u'#' || directive_word_) return end_hash_word(next);
     if (const std::string* value = rules_->find_word({word_.data(), word_size_}, word_hash_))
         out_.put_bytes(*value);
-    else if (word_may_change_)
+    else if (word_may_change_ && !is_own_typed_form({word_.data(), word_size_}))
         end_unmatched_word();
     else
         out_.put_padded(spelling_.data(), spelling_size_);

@@ -36,6 +36,29 @@ TEST(typed_form, folds_each_typed_form_to_the_keys_form) {
         EXPECT_EQ(typed_form(c.typed), c.form) << testing::PrintToString(std::u16string(c.typed));
 }
 
+// The quick answer never says a word is its own typed form where it is not;
+// on these words it also says so wherever it is.
+TEST(typed_form, tells_words_that_are_their_own_typed_form) {
+    const std::u16string_view own[] = {
+        u"\u0905\u0928\u094D\u092F\u0925\u093E",  // Hindi, with a virama (a combining class, composes with nothing)
+        u"\u0628\u064E\u0651",                     // Arabic fatha (30) before shadda (33): in order
+        u"x9", u"\u0446\u0435\u043B", u"",
+    };
+    for (const std::u16string_view word : own) {
+        EXPECT_TRUE(is_own_typed_form(word)) << testing::PrintToString(std::u16string(word));
+        EXPECT_EQ(typed_form(word), word);
+    }
+    const std::u16string_view changed[] = {
+        u"\u0628\u0651\u064E",  // shadda before fatha: NFC reorders them
+        u"e\u0301", u"\u09DF", u"a\u200Cb", u"\u06F1",
+    };
+    for (const std::u16string_view word : changed) EXPECT_FALSE(is_own_typed_form(word));
+    for (const form_case& c : form_cases)
+        if (is_own_typed_form(c.typed)) {
+            EXPECT_EQ(c.typed, c.form) << testing::PrintToString(std::u16string(c.typed));
+        }
+}
+
 TEST(typed_form, digit_values_follow_unicode_data) {
     for (unsigned u = 0; u < 0x10000; ++u) {
         const auto unit = static_cast<char16_t>(u);
@@ -54,6 +77,10 @@ TEST(typed_form, units_that_may_change_a_word_follow_unicode_data) {
                              u_getCombiningClass(unit) != 0 ||
                              u_getIntPropertyValue(unit, UCHAR_NFC_QUICK_CHECK) != UNORM_YES;
         ASSERT_EQ(may_change_in_typed_form(unit), changes) << std::hex << u;
+        // A unit alone is its own typed form unless more than the order of marks can change it.
+        const bool whole = u == 0x200C || u == 0x200D || (u > '9' && u_charType(unit) == U_DECIMAL_DIGIT_NUMBER) ||
+                           u_getIntPropertyValue(unit, UCHAR_NFC_QUICK_CHECK) != UNORM_YES;
+        ASSERT_EQ(is_own_typed_form(std::u16string_view(&unit, 1)), !whole) << std::hex << u;
     }
 }
 
