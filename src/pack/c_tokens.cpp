@@ -49,7 +49,8 @@ std::size_t end_of_raw_literal(std::u16string_view text, std::size_t quote) {
 
 bool is_identifier_unit(char16_t unit, const char_classes& classes) {
     if (unit < 0x80) return is_ascii_letter(unit) || is_digit(unit) || unit == u'_';
-    return classes.is_letter_or_digit(unit);
+    // The zero-width joiners go on our words, but no compiler's identifiers.
+    return classes.is_letter_or_digit(unit) && unit != 0x200C && unit != 0x200D;
 }
 
 std::optional<std::size_t> first_non_token(std::u16string_view text, const char_classes& classes) {

@@ -1,5 +1,5 @@
-// The two character classes that make up words: a word starts with a letter
-// and goes on with letters and digits.
+// The character classes that make up words: a word starts with a letter
+// and goes on with letters and digits; a number starts with a digit.
 #pragma once
 
 #include "text/char_class_data.hpp"
@@ -15,6 +15,8 @@ public:
 
     bool is_letter(char16_t unit) const { return (bits(unit) & letter_bit) != 0; }
     bool is_letter_or_digit(char16_t unit) const { return (bits(unit) & letter_or_digit_bit) != 0; }
+    // A decimal digit of a script other than 0-9 (the same in every locale).
+    static bool is_other_digit(char16_t unit) { return (unicode_class_bits(unit) & other_digit_bit) != 0; }
 
 private:
     std::uint8_t bits(char16_t unit) const {

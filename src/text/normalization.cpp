@@ -128,6 +128,8 @@ std::u16string to_nfc(std::u16string_view text) {
     return result;
 }
 
+std::uint8_t canonical_combining_class(char32_t c) { return combining_class(c); }
+
 bool is_nfc(std::u16string_view text) {
     // ASCII is always in NFC, and so is most text of a definition file.
     if (std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; })) return true;

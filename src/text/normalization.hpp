@@ -4,6 +4,7 @@
 // told apart from a key that only one of them would match.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,5 +15,8 @@ std::u16string to_nfc(std::u16string_view text);
 
 // Whether `text` is already in NFC.
 bool is_nfc(std::u16string_view text);
+
+// The canonical combining class of `c` (0 for a starter).
+std::uint8_t canonical_combining_class(char32_t c);
 
 }  // namespace xlatsrc

@@ -20,10 +20,12 @@ namespace xlatsrc {
 // Words.
 
 // A word begins with a letter or the number sign and goes on with letters
-// and digits (combining marks count as digits, see char_class.hpp). A unit
-// of a surrogate pair is neither, so a character beyond U+FFFF ends a word.
+// and digits (combining marks and zero-width joiners count as digits, see
+// char_class.hpp). A digit of a script other than 0-9 begins a word too, a
+// number, so that it is written as 0-9 (unmatched_word.hpp). A unit of a
+// surrogate pair is neither, so a character beyond U+FFFF ends a word.
 inline bool begins_word(char16_t unit, const char_classes& classes) {
-    return unit == u'#' || classes.is_letter(unit);
+    return unit == u'#' || classes.is_letter(unit) || char_classes::is_other_digit(unit);
 }
 
 inline bool goes_on_word(char16_t unit, const char_classes& classes) { return classes.is_letter_or_digit(unit); }

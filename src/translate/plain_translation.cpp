@@ -1,26 +1,32 @@
 #include "translate/plain_translation.hpp"
 
+#include "translate/unmatched_word.hpp"
+
 namespace xlatsrc {
 
 bool plain_word_by_tables(std::u16string_view word, const char_table& chars, const word_table& words,
                           const narrow_encoder& encoder, std::string& out) {
-    for (const word_rule& rule : words) {
-        const std::u16string_view key = std::u16string_view(rule.key).substr(0, rule.key.find(u'\0'));
-        if (key == word) {
-            out += rule.value;
-            return true;
+    const auto find = [&](std::u16string_view form) -> const std::string* {
+        for (const word_rule& rule : words)
+            if (std::u16string_view(rule.key).substr(0, rule.key.find(u'\0')) == form) return &rule.value;
+        return nullptr;
+    };
+    if (const std::string* value = find(word)) {
+        out += *value;
+        return true;
+    }
+    const auto spell = [&](std::u16string_view units, std::string& spelled) {
+        for (const char16_t unit : units) {
+            bool named = false;
+            for (const char_rule& rule : chars)
+                if (rule.unit == unit) {
+                    spelled += rule.value;
+                    named = true;
+                }
+            if (!named) encoder.append_unit(unit, spelled);
         }
-    }
-    for (const char16_t unit : word) {
-        bool named = false;
-        for (const char_rule& rule : chars)
-            if (rule.unit == unit) {
-                out += rule.value;
-                named = true;
-            }
-        if (!named) encoder.append_unit(unit, out);
-    }
-    return false;
+    };
+    return translate_unmatched(word, find, spell, out);
 }
 
 bool plain_word(std::u16string_view word, const rule_index& rules, const narrow_encoder& encoder,
@@ -29,14 +35,17 @@ bool plain_word(std::u16string_view word, const rule_index& rules, const narrow_
         out += *value;
         return true;
     }
-    std::string_view value;
-    for (const char16_t unit : word) {
-        if (rules.find_char(unit, value))
-            out += value;
-        else
-            encoder.append_unit(unit, out);
-    }
-    return false;
+    const auto find = [&](std::u16string_view form) { return rules.find_word(form); };
+    const auto spell = [&](std::u16string_view units, std::string& spelled) {
+        std::string_view value;
+        for (const char16_t unit : units) {
+            if (rules.find_char(unit, value))
+                spelled += value;
+            else
+                encoder.append_unit(unit, spelled);
+        }
+    };
+    return translate_unmatched(word, find, spell, out);
 }
 
 namespace {

@@ -46,14 +46,15 @@ struct word_trace {
     }
 };
 
-// The translation of a word by walking the tables from the front; whether
-// a word rule named it.
+// The translation of a word by walking the tables from the front, for the
+// word and, where it matches no key, its typed form (translate_unmatched);
+// whether a word rule named it.
 bool plain_word_by_tables(std::u16string_view word, const char_table& chars, const word_table& words,
                           const narrow_encoder& encoder, std::string& out);
 
 // The same through the index: the value of the word's first word rule, or
-// else each unit through all its character rules, or in the output
-// encoding where none names it.
+// of its typed form's, or else each unit through all its character rules,
+// or in the output encoding where none names it.
 bool plain_word(std::u16string_view word, const rule_index& rules, const narrow_encoder& encoder,
                 std::string& out);
 

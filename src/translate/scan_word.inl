@@ -34,6 +34,7 @@ inline const char_spelling* scanner::spell_inline(const char_spelling* entry, st
 inline void scanner::collect_word(const unsigned char* p, const unsigned char* const end) {
     word_size_ = 0;
     word_hash_ = rule_index::word_hash_seed;
+    word_may_change_ = false;
     add_units(p, end);
 }
 
@@ -119,6 +120,7 @@ inline void scanner::begin_word(const char_spelling& first) {
     directive_word_ = false;
     word_size_ = spelling_size_ = 0;
     word_hash_ = rule_index::word_hash_seed;
+    word_may_change_ = false;
     add_to_word(first);
 }
 
@@ -144,6 +146,7 @@ inline void scanner::add_to_word(const char_spelling& entry) {
     make_word_room(1);
     word_[word_size_++] = entry.unit;
     word_hash_ = rule_index::next_word_hash(word_hash_, entry.unit);
+    word_may_change_ |= (entry.flags & char_spelling::typed) != 0;
     if (entry.flags & char_spelling::long_value) return add_long_value(entry.unit);
     std::memcpy(spelling_.data() + spelling_size_, entry.bytes, char_spelling::inline_size);
     spelling_size_ += entry.size;

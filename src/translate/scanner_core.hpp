@@ -30,6 +30,7 @@
 #include "translate/simd/vector_level.hpp"
 #include "translate/source_context.hpp"
 #include "translate/spelling_table.hpp"
+#include "translate/unmatched_word.hpp"
 #include "translate/word_cache.hpp"
 
 namespace xlatsrc {
@@ -210,6 +211,7 @@ private:
     [[gnu::always_inline]] void end_word(char16_t next);
     __attribute__((noinline)) void end_hash_word(char16_t next);
     std::string spelling_of_units(std::u16string_view units) const;
+    __attribute__((noinline)) void end_unmatched_word();
 
     // What a quote or a number sign follows (scan_context.inl).
     units_before<unsigned char> before(const unsigned char* p) const;
@@ -295,6 +297,7 @@ private:
     std::vector<char16_t> word_;
     std::size_t word_size_ = 0;
     std::uint32_t word_hash_ = 0;
+    bool word_may_change_ = false;  // a unit may change it in its typed form
     std::vector<char> spelling_;
     std::size_t spelling_size_ = 0;
 };

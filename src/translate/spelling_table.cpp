@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "text/decoder.hpp"
+#include "text/typed_form.hpp"
 #include "translate/lexical_rules.hpp"
 
 namespace xlatsrc {
@@ -25,7 +26,10 @@ char_spelling make_char_spelling(char16_t unit, const rule_index& rules, const c
         std::memcpy(entry.bytes, value.data(), value.size());
         entry.size = static_cast<std::uint8_t>(value.size());
     }
-    if ((entry.flags & (char_spelling::goes_on_word | char_spelling::long_value)) == char_spelling::goes_on_word)
+    if ((entry.flags & char_spelling::goes_on_word) && may_change_in_typed_form(unit))
+        entry.flags |= char_spelling::typed;
+    if ((entry.flags & (char_spelling::goes_on_word | char_spelling::long_value | char_spelling::typed)) ==
+        char_spelling::goes_on_word)
         entry.flags |= char_spelling::spelled_inline;
     return entry;
 }

@@ -24,6 +24,9 @@ struct char_spelling {
         long_value = 4,    // the translation is longer than inline_size: see the rule index
         in_table = 8,  // an entry; without it (all zeros), the byte begins a longer character, or none
         spelled_inline = 16,  // goes on a word, and its translation is in `bytes`
+        // may change the word in its typed form (typed_form.hpp): never spelled
+        // inline, so that its words end through the units, matched again there
+        typed = 32,
     };
     static constexpr std::size_t inline_size = 12;
 

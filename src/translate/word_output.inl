@@ -51,9 +51,21 @@ inline void scanner::cache_word(const unsigned char* word, std::size_t size, std
     if (word_[0] == u'#' || directive_word_) return end_hash_word(next);
     if (const std::string* value = rules_->find_word({word_.data(), word_size_}, word_hash_))
         out_.put_bytes(*value);
+    else if (word_may_change_ && !is_own_typed_form({word_.data(), word_size_}))
+        end_unmatched_word();
     else
         out_.put_padded(spelling_.data(), spelling_size_);
     state_ = scan_state::in_code;
+}
+
+// The output of a word that matched no key as written and may change in its
+// typed form (translate_unmatched).
+__attribute__((noinline)) void scanner::end_unmatched_word() {
+    std::string translation;
+    translate_unmatched(
+        {word_.data(), word_size_}, [this](std::u16string_view form) { return rules_->find_word(form); },
+        [this](std::u16string_view units, std::string& out) { out += spelling_of_units(units); }, translation);
+    out_.put_bytes(translation);
 }
 
 // The same for a word that begins with a number sign or is a directive's
@@ -64,8 +76,9 @@ __attribute__((noinline)) void scanner::end_hash_word(char16_t next) {
             out += *value;
             return true;
         }
-        out += spelling_of_units(word);
-        return false;
+        return translate_unmatched(
+            word, [this](std::u16string_view form) { return rules_->find_word(form); },
+            [this](std::u16string_view units, std::string& spelled) { spelled += spelling_of_units(units); }, out);
     };
     std::string translation;
     state_ = end_number_sign_word({word_.data(), word_size_}, directive_word_, hash_begins_line_, next, translate,

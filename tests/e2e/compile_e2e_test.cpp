@@ -41,5 +41,31 @@ TEST(compile_e2e, translated_programs_compile_and_run) {
     }
 }
 
+// `default:` typed with combining tone marks (Vietnamese mặcĐịnh, the marks
+// after their letters): matched by its NFC form, it stays the default
+// branch, which is taken, and does not become a label that no jump reaches.
+TEST(compile_e2e, a_default_typed_with_combining_marks_runs) {
+    temp_dir dir;
+    write_file(dir / "branch.c",
+               "#include <stdio.h>\n"
+               "nguy\xC3\xAAn ch\xC3\xADnh(nguy\xC3\xAAn n, char** v) {\n"
+               "    (void)v;\n"
+               "    ch\xE1\xBB\x8Dn (n) {\n"
+               "    tr\xC6\xB0\xE1\xBB\x9Dng" "H\xE1\xBB\xA3p 7: inD\xC3\xB2ng(\"seven\"); ng\xE1\xBA\xAFt;\n"
+               "    ma\xCC\xA3\xCC\x86" "c\xC4\x90i\xCC\xA3nh: inD\xC3\xB2ng(\"other\"); ng\xE1\xBA\xAFt;\n"
+               "    }\n"
+               "    tr\xE1\xBA\xA3V\xE1\xBB\x81 0;\n"
+               "}\n");
+    const auto translation =
+        run_xlatsrc(dir, {"branch.c", "out.c", (source_dir() / "definitions" / "vi.def").string()});
+    ASSERT_EQ(translation.status, 0) << translation.errors;
+    // Without -Werror: the fault this guards against compiles, with a warning.
+    const auto compilation = run_process({XLATSRC_C_COMPILER, "-std=c17", "-o", dir / "program", dir / "out.c"});
+    ASSERT_EQ(compilation.status, 0) << read_file(dir / "out.c") << compilation.errors;
+    const auto program = run_process({dir / "program"});
+    EXPECT_EQ(program.status, 0);
+    EXPECT_EQ(console_text(program.output), "other\n") << read_file(dir / "out.c");
+}
+
 }  // namespace
 }  // namespace xlatsrc::test

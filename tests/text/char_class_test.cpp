@@ -22,7 +22,7 @@ bool icu_letter(char16_t unit) {
 bool icu_letter_or_digit(char16_t unit) {
     const auto type = u_charType(unit);
     return icu_letter(unit) || type == U_DECIMAL_DIGIT_NUMBER || type == U_NON_SPACING_MARK ||
-           type == U_COMBINING_SPACING_MARK;
+           type == U_COMBINING_SPACING_MARK || unit == 0x200C || unit == 0x200D;
 }
 
 TEST(char_classes, unicode_locales_follow_unicode_data_for_every_unit) {
@@ -31,6 +31,8 @@ TEST(char_classes, unicode_locales_follow_unicode_data_for_every_unit) {
         const auto unit = static_cast<char16_t>(u);
         ASSERT_EQ(classes.is_letter(unit), icu_letter(unit)) << std::hex << u;
         ASSERT_EQ(classes.is_letter_or_digit(unit), icu_letter_or_digit(unit)) << std::hex << u;
+        ASSERT_EQ(char_classes::is_other_digit(unit), u > '9' && u_charType(unit) == U_DECIMAL_DIGIT_NUMBER)
+            << std::hex << u;
     }
 }
 

@@ -164,6 +164,9 @@ const known_difference known_differences[] = {
      "letter numbers (Nl), as for the letter class"},
     {known_difference::letter_or_digit, {}, {{0x00B2, 0x00B3}, {0x00B9, 0x00B9}}, nullptr,
      "Windows counts the superscript digits as digits; ours are the decimal digits (Nd)"},
+    {known_difference::letter_or_digit, {}, {{0x200C, 0x200D}}, nullptr,
+     "the zero-width non-joiner and joiner continue a word with us, as keyboards of Persian and Indic "
+     "scripts type them inside words; Windows gives them no class"},
 };
 
 bool applies(const known_difference& d, unsigned code_page, unsigned position, const outcome& ours) {

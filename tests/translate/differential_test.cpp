@@ -18,8 +18,9 @@ namespace {
 
 // Characters, as bytes of each input encoding, that steer the scanner and
 // exercise the classes, the rules, the pairing of surrogates, the copying and
-// conversion of runs, and double-byte characters whose trail byte looks like
-// a delimiter.
+// conversion of runs, double-byte characters whose trail byte looks like a
+// delimiter, and the typed forms of words: combining marks that compose,
+// zero-width joiners and digits other than 0-9.
 struct input_case {
     const char* name;
     const encoding* enc;
@@ -41,7 +42,11 @@ std::vector<std::string> with_delimiters(std::vector<std::string> characters) {
 const input_case inputs[] = {
     {"utf8", &utf8_encoding(),
      with_delimiters({"a", "q", "ц", "е", "л", "Ц", "é", "\xCC\x81" /* U+0301 */, "€", "字",
-                      "\xF0\x9F\x98\x80" /* U+1F600 */})},
+                      "\xF0\x9F\x98\x80" /* U+1F600 */, "\xCC\xA3" /* U+0323 */, "\xE2\x80\x8C" /* ZWNJ */,
+                      "\xE2\x80\x8D" /* ZWJ */, "\xDB\xB1" /* Persian 1 */, "\xE0\xA7\xA7" /* Bengali 1 */,
+                      "\xE0\xA7\x9F" /* U+09DF */, "\xE0\xA6\xAF" /* U+09AF */, "\xE0\xA6\xBC" /* U+09BC */})},
+    {"cp1258", find_code_page(1258),
+     with_delimiters({"a", "e", "q", "\xEC" /* U+0301 */, "\xF2" /* U+0323 */, "\xE9" /* é */, "\xE2" /* â */})},
     {"cp1251", find_code_page(1251),
      with_delimiters({"a", "q", "\xF6" /* ц */, "\xE5" /* е */, "\xEB" /* л */, "\xD6" /* Ц */,
                       "\x88" /* € */, "\xAB" /* « */})},
@@ -72,6 +77,9 @@ TEST_P(scanner_differential, agrees_with_a_plain_walk_of_the_tables) {
     const word_table words = {{u"цел", "int"}, {u"цел", "long"}, {u"#ц", "#if"}, {u"静态", "static"},
                               {std::u16string(u"ле\0x", 4), "le"}, {u"ae\u0301", "ae!"},
                               {u"\u30BD\u30BD", "so"},
+                              // Keys that typed forms match: precomposed, with 0-9, without joiners.
+                              {u"\u00E9", "e_acute"}, {u"\u1EB9", "e_dot"}, {u"a1", "a_one"}, {u"qa", "q_a"},
+                              {u"\u09AF\u09BC", "ya"},
                               // Values longer than the spelling they replace, and longer than 16 bytes.
                               {u"qq", "longer than kwkw"}, {u"лл", "twenty bytes of text"}};
     const rule_index rules(chars, words);
