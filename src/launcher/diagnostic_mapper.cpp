@@ -30,9 +30,21 @@ constexpr std::array quote_pairs = {
     quote_pair{"\xC2\xAB", "\xC2\xBB"},          // « »
     quote_pair{"\xE2\x80\x9E", "\xE2\x80\x9C"},  // „ “
     quote_pair{"\xE2\x80\x9C", "\xE2\x80\x9D"},  // “ ”
+    quote_pair{"\xC2\xBB", "\xC2\xAB"},          // » «
+    quote_pair{"\xE2\x80\x9D", "\xE2\x80\x9D"},  // ” ”
+    quote_pair{"\xE2\x80\x9C", "\xE2\x80\x9C"},  // “ “
+    quote_pair{"\xE3\x80\x8C", "\xE3\x80\x8D"},  // 「 」
     quote_pair{"'", "'"},
     quote_pair{"\"", "\""},
 };
+
+// The spaces that French quotation marks have inside: no-break and narrow no-break.
+constexpr std::array<std::string_view, 2> no_break_spaces = {"\xC2\xA0", "\xE2\x80\xAF"};
+
+bool is_letter(std::string_view text, std::size_t at) {
+    const char c = at < text.size() ? text[at] : ' ';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 // Where a path printed by the compiler ends: at the punctuation that
 // follows paths in diagnostics, or at a quotation mark.
@@ -94,6 +106,27 @@ bool starts_with_location(std::string_view plain) {
     std::size_t digits = colon + 1;
     while (digits < plain.size() && is_digit(plain[digits])) ++digits;
     return digits > colon + 1 && digits < plain.size() && plain[digits] == ':';
+}
+
+// Whether only underscores stand between two words of the user's text, which
+// then are parts of one identifier; between words, the translation has the
+// user's units as they are.
+bool joined_by_underscores(std::u16string_view input, const traced_word& word, const traced_word& next) {
+    const std::size_t end = word.input_offset + word.input_size;
+    if (next.input_offset <= end || next.output_offset != word.output_offset + word.output_size + (next.input_offset - end))
+        return false;
+    return input.substr(end, next.input_offset - end).find_first_not_of(u'_') == std::u16string_view::npos;
+}
+
+// `word` with the underscores that the user wrote before it, after `previous`.
+traced_word with_underscores(const translated_file& file, traced_word word, const traced_word* previous) {
+    const std::size_t floor = previous == nullptr ? 0 : previous->input_offset + previous->input_size;
+    while (word.input_offset > floor && word.output_offset > 0 && file.trace.input[word.input_offset - 1] == u'_' &&
+           file.output[word.output_offset - 1] == '_') {
+        --word.input_offset, --word.output_offset;
+        ++word.input_size, ++word.output_size;
+    }
+    return word;
 }
 
 bool is_reset(std::string_view escape) { return escape == "\x1b[m" || escape == "\x1b[0m"; }
@@ -180,18 +213,20 @@ diagnostic_mapper::diagnostic_mapper(const mirror_tree& mirror, const definition
     : mirror_(mirror), definition_(definition), style_(style) {
     // Every word the translation changed, and where the user wrote a word
     // as the translation has it, so that a diagnostic about that word is
-    // not given another's spelling.
+    // not given another's spelling. An identifier whose words the scanner
+    // translated apart (`größe_x`, words joined by underscores) is one word
+    // too, as the compiler names it whole.
     for (const auto& [key, file] : mirror.files()) {
-        for (const traced_word& word : file->trace.words) {
-            std::string native;
-            definition.encoder_of(*file->enc).append(file->trace.spelling(word), native);
-            std::string translated = file->output.substr(word.output_offset, word.output_size);
-            if (native == translated) native.clear();
-            const auto line = static_cast<std::size_t>(
-                std::upper_bound(file->input_lines.begin(), file->input_lines.end(), word.input_offset) -
-                file->input_lines.begin());
-            spellings_[std::move(translated)].push_back(
-                {file.get(), line, word.input_offset - file->input_lines[line - 1], word.input_size, std::move(native)});
+        const std::vector<traced_word>& words = file->trace.words;
+        for (std::size_t first = 0; first < words.size();) {
+            std::size_t last = first;
+            while (last + 1 < words.size() && joined_by_underscores(file->trace.input, words[last], words[last + 1]))
+                ++last;
+            for (std::size_t i = first; i <= last; ++i) add_spelling(*file, words[i], words[i]);
+            const traced_word whole_first = with_underscores(*file, words[first], first == 0 ? nullptr : &words[first - 1]);
+            if (last > first || whole_first.input_offset != words[first].input_offset)
+                add_spelling(*file, whole_first, words[last]);
+            first = last + 1;
         }
     }
     // Words the user never wrote otherwise are no words of theirs.
@@ -199,6 +234,21 @@ diagnostic_mapper::diagnostic_mapper(const mirror_tree& mirror, const definition
         return std::all_of(entry.second.begin(), entry.second.end(),
                            [](const spelling& s) { return s.native.empty(); });
     });
+}
+
+void diagnostic_mapper::add_spelling(const translated_file& file, const traced_word& first, const traced_word& last) {
+    const std::size_t input_end = last.input_offset + last.input_size;
+    const std::size_t output_end = last.output_offset + last.output_size;
+    std::string native;
+    definition_.encoder_of(*file.enc)
+        .append(std::u16string_view(file.trace.input).substr(first.input_offset, input_end - first.input_offset), native);
+    std::string translated = file.output.substr(first.output_offset, output_end - first.output_offset);
+    if (native == translated) native.clear();
+    const auto line = static_cast<std::size_t>(
+        std::upper_bound(file.input_lines.begin(), file.input_lines.end(), first.input_offset) -
+        file.input_lines.begin());
+    spellings_[std::move(translated)].push_back({&file, line, first.input_offset - file.input_lines[line - 1],
+                                                 input_end - first.input_offset, std::move(native)});
 }
 
 const line_map& diagnostic_mapper::map_of(const translated_file& file, std::size_t line, bool display) {
@@ -305,46 +355,75 @@ void diagnostic_mapper::map_quoted_words(const std::string& plain, std::vector<e
             i = edits[next_location].end;
             continue;
         }
+        // Of the pairs that open here, the one that closes first: catalogues
+        // close with marks that open elsewhere (“…“, »…«).
         const quote_pair* quotes = nullptr;
-        for (const quote_pair& pair : quote_pairs)
-            if (std::string_view(plain).substr(i).starts_with(pair.open)) {
-                quotes = &pair;
-                break;
+        std::size_t end = std::string::npos;
+        for (std::size_t pair = 0; pair < quote_pairs.size(); ++pair) {
+            const std::string_view open = quote_pairs[pair].open;
+            if (!std::string_view(plain).substr(i).starts_with(open)) continue;
+            // An apostrophe inside a word (it's, don't) opens no quotation.
+            if (open == "'" && i > 0 && is_letter(plain, i - 1) && is_letter(plain, i + 1)) continue;
+            const std::size_t close = close_after(pair, i + open.size());
+            if (quotes == nullptr || close < end) {
+                quotes = &quote_pairs[pair];
+                end = close;
             }
-        // An apostrophe inside a word (it's, don't) opens no quotation.
-        const auto is_letter = [&](std::size_t at) {
-            const char c = at < plain.size() ? plain[at] : ' ';
-            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        };
-        if (quotes != nullptr && quotes->open == "'" && i > 0 && is_letter(i - 1) && is_letter(i + 1))
-            quotes = nullptr;
+        }
         if (quotes == nullptr) {
             ++i;
             continue;
         }
-        const std::size_t begin = i + quotes->open.size();
-        const std::size_t end = close_after(static_cast<std::size_t>(quotes - quote_pairs.data()), begin);
+        std::size_t begin = i + quotes->open.size();
         if (end == std::string::npos) {
             i = begin;  // a mark that closes nothing
             continue;
         }
+        const std::size_t closing = end;
+        // French quotes set the word off with no-break spaces.
+        for (bool trimmed = true; trimmed;) {
+            trimmed = false;
+            for (const std::string_view space : no_break_spaces) {
+                if (std::string_view(plain).substr(begin, end - begin).starts_with(space)) {
+                    begin += space.size();
+                    trimmed = true;
+                }
+                if (std::string_view(plain).substr(begin, end - begin).ends_with(space)) {
+                    end -= space.size();
+                    trimmed = true;
+                }
+            }
+        }
+        // A path inside the quotes is mapped as a path, and its words are no words of the program.
+        const auto location_at = [&](std::size_t at) -> const edit* {
+            for (std::size_t e = next_location; e < edits.size() && edits[e].begin < end; ++e)
+                if (at >= edits[e].begin && at < edits[e].end) return &edits[e];
+            return nullptr;
+        };
+        bool holds_location = false;
+        for (std::size_t e = next_location; e < edits.size() && edits[e].begin < end; ++e)
+            holds_location = holds_location || edits[e].end > begin;
         const std::string_view quoted = std::string_view(plain).substr(begin, end - begin);
-        if (std::string whole = native_spelling(quoted); !whole.empty()) {
+        if (std::string whole = holds_location ? std::string() : native_spelling(quoted); !whole.empty()) {
             words.push_back({begin, end, std::move(whole)});
         } else {
             for (std::size_t w = begin; w < end;) {
+                if (const edit* location = location_at(w)) {
+                    w = location->end;
+                    continue;
+                }
                 if (!is_word_byte(plain[w]) && plain[w] != '#') {
                     ++w;
                     continue;
                 }
                 std::size_t word_end = w + 1;
-                while (word_end < end && is_word_byte(plain[word_end])) ++word_end;
+                while (word_end < end && is_word_byte(plain[word_end]) && location_at(word_end) == nullptr) ++word_end;
                 std::string native = native_spelling(std::string_view(plain).substr(w, word_end - w));
                 if (!native.empty()) words.push_back({w, word_end, std::move(native)});
                 w = word_end;
             }
         }
-        i = end + quotes->close.size();
+        i = closing + quotes->close.size();
     }
     edits.insert(edits.end(), words.begin(), words.end());
     std::sort(edits.begin(), edits.end(), [](const edit& a, const edit& b) { return a.begin < b.begin; });

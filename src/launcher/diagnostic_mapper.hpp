@@ -62,6 +62,8 @@ private:
     };
     class styled_line;
 
+    // Records where the user wrote the words from `first` to `last` of `file`, and their translation.
+    void add_spelling(const translated_file& file, const traced_word& first, const traced_word& last);
     // One line of output; the next one tells a quoted source line without a
     // gutter (followed by its markers) from a line of prose.
     std::string map_line(std::string_view line, std::string_view next_line);

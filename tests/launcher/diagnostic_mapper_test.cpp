@@ -32,6 +32,16 @@ TEST(diagnostic_mapper, maps_words_inside_every_kind_of_quotes) {
         {"guillemets", "«vernutjj» не описан", "«вернутъ» не описан"},
         {"german", "„vernutjj“ nicht deklariert", "„вернутъ“ nicht deklariert"},
         {"english_double", "“vernutjj” undeclared", "“вернутъ” undeclared"},
+        {"german_catalogue", "»vernutjj« nicht deklariert", "»вернутъ« nicht deklariert"},
+        {"french_catalogue", "«\u00A0vernutjj\u00A0» non déclaré", "«\u00A0вернутъ\u00A0» non déclaré"},
+        {"french_narrow_space", "«\u202Fvernutjj\u202F» non déclaré", "«\u202Fвернутъ\u202F» non déclaré"},
+        {"swedish_catalogue", "”vernutjj” odeklarerad", "”вернутъ” odeklarerad"},
+        {"vietnamese_catalogue", "“vernutjj“ undeclared", "“вернутъ“ undeclared"},
+        {"vietnamese_twice", "“vernutjj“ and “int“", "“вернутъ“ and “цел“"},
+        {"corner_brackets", "「vernutjj」undeclared", "「вернутъ」undeclared"},
+        // The file's name holds a translated word, but a path is no word.
+        {"quoted_path", "failed to distribute '" + mirror.mirror_of(source) + "', running locally",
+         "failed to distribute '" + source + "', running locally"},
         {"ascii", "'vernutjj' undeclared", "'вернутъ' undeclared"},
         {"several_words", "‘int main(void)’ and ‘int’", "‘цел главная(пусто)’ and ‘цел’"},
         {"coloured", "‘\x1b[01m\x1b[Kvernutjj\x1b[m\x1b[K’ undeclared", "‘\x1b[01m\x1b[Kвернутъ\x1b[m\x1b[K’ undeclared"},
@@ -48,6 +58,31 @@ TEST(diagnostic_mapper, maps_words_inside_every_kind_of_quotes) {
 
 // A line of a megabyte of marks that close nothing (once minutes of work)
 // is mapped as a short one is.
+// An identifier that the scanner translates in parts, its words joined by
+// underscores, is the user's identifier whole.
+TEST(diagnostic_mapper, maps_identifiers_translated_in_parts) {
+    temp_dir dir;
+    write_file(dir / "main.c", "ganz größe_x = anzahl_schüler + feld_anzahl + _größe;\n");
+    const definition rules(pack_path("de"), {"C.UTF-8", &utf8_encoding()}, {"C.UTF-8", 0}, "");
+    std::filesystem::create_directory(dir.path() / "mirror");
+    mirror_tree mirror((dir.path() / "mirror").string(), rules, {dir.path().string()});
+    const std::string source = dir / "main.c";
+    mirror.translate(source, {}, {});
+    const quoting_case cases[] = {
+        {"word_first", "'size_x' undeclared", "'größe_x' undeclared"},
+        {"word_last", "‘anzahl_schueler’ undeclared", "‘anzahl_schüler’ undeclared"},
+        {"unchanged_last", "‘array_anzahl’ undeclared", "‘feld_anzahl’ undeclared"},
+        {"underscore_first", "‘_size’ undeclared", "‘_größe’ undeclared"},
+        {"in_an_expression", "‘size_x + anzahl_schueler’", "‘größe_x + anzahl_schüler’"},
+    };
+    for (const quoting_case& c : cases) {
+        diagnostic_mapper mapper(mirror, rules, diagnostic_style{});
+        EXPECT_EQ(mapper.map(mirror.mirror_of(source) + ":1:6: error: " + c.printed + "\n"),
+                  source + ":1:6: error: " + c.expected + "\n")
+            << c.name;
+    }
+}
+
 TEST(diagnostic_mapper, maps_a_long_line_of_unmatched_quotes) {
     temp_dir dir;
     write_file(dir / "main.c", "цел главная(пусто) { вернутъ 0; }\n");

@@ -367,6 +367,27 @@ TEST(launcher_e2e, a_word_is_named_as_the_user_wrote_it_there) {
         << run.output;
 }
 
+// Every message catalogue of GCC's on the machine quotes in its own marks
+// (»…«, « … » with no-break spaces, ”…”, “…“, 「…」): the words inside are the user's.
+TEST(launcher_e2e, every_catalogue_quotes_the_users_words) {
+    temp_dir dir;
+    write_file(dir / "main.c", "цел главная(пусто) { цел счёт = 1; вернуть счёт + итог_счёт; }\n");
+    std::vector<std::string> catalogues;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/usr/share/locale", error))
+        for (const auto& file : std::filesystem::directory_iterator(entry.path() / "LC_MESSAGES", error))
+            if (file.path().filename().string().starts_with("gcc-")) catalogues.push_back(entry.path().filename());
+    std::sort(catalogues.begin(), catalogues.end());
+    catalogues.erase(std::unique(catalogues.begin(), catalogues.end()), catalogues.end());
+    if (catalogues.empty()) GTEST_SKIP() << "no message catalogue of GCC's";
+    for (const std::string& catalogue : catalogues) {
+        const auto run = run_launcher(dir, {"--def", pack_path("ru"), "gcc", "-c", "main.c"}, "C.UTF-8",
+                                      {{"LANGUAGE", catalogue}});
+        EXPECT_NE(run.output.find("итог_счёт"), std::string::npos) << catalogue << "\n" << run.output;
+        EXPECT_EQ(run.output.find("itog"), std::string::npos) << catalogue << "\n" << run.output;
+    }
+}
+
 // The launcher's own error lines quote keys and file names: escaped where
 // standard error is a terminal, byte for byte in a pipe. (The compiler's
 // lines are the mapper's.)
