@@ -129,6 +129,24 @@ traced_word with_underscores(const translated_file& file, traced_word word, cons
     return word;
 }
 
+// Whether `line` is the one the translation has past the user's last line:
+// the scanner's closing space after the file's last newline, where a
+// compiler reports the end of the input.
+bool is_past_end(const translated_file& file, std::size_t line) {
+    return line > 1 && line == file.input_lines.size() && line == file.output_lines.size() &&
+           file.input_lines.back() == file.trace.input.size() && file.output_lines.back() < file.output.size();
+}
+
+// A gutter ("    7 | ") with the line number in it right-aligned as `number`.
+std::string renumbered(std::string gutter, std::size_t number) {
+    const std::size_t begin = gutter.find_first_of("0123456789");
+    if (begin == std::string::npos) return gutter;
+    const std::size_t end = std::min(gutter.find_first_not_of("0123456789", begin), gutter.size());
+    std::string shown = std::to_string(number);
+    if (shown.size() < end - begin) shown.insert(0, end - begin - shown.size(), ' ');
+    return gutter.replace(begin, end - begin, shown);
+}
+
 bool is_reset(std::string_view escape) { return escape == "\x1b[m" || escape == "\x1b[0m"; }
 
 }  // namespace
@@ -310,18 +328,22 @@ void diagnostic_mapper::map_locations(const std::string& plain, std::vector<edit
         const translated_file* file = mirror_.find(printed);
         std::size_t i = end;
         if (file != nullptr && i < plain.size() && plain[i] == ':') {
-            const auto [line_digits, line] = number_at(plain, i + 1);
+            const auto [line_digits, printed_line] = number_at(plain, i + 1);
             if (line_digits > 0) {
                 i += 1 + line_digits;
+                const bool past_end = is_past_end(*file, printed_line);
+                const std::size_t line = past_end ? printed_line - 1 : printed_line;
                 change.text += ':' + std::to_string(line);
                 const bool first_location = first.file == nullptr;
-                if (first_location) first = {file, line, 0};
+                if (first_location) first = {file, line, 0, past_end};
                 if (i < plain.size() && plain[i] == ':') {
-                    const auto [column_digits, column] = number_at(plain, i + 1);
-                    if (column_digits > 0 && column >= style_.column_origin) {
+                    const auto [column_digits, printed_column] = number_at(plain, i + 1);
+                    if (column_digits > 0 && printed_column >= style_.column_origin) {
                         const line_map& map = map_of(*file, line, false);
-                        const std::size_t mapped = map.user_column(column - style_.column_origin);
-                        if (first_location) first.unit = map.user_unit(column - style_.column_origin);
+                        const std::size_t column =
+                            past_end ? map.translated_end() : printed_column - style_.column_origin;
+                        const std::size_t mapped = map.user_column(column);
+                        if (first_location) first.unit = map.user_unit(column);
                         change.text += ':' + std::to_string(mapped + style_.column_origin);
                         i += 1 + column_digits;
                     }
@@ -442,6 +464,7 @@ std::string diagnostic_mapper::map_prose(styled_line& line) {
 }
 
 std::size_t diagnostic_mapper::quoted_user_column(const line_map& map, std::size_t column, bool range_end) const {
+    if (end_column_ != std::string::npos) return end_column_ + (column > 0 ? column - 1 : 0);
     // A label's text that starts inside an escape keeps its place in the
     // user's escape, which is the same.
     const std::size_t inside = range_end ? 0 : shown_escapes_.offset_inside(column);
@@ -450,9 +473,17 @@ std::size_t diagnostic_mapper::quoted_user_column(const line_map& map, std::size
 }
 
 std::string diagnostic_mapper::map_quote(styled_line& line, std::size_t content, std::size_t number) {
-    quote_line_ = number;
     shown_escapes_ = {};
     user_escapes_ = {};
+    // The end of the input quotes the user's last line, its markers after its end.
+    end_column_ = std::string::npos;
+    std::string gutter = line.plain.substr(0, content);
+    if (is_past_end(*current_.file, number)) {
+        --number;
+        end_column_ = map_of(*current_.file, number, true).user_end();
+        gutter = renumbered(gutter, number);
+    }
+    quote_line_ = number;
     const line_map& map = map_of(*current_.file, number, true);
     if (!map.valid()) return line.edited({});
     const std::string_view translated = std::string_view(line.plain).substr(content);
@@ -462,7 +493,7 @@ std::string diagnostic_mapper::map_quote(styled_line& line, std::size_t content,
     shown_escapes_ = quoted_escapes::of_shown(translated, definition_.output_encoding());
     const std::string user_line = shown_escapes_.escaped(map.quoted_user_line(), user_encoding,
                                                          definition_.encoder_of(user_encoding), user_escapes_);
-    const std::string text = line.plain.substr(0, content) + user_line;
+    const std::string text = gutter + user_line;
     return line.rebuilt(text, [&](std::size_t at, bool closing) {
         if (at <= content) return at;
         const std::size_t column =
@@ -531,8 +562,9 @@ std::string diagnostic_mapper::map_line(std::string_view raw, std::string_view n
     const expect state = expect_;
     expect_ = expect::prose;
     if (current_.file == nullptr) return map_prose(line);
-    if (style_.family == compiler_family::gcc) {
-        // "  12 | text" quotes line 12 of the current file; "     | ^~~" marks it.
+    {
+        // "  12 | text" quotes line 12 of the current file; "     | ^~~" marks
+        // it (GCC's gutter, and Clang's from Clang 17 on).
         std::size_t i = 0;
         while (i < plain.size() && plain[i] == ' ') ++i;
         const auto [digits, number] = number_at(plain, i);
@@ -556,7 +588,7 @@ std::string diagnostic_mapper::map_line(std::string_view raw, std::string_view n
     };
     if (state == expect::quote && is_markers(next_raw)) {
         expect_ = expect::markers;
-        return map_quote(line, std::min(content, plain.size()), current_.line);
+        return map_quote(line, std::min(content, plain.size()), current_.line + (current_.past_end ? 1 : 0));
     }
     // A range over several lines quotes the next line after the fix-its.
     if (state == expect::fixits && is_markers(next_raw) && plain.find(mirror_.root()) == std::string::npos) {

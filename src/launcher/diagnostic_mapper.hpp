@@ -55,6 +55,7 @@ private:
         const translated_file* file = nullptr;
         std::size_t line = 0;
         std::size_t unit = 0;  // on the line
+        bool past_end = false;  // printed on the translation's line after the user's last
     };
     struct edit {
         std::size_t begin, end;
@@ -98,6 +99,8 @@ private:
     location current_;             // of the diagnostic being printed
     std::size_t quote_line_ = 0;   // the line of the last quoted source line
     std::size_t gutter_ = std::string::npos;  // where GCC's gutter has its bar
+    // Where the markers start when the quoted line was the end of the input, past the user's last line.
+    std::size_t end_column_ = std::string::npos;
     quoted_escapes shown_escapes_, user_escapes_;  // of the last quoted line, the compiler's and the user's
     // The stream that feed() receives: the line being read, the complete
     // line that waits for it, and whether the line being read is too long

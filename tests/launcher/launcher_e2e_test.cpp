@@ -367,6 +367,50 @@ TEST(launcher_e2e, a_word_is_named_as_the_user_wrote_it_there) {
         << run.output;
 }
 
+// Clang's quoted lines, with the gutter of Clang 17 and later or without,
+// and an error at the end of the input, which the translation's closing
+// space put on a line past the user's last.
+TEST(launcher_e2e, clang_quotes_the_users_lines_in_every_form) {
+    const struct {
+        const char* name;
+        std::vector<std::string> compiler;
+        std::string source, expected;
+    } cases[] = {
+        {"gutter", {"clang-19"}, "цел главная(пусто) {\n\tвернуть итог_счёт;\n}\n",
+         "main.c:2:17: error: use of undeclared identifier 'итог_счёт'\n"
+         "    2 |         вернуть итог_счёт;\n"
+         "      |                 ^\n"},
+        {"gutter_fixit", {"clang-19"}, "цел главная(пусто) {\n\tвернуть 0\n}\n",
+         "main.c:2:18: error: expected ';' after return statement\n"
+         "    2 |         вернуть 0\n"
+         "      |                  ^\n"
+         "      |                  ;\n"},
+        {"no_line_numbers", {"clang-19", "-fno-diagnostics-show-line-numbers"},
+         "цел главная(пусто) {\n\tвернуть итог_счёт;\n}\n",
+         "main.c:2:17: error: use of undeclared identifier 'итог_счёт'\n"
+         "        вернуть итог_счёт;\n"
+         "                ^\n"},
+        {"end_of_input_gutter", {"clang-19"}, "цел главная(пусто) {\n\tвернуть 0;\n",
+         "main.c:2:19: error: expected '}'\n"
+         "    2 |         вернуть 0;\n"
+         "      |                   ^\n"},
+        {"end_of_input", {"clang-14"}, "цел главная(пусто) {\n\tвернуть 0;\n",
+         "main.c:2:19: error: expected '}'\n"
+         "        вернуть 0;\n"
+         "                  ^\n"},
+    };
+    for (const auto& c : cases) {
+        temp_dir dir;
+        if (run_launcher(dir, {c.compiler[0], "--version"}).status != 0) GTEST_SKIP() << c.compiler[0] << " is not installed";
+        write_file(dir / "main.c", c.source);
+        std::vector<std::string> args = {"--def", pack_path("ru")};
+        args.insert(args.end(), c.compiler.begin(), c.compiler.end());
+        args.insert(args.end(), {"-c", "main.c"});
+        const auto run = run_launcher(dir, args);
+        EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.name << "\n" << run.output;
+    }
+}
+
 // Every message catalogue of GCC's on the machine quotes in its own marks
 // (»…«, « … » with no-break spaces, ”…”, “…“, 「…」): the words inside are the user's.
 TEST(launcher_e2e, every_catalogue_quotes_the_users_words) {
