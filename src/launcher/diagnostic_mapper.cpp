@@ -351,9 +351,47 @@ void diagnostic_mapper::map_locations(const std::string& plain, std::vector<edit
                 change.end = i;
             }
         }
+        // Clang's source ranges after a location ("{3:9-3:16}"), and those of
+        // a parseable fix-it after its quoted path ("fix-it:"PATH":{2:11-2:11}").
+        if (file != nullptr && change.end == end && plain.compare(end, 3, "\":{") == 0) {
+            change.text += "\":";
+            change.end = map_ranges(plain, end + 2, *file, change.text);
+        } else if (file != nullptr && change.end > end && plain.compare(change.end, 2, ":{") == 0) {
+            change.text += ':';
+            change.end = map_ranges(plain, change.end + 1, *file, change.text);
+        }
         edits.push_back(std::move(change));
         at = edits.back().end - 1;
     }
+}
+
+std::size_t diagnostic_mapper::map_ranges(std::string_view plain, std::size_t i, const translated_file& file,
+                                          std::string& text) {
+    const auto point = [&](std::size_t at, bool range_end, std::string& out) -> std::size_t {
+        const auto [line_digits, printed_line] = number_at(plain, at);
+        if (line_digits == 0 || at + line_digits >= plain.size() || plain[at + line_digits] != ':') return 0;
+        const auto [column_digits, column] = number_at(plain, at + line_digits + 1);
+        if (column_digits == 0 || column < style_.column_origin) return 0;
+        const bool past_end = is_past_end(file, printed_line);
+        const std::size_t line = past_end ? printed_line - 1 : printed_line;
+        const line_map& map = map_of(file, line, false);
+        const std::size_t mapped =
+            past_end ? map.user_column(map.translated_end()) : map.user_column(column - style_.column_origin, range_end);
+        out += std::to_string(line) + ':' + std::to_string(mapped + style_.column_origin);
+        return line_digits + 1 + column_digits;
+    };
+    while (i < plain.size() && plain[i] == '{') {
+        std::string range = "{";
+        const std::size_t begin = point(i + 1, false, range);
+        if (begin == 0 || plain.compare(i + 1 + begin, 1, "-") != 0) break;
+        range += '-';
+        const std::size_t end = point(i + 2 + begin, true, range);
+        const std::size_t close = i + 2 + begin + end;
+        if (end == 0 || close >= plain.size() || plain[close] != '}') break;
+        text += range + '}';
+        i = close + 1;
+    }
+    return i;
 }
 
 void diagnostic_mapper::map_quoted_words(const std::string& plain, std::vector<edit>& edits) const {

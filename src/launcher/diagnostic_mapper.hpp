@@ -79,6 +79,9 @@ private:
     // An edit for each path of the mirror in `plain`, with its line and
     // column; `first` is the first location in one of the user's files.
     void map_locations(const std::string& plain, std::vector<edit>& edits, location& first);
+    // Appends to `text` the source ranges of `file` at plain[i] ("{3:9-3:16}"…)
+    // in the user's lines and columns; returns where they end.
+    std::size_t map_ranges(std::string_view plain, std::size_t i, const translated_file& file, std::string& text);
     // Edits for the translation's words inside the compiler's quotes.
     void map_quoted_words(const std::string& plain, std::vector<edit>& edits) const;
     // The user's spelling of a translated word, as near the current

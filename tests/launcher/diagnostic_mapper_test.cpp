@@ -83,6 +83,31 @@ TEST(diagnostic_mapper, maps_identifiers_translated_in_parts) {
     }
 }
 
+// Clang's source ranges after a location and its parseable fix-its are in
+// the user's lines and byte columns, the end of a range after the user's word.
+TEST(diagnostic_mapper, maps_source_ranges_and_parseable_fixits) {
+    temp_dir dir;
+    write_file(dir / "main.c", "цел главная(пусто) { вернутъ 0; }\n");
+    const definition rules(pack_path("ru"), {"C.UTF-8", &utf8_encoding()}, {"C.UTF-8", 0}, "");
+    std::filesystem::create_directory(dir.path() / "mirror");
+    mirror_tree mirror((dir.path() / "mirror").string(), rules, {dir.path().string()});
+    const std::string source = dir / "main.c";
+    mirror.translate(source, {}, {});
+    const std::string printed = mirror.mirror_of(source);
+    const quoting_case cases[] = {
+        {"range_info", printed + ":1:18:{1:18-1:26}: error: x", source + ":1:37:{1:37-1:51}: error: x"},
+        {"two_ranges", printed + ":1:18:{1:1-1:4}{1:18-1:26}: error: x",
+         source + ":1:37:{1:1-1:7}{1:37-1:51}: error: x"},
+        {"fixit", "fix-it:\"" + printed + "\":{1:18-1:26}:\"return\"",
+         "fix-it:\"" + source + "\":{1:37-1:51}:\"return\""},
+    };
+    const diagnostic_style clang{compiler_family::clang, {true, 8}, 1};
+    for (const quoting_case& c : cases) {
+        diagnostic_mapper mapper(mirror, rules, clang);
+        EXPECT_EQ(mapper.map(c.printed + "\n"), c.expected + "\n") << c.name;
+    }
+}
+
 TEST(diagnostic_mapper, maps_a_long_line_of_unmatched_quotes) {
     temp_dir dir;
     write_file(dir / "main.c", "цел главная(пусто) { вернутъ 0; }\n");
