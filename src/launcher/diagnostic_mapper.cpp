@@ -269,15 +269,26 @@ void diagnostic_mapper::add_spelling(const translated_file& file, const traced_w
                                                  input_end - first.input_offset, std::move(native)});
 }
 
-const line_map& diagnostic_mapper::map_of(const translated_file& file, std::size_t line, bool display) {
-    const auto key = std::make_tuple(&file, line, display);
+const line_map& diagnostic_mapper::map_of(const translated_file& file, std::size_t line, columns_kind kind) {
+    const auto key = std::make_tuple(&file, line, kind);
     auto found = maps_.find(key);
     if (found == maps_.end()) {
         column_rules rules = style_.columns;
-        if (display) rules.bytes = false;
+        if (kind == columns_kind::display) rules.bytes = false;
+        if (kind == columns_kind::bytes) rules.bytes = true;
+        if (kind == columns_kind::code_points) rules = {false, rules.tab_stop, true};
         found = maps_.emplace(key, line_map(file, line, definition_, rules)).first;
     }
     return found->second;
+}
+
+diagnostic_mapper::place diagnostic_mapper::user_place(const translated_file& file, std::size_t line,
+                                                      std::size_t column, columns_kind kind, bool range_end) {
+    const bool past_end = is_past_end(file, line);
+    if (past_end) --line;
+    const line_map& map = map_of(file, line, kind);
+    if (past_end) column = map.translated_end();
+    return {line, map.user_column(column, range_end), map.user_unit(column)};
 }
 
 std::string diagnostic_mapper::native_spelling(std::string_view word) const {
@@ -339,7 +350,7 @@ void diagnostic_mapper::map_locations(const std::string& plain, std::vector<edit
                 if (i < plain.size() && plain[i] == ':') {
                     const auto [column_digits, printed_column] = number_at(plain, i + 1);
                     if (column_digits > 0 && printed_column >= style_.column_origin) {
-                        const line_map& map = map_of(*file, line, false);
+                        const line_map& map = map_of(*file, line, columns_kind::located);
                         const std::size_t column =
                             past_end ? map.translated_end() : printed_column - style_.column_origin;
                         const std::size_t mapped = map.user_column(column);
@@ -372,12 +383,8 @@ std::size_t diagnostic_mapper::map_ranges(std::string_view plain, std::size_t i,
         if (line_digits == 0 || at + line_digits >= plain.size() || plain[at + line_digits] != ':') return 0;
         const auto [column_digits, column] = number_at(plain, at + line_digits + 1);
         if (column_digits == 0 || column < style_.column_origin) return 0;
-        const bool past_end = is_past_end(file, printed_line);
-        const std::size_t line = past_end ? printed_line - 1 : printed_line;
-        const line_map& map = map_of(file, line, false);
-        const std::size_t mapped =
-            past_end ? map.user_column(map.translated_end()) : map.user_column(column - style_.column_origin, range_end);
-        out += std::to_string(line) + ':' + std::to_string(mapped + style_.column_origin);
+        const place user = user_place(file, printed_line, column - style_.column_origin, columns_kind::located, range_end);
+        out += std::to_string(user.line) + ':' + std::to_string(user.column + style_.column_origin);
         return line_digits + 1 + column_digits;
     };
     while (i < plain.size() && plain[i] == '{') {
@@ -489,6 +496,16 @@ void diagnostic_mapper::map_quoted_words(const std::string& plain, std::vector<e
     std::sort(edits.begin(), edits.end(), [](const edit& a, const edit& b) { return a.begin < b.begin; });
 }
 
+std::string diagnostic_mapper::map_words(const std::string& text) {
+    std::vector<edit> edits;
+    location first;
+    const location current = current_;
+    map_locations(text, edits, first);
+    current_ = current;
+    map_quoted_words(text, edits);
+    return styled_line(text).edited(edits);
+}
+
 std::string diagnostic_mapper::map_prose(styled_line& line) {
     std::vector<edit> edits;
     location first;
@@ -518,11 +535,11 @@ std::string diagnostic_mapper::map_quote(styled_line& line, std::size_t content,
     std::string gutter = line.plain.substr(0, content);
     if (is_past_end(*current_.file, number)) {
         --number;
-        end_column_ = map_of(*current_.file, number, true).user_end();
+        end_column_ = map_of(*current_.file, number, columns_kind::display).user_end();
         gutter = renumbered(gutter, number);
     }
     quote_line_ = number;
-    const line_map& map = map_of(*current_.file, number, true);
+    const line_map& map = map_of(*current_.file, number, columns_kind::display);
     if (!map.valid()) return line.edited({});
     const std::string_view translated = std::string_view(line.plain).substr(content);
     // What the compiler escaped stays escaped: a control character or a
@@ -544,7 +561,7 @@ std::string diagnostic_mapper::map_quote(styled_line& line, std::size_t content,
 
 std::string diagnostic_mapper::map_markers(styled_line& line, std::size_t content) {
     if (current_.file == nullptr || quote_line_ == 0) return line.edited({});
-    const line_map& map = map_of(*current_.file, quote_line_, true);
+    const line_map& map = map_of(*current_.file, quote_line_, columns_kind::display);
     if (!map.valid()) return line.edited({});
     const std::string& plain = line.plain;
     std::string text = plain.substr(0, content);
@@ -595,6 +612,7 @@ std::string diagnostic_mapper::map_markers(styled_line& line, std::size_t conten
 }
 
 std::string diagnostic_mapper::map_line(std::string_view raw, std::string_view next_raw) {
+    if (std::optional<std::string> json = map_json(raw)) return *json;
     styled_line line(raw);
     const std::string& plain = line.plain;
     const expect state = expect_;

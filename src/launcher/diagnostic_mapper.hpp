@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <tuple>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "launcher/columns.hpp"
 #include "launcher/compile_command.hpp"
 #include "launcher/definition.hpp"
+#include "launcher/json.hpp"
 #include "launcher/line_map.hpp"
 #include "launcher/mirror_tree.hpp"
 #include "launcher/quoted_escapes.hpp"
@@ -87,9 +89,27 @@ private:
     // The user's spelling of a translated word, as near the current
     // location as can be; empty where the user wrote it as it is.
     std::string native_spelling(std::string_view word) const;
-    // The map of a line, counting columns as locations do or (`display`) as
-    // the quoted lines do.
-    const line_map& map_of(const translated_file& file, std::size_t line, bool display);
+    // How a column is counted: as the compiler's locations are, as its quoted
+    // lines are, or as asked for.
+    enum class columns_kind { located, display, bytes, code_points };
+    const line_map& map_of(const translated_file& file, std::size_t line, columns_kind kind);
+    // The user's place for the translation's `line` and `column` (from 0) of
+    // `file`; `range_end` for the column after a range.
+    struct place {
+        std::size_t line, column, unit;
+    };
+    place user_place(const translated_file& file, std::size_t line, std::size_t column, columns_kind kind,
+                     bool range_end);
+    // `text` with its paths and the words in its quotes in the user's terms, at the current location.
+    std::string map_words(const std::string& text);
+    // A line that is a JSON document (GCC's -fdiagnostics-format=json, SARIF): every
+    // path, location, range, message and fix-it in it mapped; nothing where it is none.
+    std::optional<std::string> map_json(std::string_view line);
+    enum class json_role { point, last, after };  // a place, a range's last character, the place after one
+    void map_json_value(json_value& value, json_role role, std::size_t origin);
+    void map_json_location(json_value& location, json_role role, std::size_t origin);
+    void map_sarif_location(json_value& location);
+    const translated_file* map_uri(json_value& uri);
     // The user's display column under the last quoted line for the
     // compiler's `column` there, past the escapes of both lines.
     std::size_t quoted_user_column(const line_map& map, std::size_t column, bool range_end = false) const;
@@ -98,7 +118,7 @@ private:
     const definition& definition_;
     diagnostic_style style_;
     std::map<std::string, std::vector<spelling>, std::less<>> spellings_;  // by the translated word
-    std::map<std::tuple<const translated_file*, std::size_t, bool>, line_map> maps_;
+    std::map<std::tuple<const translated_file*, std::size_t, columns_kind>, line_map> maps_;
     location current_;             // of the diagnostic being printed
     std::size_t quote_line_ = 0;   // the line of the last quoted source line
     std::size_t gutter_ = std::string::npos;  // where GCC's gutter has its bar

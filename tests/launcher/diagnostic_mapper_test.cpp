@@ -108,6 +108,54 @@ TEST(diagnostic_mapper, maps_source_ranges_and_parseable_fixits) {
     }
 }
 
+// GCC's JSON and Clang's SARIF: every path, line, column of each kind, range,
+// message and fix-it in the user's terms, each message at its own location.
+TEST(diagnostic_mapper, maps_machine_readable_diagnostics) {
+    temp_dir dir;
+    const std::string text = "цел главная(пусто) { вернутъ 0; }\n";
+    write_file(dir / "main.c", text);
+    const definition rules(pack_path("ru"), {"C.UTF-8", &utf8_encoding()}, {"C.UTF-8", 0}, "");
+    std::filesystem::create_directory(dir.path() / "mirror");
+    mirror_tree mirror((dir.path() / "mirror").string(), rules, {dir.path().string()});
+    const std::string source = dir / "main.c";
+    mirror.translate(source, {}, {});
+    const std::string m = mirror.mirror_of(source);
+    const auto at = [](const std::string& file, int bytes, int display) {
+        return "{\"byte-column\": " + std::to_string(bytes) + ", \"display-column\": " + std::to_string(display) +
+               ", \"line\": 1, \"file\": \"" + file + "\", \"column\": " + std::to_string(display) + "}";
+    };
+    const std::string gcc_printed =
+        "[{\"kind\": \"error\", \"column-origin\": 1, \"children\": [{\"kind\": \"note\", \"locations\": [{\"caret\": " +
+        at(m, 5, 5) + "}], \"message\": \"in ‘main’\"}], \"locations\": [{\"caret\": " + at(m, 18, 18) +
+        ", \"finish\": " + at(m, 25, 25) + "}], \"fixits\": [{\"start\": " + at(m, 18, 18) + ", \"next\": " +
+        at(m, 26, 26) + ", \"string\": \"vernutjj\"}], \"message\": \"‘vernutjj’ undeclared\"}]";
+    const std::string gcc_expected =
+        "[{\"kind\": \"error\", \"column-origin\": 1, \"children\": [{\"kind\": \"note\", \"locations\": [{\"caret\": " +
+        at(source, 8, 5) + "}], \"message\": \"in ‘главная’\"}], \"locations\": [{\"caret\": " + at(source, 37, 22) +
+        ", \"finish\": " + at(source, 50, 28) + "}], \"fixits\": [{\"start\": " + at(source, 37, 22) +
+        ", \"next\": " + at(source, 51, 29) + ", \"string\": \"вернутъ\"}], \"message\": \"‘вернутъ’ undeclared\"}]";
+    const auto sarif = [](const std::string& uri, std::size_t length, int start, int end, const char* word) {
+        return "{\"runs\":[{\"artifacts\":[{\"length\":" + std::to_string(length) + ",\"location\":{\"index\":0,\"uri\":\"" +
+               uri + "\"}}],\"results\":[{\"level\":\"error\",\"locations\":[{\"physicalLocation\":{\"artifactLocation\":"
+               "{\"index\":0,\"uri\":\"" + uri + "\"},\"region\":{\"endColumn\":" + std::to_string(end) +
+               ",\"startColumn\":" + std::to_string(start) + ",\"startLine\":1}}}],\"message\":{\"text\":"
+               "\"use of undeclared identifier '" + word + "'\"}}]}]}";
+    };
+    const struct {
+        const char* name;
+        std::string printed, expected;
+    } cases[] = {
+        {"gcc_json", gcc_printed, gcc_expected},
+        {"sarif", sarif("file://" + m, mirror.files().begin()->second->output.size(), 18, 26, "vernutjj"),
+         sarif("file://" + source, text.size(), 22, 29, "вернутъ")},
+        {"not_json", "[" + m + ":1:18]", "[" + source + ":1:22]"},
+    };
+    for (const auto& c : cases) {
+        diagnostic_mapper mapper(mirror, rules, diagnostic_style{});
+        EXPECT_EQ(mapper.map(c.printed + "\n"), c.expected + "\n") << c.name;
+    }
+}
+
 TEST(diagnostic_mapper, maps_a_long_line_of_unmatched_quotes) {
     temp_dir dir;
     write_file(dir / "main.c", "цел главная(пусто) { вернутъ 0; }\n");

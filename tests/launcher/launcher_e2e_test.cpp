@@ -411,6 +411,29 @@ TEST(launcher_e2e, clang_quotes_the_users_lines_in_every_form) {
     }
 }
 
+// GCC's JSON and Clang's SARIF name the user's file and words.
+TEST(launcher_e2e, machine_readable_diagnostics_are_the_users) {
+    const struct {
+        std::vector<std::string> compiler;
+        std::string file;  // as the document names the source
+    } cases[] = {
+        {{"gcc", "-fdiagnostics-format=json"}, "\"file\": \"main.c\""},
+        {{"clang-19", "-fdiagnostics-format=sarif", "-Wno-sarif-format-unstable"}, "main.c\""},
+    };
+    for (const auto& c : cases) {
+        temp_dir dir;
+        write_file(dir / "main.c", "цел главная(пусто) {\n\tвернуть итог_счёт;\n}\n");
+        std::vector<std::string> args = {"--def", pack_path("ru")};
+        args.insert(args.end(), c.compiler.begin(), c.compiler.end());
+        args.insert(args.end(), {"-c", "main.c"});
+        const auto run = run_launcher(dir, args);
+        EXPECT_NE(run.output.find(c.file), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("итог_счёт"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("itog"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("/abs/"), std::string::npos) << run.output;
+    }
+}
+
 // Every message catalogue of GCC's on the machine quotes in its own marks
 // (»…«, « … » with no-break spaces, ”…”, “…“, 「…」): the words inside are the user's.
 TEST(launcher_e2e, every_catalogue_quotes_the_users_words) {
