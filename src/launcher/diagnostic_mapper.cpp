@@ -7,6 +7,7 @@
 #include <system_error>
 #include <tuple>
 
+#include "launcher/keywords.hpp"
 #include "text/decoder.hpp"
 
 namespace xlatsrc {
@@ -247,6 +248,9 @@ diagnostic_mapper::diagnostic_mapper(const mirror_tree& mirror, const definition
             first = last + 1;
         }
     }
+    definition.rules().for_each_word([&](std::u16string_view key, const std::string& value) {
+        if (!key.starts_with(u'#')) pack_words_.emplace(value, key);
+    });
     // Words the user never wrote otherwise are no words of theirs.
     std::erase_if(spellings_, [](const auto& entry) {
         return std::all_of(entry.second.begin(), entry.second.end(),
@@ -291,7 +295,17 @@ diagnostic_mapper::place diagnostic_mapper::user_place(const translated_file& fi
     return {line, map.user_column(column, range_end), map.user_unit(column)};
 }
 
-std::string diagnostic_mapper::native_spelling(std::string_view word) const {
+std::string diagnostic_mapper::suggested_spelling(std::string_view word) const {
+    if (std::string native = native_spelling(word); !native.empty()) return native;
+    const auto found = pack_words_.find(word);
+    if (found == pack_words_.end()) return {};
+    std::string native;
+    const encoding& enc = current_.file != nullptr ? *current_.file->enc : definition_.output_encoding();
+    definition_.encoder_of(enc).append(found->second, native);
+    return native == word ? std::string() : native;
+}
+
+std::string diagnostic_mapper::native_spelling(std::string_view word, bool anywhere) const {
     const auto found = spellings_.find(word);
     if (found == spellings_.end()) return {};
     const std::vector<spelling>& choices = found->second;
@@ -311,6 +325,7 @@ std::string diagnostic_mapper::native_spelling(std::string_view word) const {
         }
     }
     if (nearest != nullptr) return nearest->native;
+    if (!anywhere) return {};
     // Else the user's word in the diagnostic's file, else anywhere.
     for (const spelling& choice : choices)
         if (choice.file == current_.file && !choice.native.empty()) return choice.native;
@@ -471,9 +486,18 @@ void diagnostic_mapper::map_quoted_words(const std::string& plain, std::vector<e
         for (std::size_t e = next_location; e < edits.size() && edits[e].begin < end; ++e)
             holds_location = holds_location || edits[e].end > begin;
         const std::string_view quoted = std::string_view(plain).substr(begin, end - begin);
-        if (std::string whole = holds_location ? std::string() : native_spelling(quoted); !whole.empty()) {
+        // A word the compiler suggests may be one the user never wrote; a
+        // keyword alone at a place in the user's file names a type or a
+        // token there, the user's only where the user wrote it on that line.
+        // (In the compiler's headers the types are named in the user's words.)
+        const bool suggested = std::string_view(plain).substr(0, i).ends_with("did you mean ");
+        const bool keyword = current_.file != nullptr && is_language_keyword(quoted);
+        std::string whole;
+        if (!holds_location)
+            whole = suggested ? suggested_spelling(quoted) : native_spelling(quoted, !keyword);
+        if (!whole.empty()) {
             words.push_back({begin, end, std::move(whole)});
-        } else {
+        } else if (!keyword) {
             for (std::size_t w = begin; w < end;) {
                 if (const edit* location = location_at(w)) {
                     w = location->end;
@@ -599,7 +623,7 @@ std::string diagnostic_mapper::map_markers(styled_line& line, std::size_t conten
             // Fix-it text: the replacement the compiler suggests, in the user's words.
             while (end < plain.size() && plain[end] != ' ') ++end;
             std::string suggestion = plain.substr(i, end - i);
-            if (std::string native = native_spelling(suggestion); !native.empty()) suggestion = native;
+            if (std::string native = suggested_spelling(suggestion); !native.empty()) suggestion = native;
             place(content + quoted_user_column(map, i - content));
             text += suggestion;
         }

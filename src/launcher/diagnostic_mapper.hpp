@@ -87,8 +87,12 @@ private:
     // Edits for the translation's words inside the compiler's quotes.
     void map_quoted_words(const std::string& plain, std::vector<edit>& edits) const;
     // The user's spelling of a translated word, as near the current
-    // location as can be; empty where the user wrote it as it is.
-    std::string native_spelling(std::string_view word) const;
+    // location as can be (only on its line unless `anywhere`); empty where
+    // the user wrote it as it is.
+    std::string native_spelling(std::string_view word, bool anywhere = true) const;
+    // A word the compiler suggests, as the user wrote it, else as the pack
+    // spells it in the user's language; empty where neither changes it.
+    std::string suggested_spelling(std::string_view word) const;
     // How a column is counted: as the compiler's locations are, as its quoted
     // lines are, or as asked for.
     enum class columns_kind { located, display, bytes, code_points };
@@ -118,6 +122,7 @@ private:
     const definition& definition_;
     diagnostic_style style_;
     std::map<std::string, std::vector<spelling>, std::less<>> spellings_;  // by the translated word
+    std::map<std::string, std::u16string, std::less<>> pack_words_;  // the pack's first word for each translation
     std::map<std::tuple<const translated_file*, std::size_t, columns_kind>, line_map> maps_;
     location current_;             // of the diagnostic being printed
     std::size_t quote_line_ = 0;   // the line of the last quoted source line

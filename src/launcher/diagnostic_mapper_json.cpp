@@ -108,7 +108,7 @@ void diagnostic_mapper::map_json_value(json_value& value, json_role role, std::s
     for (auto& [key, member] : value.members) {
         if (last(key) || key == "region") continue;
         if (key == "string" && member.type == json_value::kind::string) {
-            if (std::string native = native_spelling(member.text); !native.empty()) member.text = std::move(native);
+            if (std::string native = suggested_spelling(member.text); !native.empty()) member.text = std::move(native);
             continue;
         }
         map_json_value(member, key == "finish" ? json_role::last : key == "next" ? json_role::after : json_role::point,

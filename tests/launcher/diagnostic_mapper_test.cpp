@@ -58,6 +58,43 @@ TEST(diagnostic_mapper, maps_words_inside_every_kind_of_quotes) {
 
 // A line of a megabyte of marks that close nothing (once minutes of work)
 // is mapped as a short one is.
+// A keyword in quotes names a type or a token: the user's word only where
+// the user wrote it on the diagnostic's line. A function is the user's
+// wherever it is named; a word the compiler suggests is the pack's.
+TEST(diagnostic_mapper, maps_words_where_the_user_wrote_them) {
+    temp_dir dir;
+    write_file(dir / "main.c", "цел главная(пусто) {\n\tвернуть \"а\" + 1;\n}\n");
+    const definition rules(pack_path("ru"), {"C.UTF-8", &utf8_encoding()}, {"C.UTF-8", 0}, "");
+    std::filesystem::create_directory(dir.path() / "mirror");
+    mirror_tree mirror((dir.path() / "mirror").string(), rules, {dir.path().string()});
+    const std::string source = dir / "main.c";
+    mirror.translate(source, {}, {});
+    const std::string m = mirror.mirror_of(source);
+    const quoting_case cases[] = {
+        {"keyword_elsewhere", m + ":2:13: warning: adding 'int' to a string",
+         source + ":2:21: warning: adding 'int' to a string"},
+        {"keyword_on_the_line", m + ":1:5: error: 'int' here", source + ":1:8: error: 'цел' here"},
+        {"function_elsewhere", m + ":2:2: error: in 'main'", source + ":2:2: error: in 'главная'"},
+        {"suggestion", m + ":2:2: error: 'vektr' unknown; did you mean 'vector'?",
+         source + ":2:2: error: 'vektr' unknown; did you mean 'вектор'?"},
+        {"suggested_keyword", m + ":2:2: error: did you mean 'int'?", source + ":2:2: error: did you mean 'цел'?"},
+    };
+    for (const quoting_case& c : cases) {
+        diagnostic_mapper mapper(mirror, rules, diagnostic_style{compiler_family::clang, {true, 8}, 1});
+        EXPECT_EQ(mapper.map(c.printed + "\n"), c.expected + "\n") << c.name;
+    }
+    // The fix-it under a quoted line is the pack's word.
+    diagnostic_mapper mapper(mirror, rules, diagnostic_style{});
+    EXPECT_EQ(mapper.map(m + ":2:9: error: 'x' unknown; did you mean 'vector'?\n"
+                             "    2 |         return \"а\" + 1;\n"
+                             "      |                ^~~\n"
+                             "      |                vector\n"),
+              source + ":2:9: error: 'x' unknown; did you mean 'вектор'?\n"
+                       "    2 |         вернуть \"а\" + 1;\n"
+                       "      |                 ^~~\n"
+                       "      |                 вектор\n");
+}
+
 // An identifier that the scanner translates in parts, its words joined by
 // underscores, is the user's identifier whole.
 TEST(diagnostic_mapper, maps_identifiers_translated_in_parts) {
