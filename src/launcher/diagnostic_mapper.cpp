@@ -353,28 +353,39 @@ void diagnostic_mapper::map_locations(const std::string& plain, std::vector<edit
         edit change{at, end, *user};
         const translated_file* file = mirror_.find(printed);
         std::size_t i = end;
-        if (file != nullptr && i < plain.size() && plain[i] == ':') {
-            const auto [line_digits, printed_line] = number_at(plain, i + 1);
-            if (line_digits > 0) {
-                i += 1 + line_digits;
-                const bool past_end = is_past_end(*file, printed_line);
-                const std::size_t line = past_end ? printed_line - 1 : printed_line;
-                change.text += ':' + std::to_string(line);
-                const bool first_location = first.file == nullptr;
-                if (first_location) first = {file, line, 0, past_end};
-                if (i < plain.size() && plain[i] == ':') {
-                    const auto [column_digits, printed_column] = number_at(plain, i + 1);
-                    if (column_digits > 0 && printed_column >= style_.column_origin) {
-                        const line_map& map = map_of(*file, line, columns_kind::located);
-                        const std::size_t column =
-                            past_end ? map.translated_end() : printed_column - style_.column_origin;
-                        const std::size_t mapped = map.user_column(column);
-                        if (first_location) first.unit = map.user_unit(column);
-                        change.text += ':' + std::to_string(mapped + style_.column_origin);
-                        i += 1 + column_digits;
-                    }
+        // "path:7:2" and, from Clang's other forms, "path +7:2" (vi) and "path(7,2)" (msvc).
+        struct location_form {
+            std::string_view before_line, before_column, after;
+        };
+        static constexpr location_form forms[] = {{":", ":", ""}, {" +", ":", ""}, {"(", ",", ")"}};
+        const location_form* form = nullptr;
+        for (const location_form& candidate : forms)
+            if (plain.compare(i, candidate.before_line.size(), candidate.before_line) == 0 &&
+                i + candidate.before_line.size() < plain.size() && is_digit(plain[i + candidate.before_line.size()]))
+                form = &candidate;
+        if (file != nullptr && form != nullptr) {
+            const auto [line_digits, printed_line] = number_at(plain, i + form->before_line.size());
+            i += form->before_line.size() + line_digits;
+            const bool past_end = is_past_end(*file, printed_line);
+            const std::size_t line = past_end ? printed_line - 1 : printed_line;
+            std::string text = change.text + std::string(form->before_line) + std::to_string(line);
+            const bool first_location = first.file == nullptr;
+            location found{file, line, 0, past_end};
+            if (plain.compare(i, form->before_column.size(), form->before_column) == 0) {
+                const auto [column_digits, printed_column] = number_at(plain, i + form->before_column.size());
+                if (column_digits > 0 && printed_column >= style_.column_origin) {
+                    const place user =
+                        user_place(*file, printed_line, printed_column - style_.column_origin, columns_kind::located, false);
+                    found.unit = user.unit;
+                    text += std::string(form->before_column) + std::to_string(user.column + style_.column_origin);
+                    i += form->before_column.size() + column_digits;
                 }
+            }
+            if (plain.compare(i, form->after.size(), form->after) == 0) {
+                i += form->after.size();
+                change.text = text + std::string(form->after);
                 change.end = i;
+                if (first_location) first = found;
             }
         }
         // Clang's source ranges after a location ("{3:9-3:16}"), and those of

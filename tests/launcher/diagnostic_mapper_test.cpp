@@ -120,8 +120,9 @@ TEST(diagnostic_mapper, maps_identifiers_translated_in_parts) {
     }
 }
 
-// Clang's source ranges after a location and its parseable fix-its are in
-// the user's lines and byte columns, the end of a range after the user's word.
+// Clang's source ranges after a location, its parseable fix-its and its
+// vi and msvc forms of a location are in the user's lines and byte columns,
+// the end of a range after the user's word.
 TEST(diagnostic_mapper, maps_source_ranges_and_parseable_fixits) {
     temp_dir dir;
     write_file(dir / "main.c", "цел главная(пусто) { вернутъ 0; }\n");
@@ -135,6 +136,9 @@ TEST(diagnostic_mapper, maps_source_ranges_and_parseable_fixits) {
         {"range_info", printed + ":1:18:{1:18-1:26}: error: x", source + ":1:37:{1:37-1:51}: error: x"},
         {"two_ranges", printed + ":1:18:{1:1-1:4}{1:18-1:26}: error: x",
          source + ":1:37:{1:1-1:7}{1:37-1:51}: error: x"},
+        {"vi", printed + " +1:18: error: 'vernutjj'", source + " +1:37: error: 'вернутъ'"},
+        {"msvc", printed + "(1,18): error: 'vernutjj'", source + "(1,37): error: 'вернутъ'"},
+        {"msvc_line", printed + "(1): error: x", source + "(1): error: x"},
         {"fixit", "fix-it:\"" + printed + "\":{1:18-1:26}:\"return\"",
          "fix-it:\"" + source + "\":{1:37-1:51}:\"return\""},
     };
