@@ -35,6 +35,7 @@ constexpr std::array quote_pairs = {
     quote_pair{"\xE2\x80\x9D", "\xE2\x80\x9D"},  // ” ”
     quote_pair{"\xE2\x80\x9C", "\xE2\x80\x9C"},  // “ “
     quote_pair{"\xE3\x80\x8C", "\xE3\x80\x8D"},  // 「 」
+    quote_pair{"[with ", "]"},  // a template's arguments, after its quoted name
     quote_pair{"'", "'"},
     quote_pair{"\"", "\""},
 };
@@ -56,7 +57,9 @@ std::size_t path_end(std::string_view text, std::size_t i) {
             c == '<' || c == '>')
             return i;
         for (const quote_pair& quotes : quote_pairs)
-            if (text.substr(i).starts_with(quotes.open) || text.substr(i).starts_with(quotes.close)) return i;
+            if (quotes.open != "[with " &&
+                (text.substr(i).starts_with(quotes.open) || text.substr(i).starts_with(quotes.close)))
+                return i;
     }
     return i;
 }
@@ -600,9 +603,14 @@ std::string diagnostic_mapper::map_markers(styled_line& line, std::size_t conten
     if (!map.valid()) return line.edited({});
     const std::string& plain = line.plain;
     std::string text = plain.substr(0, content);
+    const encoding& user_encoding = *current_.file->enc;
+    const narrow_encoder& user_encoder = definition_.encoder_of(user_encoding);
+    // Labels hold the user's words, which may be wider in bytes than in columns.
+    const auto columns_of_text = [&] { return display_columns(text, user_encoding, user_encoder); };
     const auto place = [&](std::size_t at) {
-        if (text.size() < at) text.append(at - text.size(), ' ');
-        return std::max(at, text.size());
+        const std::size_t now = columns_of_text();
+        if (now < at) text.append(at - now, ' ');
+        return std::max(at, now);
     };
     for (std::size_t i = content; i < plain.size();) {
         const char c = plain[i];
@@ -631,10 +639,29 @@ std::string diagnostic_mapper::map_markers(styled_line& line, std::size_t conten
             }
             text += range;
         } else {
-            // Fix-it text: the replacement the compiler suggests, in the user's words.
-            while (end < plain.size() && plain[end] != ' ') ++end;
+            // Fix-it text, the replacement the compiler suggests, or a range's
+            // label (a type, "const char*"), up to the next gap: in the user's words.
+            while (end < plain.size() && plain[end] != '|' && plain.compare(end, 2, "  ") != 0) ++end;
+            while (end > i + 1 && plain[end - 1] == ' ') --end;
             std::string suggestion = plain.substr(i, end - i);
-            if (std::string native = suggested_spelling(suggestion); !native.empty()) suggestion = native;
+            if (std::string native = suggested_spelling(suggestion); !native.empty()) {
+                suggestion = native;
+            } else {
+                std::vector<edit> words;
+                for (std::size_t w = 0; w < suggestion.size();) {
+                    std::size_t word_end = w;
+                    while (word_end < suggestion.size() && is_word_byte(suggestion[word_end])) ++word_end;
+                    if (word_end == w) {
+                        ++w;
+                        continue;
+                    }
+                    if (std::string word = native_spelling(std::string_view(suggestion).substr(w, word_end - w));
+                        !word.empty())
+                        words.push_back({w, word_end, std::move(word)});
+                    w = word_end;
+                }
+                suggestion = styled_line(suggestion).edited(words);
+            }
             place(content + quoted_user_column(map, i - content));
             text += suggestion;
         }
@@ -642,7 +669,8 @@ std::string diagnostic_mapper::map_markers(styled_line& line, std::size_t conten
     }
     return line.rebuilt(text, [&](std::size_t at, bool closing) {
         if (at <= content) return at;
-        return content + quoted_user_column(map, at - content, closing);
+        return byte_of_column(text, content + quoted_user_column(map, at - content, closing), user_encoding,
+                              user_encoder);
     });
 }
 

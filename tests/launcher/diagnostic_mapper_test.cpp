@@ -95,6 +95,33 @@ TEST(diagnostic_mapper, maps_words_where_the_user_wrote_them) {
                        "      |                 вектор\n");
 }
 
+// GCC's labels under a range are the user's words, each label whole and
+// under its range, counted in columns, not bytes; so is a template's context.
+TEST(diagnostic_mapper, maps_range_labels_and_template_context) {
+    temp_dir dir;
+    write_file(dir / "main.cpp", "struct с { цел п; };\nцел главная() {\n\tс а;\n\tконст сим *б = \"x\";\n"
+                                 "\tвернуть а + б;\n}\n");
+    const definition rules(pack_path("ru"), {"C.UTF-8", &utf8_encoding()}, {"C.UTF-8", 0}, "");
+    std::filesystem::create_directory(dir.path() / "mirror");
+    mirror_tree mirror((dir.path() / "mirror").string(), rules, {dir.path().string()});
+    const std::string source = dir / "main.cpp";
+    mirror.translate(source, {}, {});
+    const std::string m = mirror.mirror_of(source);
+    diagnostic_mapper mapper(mirror, rules, diagnostic_style{});
+    EXPECT_EQ(mapper.map(m + ":5:18: error: no match for ‘operator+’ (operand types are ‘s’ and ‘const char*’)\n"
+                             "    5 |         return a + b;\n"
+                             "      |                ~ ^ ~\n"
+                             "      |                |   |\n"
+                             "      |                s   const char*\n"
+                             "note: in ‘f’ [with s = int]\n"),
+              source + ":5:19: error: no match for ‘operator+’ (operand types are ‘с’ and ‘конст сим*’)\n"
+                       "    5 |         вернуть а + б;\n"
+                       "      |                 ~ ^ ~\n"
+                       "      |                 |   |\n"
+                       "      |                 с   конст сим*\n"
+                       "note: in ‘f’ [with с = цел]\n");
+}
+
 // An identifier that the scanner translates in parts, its words joined by
 // underscores, is the user's identifier whole.
 TEST(diagnostic_mapper, maps_identifiers_translated_in_parts) {
