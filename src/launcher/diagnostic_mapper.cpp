@@ -558,11 +558,51 @@ std::string diagnostic_mapper::map_prose(styled_line& line) {
 
 std::size_t diagnostic_mapper::quoted_user_column(const line_map& map, std::size_t column, bool range_end) const {
     if (end_column_ != std::string::npos) return end_column_ + (column > 0 ? column - 1 : 0);
+    if (window_) {
+        // Columns of a window count from its "...", the user's as the translation's.
+        const std::size_t inside = column > window_->shown ? column - window_->shown : 0;
+        const std::size_t user = map.user_column(window_->translated + inside, range_end);
+        return window_->shown + (user > window_->user ? user - window_->user : 0);
+    }
     // A label's text that starts inside an escape keeps its place in the
     // user's escape, which is the same.
     const std::size_t inside = range_end ? 0 : shown_escapes_.offset_inside(column);
     return user_escapes_.shown_column(map.user_column(shown_escapes_.raw_column(column), range_end), range_end) +
            inside;
+}
+
+std::optional<std::string> diagnostic_mapper::map_window(std::string_view translated, const line_map& map,
+                                                         std::size_t number) {
+    // Clang's window on a line longer than -fmessage-length: "...part...".
+    const std::size_t dots = translated.find("...");
+    if (dots == std::string_view::npos || translated.find_first_not_of(' ') != dots) return std::nullopt;
+    const std::size_t shown = dots + 3;
+    std::string_view body = translated.substr(shown);
+    const bool cut_end = body.ends_with("...");
+    if (cut_end) body.remove_suffix(3);
+    const translated_file& file = *current_.file;
+    const std::size_t begin = file.output_lines[number - 1];
+    const std::size_t end = number < file.output_lines.size() ? file.output_lines[number] - 1 : file.output.size();
+    const encoding& output = definition_.output_encoding();
+    std::string whole;
+    definition_.output_encoder().append(
+        expand_tabs(decode_leniently(output, std::string_view(file.output).substr(begin, end - begin)),
+                    style_.columns.tab_stop),
+        whole);
+    const std::size_t at = whole.find(body);
+    if (body.empty() || at == std::string::npos) return std::nullopt;
+    const std::size_t start = display_columns(std::string_view(whole).substr(0, at), output, definition_.output_encoder());
+    const std::size_t stop = start + display_columns(body, output, definition_.output_encoder());
+    const std::size_t user_start = map.user_column(start), user_stop = map.user_column(stop, true);
+    const encoding& user_encoding = *file.enc;
+    const narrow_encoder& user_encoder = definition_.encoder_of(user_encoding);
+    const std::string& user_line = map.quoted_user_line();
+    const std::size_t from = byte_of_column(user_line, user_start, user_encoding, user_encoder);
+    const std::size_t to = std::min(user_line.size(), byte_of_column(user_line, user_stop, user_encoding, user_encoder));
+    window_ = window{display_columns(translated.substr(0, shown), output, definition_.output_encoder()), start,
+                     user_start};
+    return std::string(translated.substr(0, shown)) + user_line.substr(from, to > from ? to - from : 0) +
+           (cut_end ? "..." : "");
 }
 
 std::string diagnostic_mapper::map_quote(styled_line& line, std::size_t content, std::size_t number) {
@@ -577,9 +617,14 @@ std::string diagnostic_mapper::map_quote(styled_line& line, std::size_t content,
         gutter = renumbered(gutter, number);
     }
     quote_line_ = number;
+    window_.reset();
     const line_map& map = map_of(*current_.file, number, columns_kind::display);
     if (!map.valid()) return line.edited({});
     const std::string_view translated = std::string_view(line.plain).substr(content);
+    if (std::optional<std::string> window = map_window(translated, map, number)) {
+        const std::string text = gutter + *window;
+        return line.rebuilt(text, [&](std::size_t at, bool) { return at <= content ? at : text.size(); });
+    }
     // What the compiler escaped stays escaped: a control character or a
     // right-to-left override of the user's is never put back raw.
     const encoding& user_encoding = *current_.file->enc;

@@ -75,6 +75,9 @@ private:
     // A quoted source line, line `number` of the current file, its text from
     // `content` on: the user's line in its place.
     std::string map_quote(styled_line& line, std::size_t content, std::size_t number);
+    // The user's part of a line that Clang quotes in a window ("...part..."),
+    // with the window's marks; nothing where the quoted line is no window.
+    std::optional<std::string> map_window(std::string_view translated, const line_map& map, std::size_t number);
     // Carets, underlines and fix-its under the last quoted line, from
     // `content` on: moved under the user's words.
     std::string map_markers(styled_line& line, std::size_t content);
@@ -127,6 +130,11 @@ private:
     location current_;             // of the diagnostic being printed
     std::size_t quote_line_ = 0;   // the line of the last quoted source line
     std::size_t gutter_ = std::string::npos;  // where GCC's gutter has its bar
+    // A quoted window's column after its "...", and the translation's and the user's column there.
+    struct window {
+        std::size_t shown, translated, user;
+    };
+    std::optional<window> window_;
     // Where the markers start when the quoted line was the end of the input, past the user's last line.
     std::size_t end_column_ = std::string::npos;
     quoted_escapes shown_escapes_, user_escapes_;  // of the last quoted line, the compiler's and the user's

@@ -176,6 +176,25 @@ TEST(diagnostic_mapper, maps_source_ranges_and_parseable_fixits) {
     }
 }
 
+// Clang quotes a window of a line longer than -fmessage-length: the user's
+// part of the line in it, the caret under the user's word in that window.
+TEST(diagnostic_mapper, maps_a_window_on_a_long_line) {
+    temp_dir dir;
+    write_file(dir / "main.c", "цел главная(пусто) { вернутъ 0; }\n");
+    const definition rules(pack_path("ru"), {"C.UTF-8", &utf8_encoding()}, {"C.UTF-8", 0}, "");
+    std::filesystem::create_directory(dir.path() / "mirror");
+    mirror_tree mirror((dir.path() / "mirror").string(), rules, {dir.path().string()});
+    const std::string source = dir / "main.c";
+    mirror.translate(source, {}, {});
+    diagnostic_mapper mapper(mirror, rules, diagnostic_style{compiler_family::clang, {true, 8}, 1});
+    EXPECT_EQ(mapper.map(mirror.mirror_of(source) + ":1:18: error: x\n"
+                                                    "    1 |   ...(void) { vernutjj 0...\n"
+                                                    "      |               ^\n"),
+              source + ":1:37: error: x\n"
+                       "    1 |   ...(пусто) { вернутъ 0...\n"
+                       "      |                ^\n");
+}
+
 // GCC's JSON and Clang's SARIF: every path, line, column of each kind, range,
 // message and fix-it in the user's terms, each message at its own location.
 TEST(diagnostic_mapper, maps_machine_readable_diagnostics) {
