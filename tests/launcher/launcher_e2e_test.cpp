@@ -411,6 +411,31 @@ TEST(launcher_e2e, clang_quotes_the_users_lines_in_every_form) {
     }
 }
 
+// What the preprocessor prints, its line markers and the dependencies of
+// -M, names the user's files, not the mirror's, which is gone.
+TEST(launcher_e2e, preprocessor_output_names_the_users_files) {
+    const struct {
+        std::vector<std::string> compiler;
+        std::string expected;
+    } cases[] = {
+        {{"gcc", "-E"}, "# 1 \"main.c\"\n"},
+        {{"clang-14", "-E"}, "# 1 \"main.c\""},
+        {{"gcc", "-M"}, " main.c \\\n"},
+        {{"clang-14", "-MM"}, " main.c \\\n"},
+    };
+    for (const auto& c : cases) {
+        temp_dir dir;
+        write_file(dir / "main.c", "цел главная(пусто) { вернуть 0; }\n");
+        std::vector<std::string> args = {"--def", pack_path("ru")};
+        args.insert(args.end(), c.compiler.begin(), c.compiler.end());
+        args.push_back("main.c");
+        const auto run = run_launcher(dir, args);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.compiler[1] << "\n" << run.output;
+        EXPECT_EQ(run.output.find(dir.path().string() + "/xlatsrc-cc"), std::string::npos) << run.output;
+    }
+}
+
 // GCC's JSON and Clang's SARIF name the user's file and words.
 TEST(launcher_e2e, machine_readable_diagnostics_are_the_users) {
     const struct {
