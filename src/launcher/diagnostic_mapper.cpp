@@ -151,6 +151,12 @@ std::string renumbered(std::string gutter, std::size_t number) {
     return gutter.replace(begin, end - begin, shown);
 }
 
+// Whether `line` is the user's last and ends without a newline: there the
+// translation has the scanner's closing space after the user's text.
+bool ends_without_newline(const translated_file& file, std::size_t line) {
+    return line == file.input_lines.size() && file.input_lines.back() < file.trace.input.size();
+}
+
 bool is_reset(std::string_view escape) { return escape == "\x1b[m" || escape == "\x1b[0m"; }
 
 }  // namespace
@@ -294,7 +300,7 @@ diagnostic_mapper::place diagnostic_mapper::user_place(const translated_file& fi
     const bool past_end = is_past_end(file, line);
     if (past_end) --line;
     const line_map& map = map_of(file, line, kind);
-    if (past_end) column = map.translated_end();
+    if (past_end || (ends_without_newline(file, line) && column > map.translated_end())) column = map.translated_end();
     return {line, map.user_column(column, range_end), map.user_unit(column)};
 }
 
@@ -567,8 +573,8 @@ std::size_t diagnostic_mapper::quoted_user_column(const line_map& map, std::size
     // A label's text that starts inside an escape keeps its place in the
     // user's escape, which is the same.
     const std::size_t inside = range_end ? 0 : shown_escapes_.offset_inside(column);
-    return user_escapes_.shown_column(map.user_column(shown_escapes_.raw_column(column), range_end), range_end) +
-           inside;
+    const std::size_t raw = std::min(shown_escapes_.raw_column(column), last_column_);
+    return user_escapes_.shown_column(map.user_column(raw, range_end), range_end) + inside;
 }
 
 std::optional<std::string> diagnostic_mapper::map_window(std::string_view translated, const line_map& map,
@@ -620,6 +626,7 @@ std::string diagnostic_mapper::map_quote(styled_line& line, std::size_t content,
     window_.reset();
     const line_map& map = map_of(*current_.file, number, columns_kind::display);
     if (!map.valid()) return line.edited({});
+    last_column_ = ends_without_newline(*current_.file, number) ? map.translated_end() : std::string::npos;
     const std::string_view translated = std::string_view(line.plain).substr(content);
     if (std::optional<std::string> window = map_window(translated, map, number)) {
         const std::string text = gutter + *window;

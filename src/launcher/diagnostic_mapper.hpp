@@ -135,6 +135,8 @@ private:
         std::size_t shown, translated, user;
     };
     std::optional<window> window_;
+    // The quoted line's last column where the translation has the scanner's closing space after it.
+    std::size_t last_column_ = std::string::npos;
     // Where the markers start when the quoted line was the end of the input, past the user's last line.
     std::size_t end_column_ = std::string::npos;
     quoted_escapes shown_escapes_, user_escapes_;  // of the last quoted line, the compiler's and the user's

@@ -394,6 +394,10 @@ TEST(launcher_e2e, clang_quotes_the_users_lines_in_every_form) {
          "main.c:2:19: error: expected '}'\n"
          "    2 |         вернуть 0;\n"
          "      |                   ^\n"},
+        {"end_of_input_without_newline", {"clang-19"}, "цел главная(пусто) {\n\tвернуть 0;",
+         "main.c:2:19: error: expected '}'\n"
+         "    2 |         вернуть 0;\n"
+         "      |                   ^\n"},
         {"end_of_input", {"clang-14"}, "цел главная(пусто) {\n\tвернуть 0;\n",
          "main.c:2:19: error: expected '}'\n"
          "        вернуть 0;\n"
