@@ -302,14 +302,29 @@ std::vector<std::string> bounded_command(std::vector<std::string> args, const co
 // sends them to a file.
 enum class printed_output { none, preprocessed, dependencies };
 
+bool is_given(const compile_command& command, std::string_view option) {
+    return std::find(command.args.begin() + static_cast<std::ptrdiff_t>(command.compiler) + 1, command.args.end(),
+                     option) != command.args.end();
+}
+
 printed_output printed_output_of(const compile_command& command) {
     if (!command.known_compiler || command.output) return printed_output::none;
-    const auto given = [&](std::string_view option) {
-        return std::find(command.args.begin() + static_cast<std::ptrdiff_t>(command.compiler) + 1, command.args.end(),
-                         option) != command.args.end();
-    };
-    if (given("-M") || given("-MM")) return printed_output::dependencies;
-    return given("-E") ? printed_output::preprocessed : printed_output::none;
+    if (is_given(command, "-M") || is_given(command, "-MM")) return printed_output::dependencies;
+    return is_given(command, "-E") ? printed_output::preprocessed : printed_output::none;
+}
+
+// The preprocessor's text that -o wrote, its line markers naming the user's files.
+std::optional<std::string> rewrite_preprocessed_output(const compile_command& command, const mirror_tree& mirror) {
+    if (!command.known_compiler || !command.output || !is_given(command, "-E") || is_given(command, "-M") ||
+        is_given(command, "-MM"))
+        return std::nullopt;
+    const auto text = read_file(*command.output);
+    if (!text) return std::nullopt;
+    const std::string mapped = map_line_markers(*text, mirror);
+    if (mapped == *text) return std::nullopt;
+    if (const auto reason = replace_dependency_file(*command.output, mapped))
+        return "cannot rewrite the preprocessed output " + *command.output + ": " + *reason;
+    return std::nullopt;
 }
 
 // The compile's standard output, caught in `path`, with the user's files named.
@@ -409,7 +424,8 @@ int launch_compile(const launcher_options& options, const std::string& program) 
     mapper.finish(mapped);
     spool.write(mapped);
     if (printed != printed_output::none) print_caught_output(caught, printed, command, mirror, definition_path);
-    const auto unmapped = rewrite_dependency_files(command, mirror, definition_path);
+    auto unmapped = rewrite_dependency_files(command, mirror, definition_path);
+    if (!unmapped && run->status == 0) unmapped = rewrite_preprocessed_output(command, mirror);
     // An object beside a dependency file that is not there is rebuilt.
     if (unmapped && run->status == 0)
         for (const std::string& output : compile_outputs(command)) platform::remove_file(output);

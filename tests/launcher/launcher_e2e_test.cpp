@@ -421,8 +421,10 @@ TEST(launcher_e2e, preprocessor_output_names_the_users_files) {
     const struct {
         std::vector<std::string> compiler;
         std::string expected;
+        const char* written = nullptr;  // the file -o names, else standard output
     } cases[] = {
         {{"gcc", "-E"}, "# 1 \"main.c\"\n"},
+        {{"gcc", "-E", "-o", "main.i"}, "# 1 \"main.c\"\n", "main.i"},
         {{"clang-14", "-E"}, "# 1 \"main.c\""},
         {{"gcc", "-M"}, " main.c \\\n"},
         {{"clang-14", "-MM"}, " main.c \\\n"},
@@ -435,8 +437,9 @@ TEST(launcher_e2e, preprocessor_output_names_the_users_files) {
         args.push_back("main.c");
         const auto run = run_launcher(dir, args);
         EXPECT_EQ(run.status, 0) << run.output;
-        EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.compiler[1] << "\n" << run.output;
-        EXPECT_EQ(run.output.find(dir.path().string() + "/xlatsrc-cc"), std::string::npos) << run.output;
+        const std::string printed = c.written != nullptr ? read_file(dir / c.written) : run.output;
+        EXPECT_NE(printed.find(c.expected), std::string::npos) << c.compiler[1] << "\n" << printed;
+        EXPECT_EQ(printed.find(dir.path().string() + "/xlatsrc-cc"), std::string::npos) << printed;
     }
 }
 
