@@ -40,6 +40,18 @@ constexpr std::array quote_pairs = {
     quote_pair{"\"", "\""},
 };
 
+// The first bytes of the opening marks, and of any mark: other bytes are passed over at once.
+constexpr std::array<bool, 256> opens_quote = [] {
+    std::array<bool, 256> first{};
+    for (const quote_pair& quotes : quote_pairs) first[static_cast<unsigned char>(quotes.open.front())] = true;
+    return first;
+}();
+constexpr std::array<bool, 256> begins_mark = [] {
+    std::array<bool, 256> first = opens_quote;
+    for (const quote_pair& quotes : quote_pairs) first[static_cast<unsigned char>(quotes.close.front())] = true;
+    return first;
+}();
+
 // The spaces that French quotation marks have inside: no-break and narrow no-break.
 constexpr std::array<std::string_view, 2> no_break_spaces = {"\xC2\xA0", "\xE2\x80\xAF"};
 
@@ -56,6 +68,7 @@ std::size_t path_end(std::string_view text, std::size_t i) {
         if (c == ':' || c == '"' || c == '\'' || c == '(' || c == ')' || c == ',' || c == ' ' || c == '\t' ||
             c == '<' || c == '>')
             return i;
+        if (!begins_mark[static_cast<unsigned char>(c)]) continue;
         for (const quote_pair& quotes : quote_pairs)
             if (quotes.open != "[with " &&
                 (text.substr(i).starts_with(quotes.open) || text.substr(i).starts_with(quotes.close)))
@@ -455,6 +468,10 @@ void diagnostic_mapper::map_quoted_words(const std::string& plain, std::vector<e
         while (next_location < edits.size() && edits[next_location].end <= i) ++next_location;
         if (next_location < edits.size() && edits[next_location].begin <= i) {
             i = edits[next_location].end;
+            continue;
+        }
+        if (!opens_quote[static_cast<unsigned char>(plain[i])]) {
+            ++i;
             continue;
         }
         // Of the pairs that open here, the one that closes first: catalogues
