@@ -1,7 +1,8 @@
 // The compiler's diagnostics mapped from the mirror back to the user's
-// files: paths, line-and-column locations, the words of the translation
-// inside the compiler's quotes, and quoted source lines with their carets.
-// GCC's and Clang's plain-text forms, with colour or without.
+// files: paths, line-and-column locations and source ranges, the words of
+// the translation inside the compiler's quotes (every catalogue's marks),
+// and quoted source lines with their carets, labels and fix-its. GCC's and
+// Clang's plain-text forms, with colour or without, and their JSON (SARIF).
 #pragma once
 
 #include <map>
@@ -113,9 +114,13 @@ private:
     // path, location, range, message and fix-it in it mapped; nothing where it is none.
     std::optional<std::string> map_json(std::string_view line);
     enum class json_role { point, last, after };  // a place, a range's last character, the place after one
+    // Maps `value` and what it holds; `origin` is the first column's number.
     void map_json_value(json_value& value, json_role role, std::size_t origin);
+    // GCC's {"file", "line", "column", ...}.
     void map_json_location(json_value& location, json_role role, std::size_t origin);
+    // SARIF's {"artifactLocation", "region"}.
     void map_sarif_location(json_value& location);
+    // A "file://" URI in the mirror as the user's file; the mirror's file, or null.
     const translated_file* map_uri(json_value& uri);
     // The user's display column under the last quoted line for the
     // compiler's `column` there, past the escapes of both lines.
@@ -129,7 +134,7 @@ private:
     std::map<std::tuple<const translated_file*, std::size_t, columns_kind>, line_map> maps_;
     location current_;             // of the diagnostic being printed
     std::size_t quote_line_ = 0;   // the line of the last quoted source line
-    std::size_t gutter_ = std::string::npos;  // where GCC's gutter has its bar
+    std::size_t gutter_ = std::string::npos;  // where the gutter (GCC's, Clang's) has its bar
     // A quoted window's column after its "...", and the translation's and the user's column there.
     struct window {
         std::size_t shown, translated, user;
