@@ -32,6 +32,10 @@ std::size_t advance_columns(std::u16string_view units, std::size_t column, const
         return column + bytes.size();
     }
     each_character(units, [&](char32_t point, std::u16string_view) {
+        if (rules.code_points) {
+            ++column;
+            return;
+        }
         column += point == U'\t' ? rules.tab_stop - column % rules.tab_stop : display_width(point);
     });
     return column;

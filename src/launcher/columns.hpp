@@ -1,5 +1,5 @@
 // Columns as a compiler counts them on a source line: in bytes (Clang, and
-// GCC when asked) or in display columns (GCC's default: a tab to the next
+// GCC when asked), in characters (SARIF) or in display columns (GCC's default: a tab to the next
 // tab stop, a wide character two columns, a combining mark none).
 #pragma once
 
@@ -13,6 +13,7 @@ namespace xlatsrc {
 struct column_rules {
     bool bytes = false;
     unsigned tab_stop = 8;
+    bool code_points = false;  // one column a character, as SARIF counts
 };
 
 // The column (counted from 0) after `units`, which start at `column`;

@@ -264,14 +264,10 @@ compile_command read_compile_command(std::vector<std::string> args, const includ
             }
         }
     }
-    // -M writes the dependencies where the output would go.
-    if (state.lists_dependencies && !command.dependency_file) {
-        if (command.output)
-            command.dependency_file = command.output;
-        else
-            command.too_hard = "-M: the dependencies on standard output would name the launcher's copies; "
-                               "name their file with -MF FILE or -o FILE";
-    }
+    // -M writes the dependencies where the output would go (standard
+    // output, which the launcher catches and maps, where there is no -o).
+    if (state.lists_dependencies && !command.dependency_file && command.output)
+        command.dependency_file = command.output;
     const std::string& sysroot = state.header_sysroot ? *state.header_sysroot : state.sysroot;
     for (search_dir& dir : command.search_dirs) dir.path = with_sysroot(dir.path, sysroot);
     add_environment_dirs(command, environment.cpath, search_kind::angle, environment.separator);

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <tuple>
 
+#include "launcher/keywords.hpp"
 #include "text/decoder.hpp"
 
 namespace xlatsrc {
@@ -30,9 +31,34 @@ constexpr std::array quote_pairs = {
     quote_pair{"\xC2\xAB", "\xC2\xBB"},          // « »
     quote_pair{"\xE2\x80\x9E", "\xE2\x80\x9C"},  // „ “
     quote_pair{"\xE2\x80\x9C", "\xE2\x80\x9D"},  // “ ”
+    quote_pair{"\xC2\xBB", "\xC2\xAB"},          // » «
+    quote_pair{"\xE2\x80\x9D", "\xE2\x80\x9D"},  // ” ”
+    quote_pair{"\xE2\x80\x9C", "\xE2\x80\x9C"},  // “ “
+    quote_pair{"\xE3\x80\x8C", "\xE3\x80\x8D"},  // 「 」
+    quote_pair{"[with ", "]"},  // a template's arguments, after its quoted name
     quote_pair{"'", "'"},
     quote_pair{"\"", "\""},
 };
+
+// The first bytes of the opening marks, and of any mark: other bytes are passed over at once.
+constexpr std::array<bool, 256> opens_quote = [] {
+    std::array<bool, 256> first{};
+    for (const quote_pair& quotes : quote_pairs) first[static_cast<unsigned char>(quotes.open.front())] = true;
+    return first;
+}();
+constexpr std::array<bool, 256> begins_mark = [] {
+    std::array<bool, 256> first = opens_quote;
+    for (const quote_pair& quotes : quote_pairs) first[static_cast<unsigned char>(quotes.close.front())] = true;
+    return first;
+}();
+
+// The spaces that French quotation marks have inside: no-break and narrow no-break.
+constexpr std::array<std::string_view, 2> no_break_spaces = {"\xC2\xA0", "\xE2\x80\xAF"};
+
+bool is_letter(std::string_view text, std::size_t at) {
+    const char c = at < text.size() ? text[at] : ' ';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 // Where a path printed by the compiler ends: at the punctuation that
 // follows paths in diagnostics, or at a quotation mark.
@@ -42,8 +68,11 @@ std::size_t path_end(std::string_view text, std::size_t i) {
         if (c == ':' || c == '"' || c == '\'' || c == '(' || c == ')' || c == ',' || c == ' ' || c == '\t' ||
             c == '<' || c == '>')
             return i;
+        if (!begins_mark[static_cast<unsigned char>(c)]) continue;
         for (const quote_pair& quotes : quote_pairs)
-            if (text.substr(i).starts_with(quotes.open) || text.substr(i).starts_with(quotes.close)) return i;
+            if (quotes.open != "[with " &&
+                (text.substr(i).starts_with(quotes.open) || text.substr(i).starts_with(quotes.close)))
+                return i;
     }
     return i;
 }
@@ -94,6 +123,51 @@ bool starts_with_location(std::string_view plain) {
     std::size_t digits = colon + 1;
     while (digits < plain.size() && is_digit(plain[digits])) ++digits;
     return digits > colon + 1 && digits < plain.size() && plain[digits] == ':';
+}
+
+// Whether only underscores stand between two words of the user's text, which
+// then are parts of one identifier; between words, the translation has the
+// user's units as they are.
+bool joined_by_underscores(std::u16string_view input, const traced_word& word, const traced_word& next) {
+    const std::size_t end = word.input_offset + word.input_size;
+    if (next.input_offset <= end || next.output_offset != word.output_offset + word.output_size + (next.input_offset - end))
+        return false;
+    return input.substr(end, next.input_offset - end).find_first_not_of(u'_') == std::u16string_view::npos;
+}
+
+// `word` with the underscores that the user wrote before it, after `previous`.
+traced_word with_underscores(const translated_file& file, traced_word word, const traced_word* previous) {
+    const std::size_t floor = previous == nullptr ? 0 : previous->input_offset + previous->input_size;
+    while (word.input_offset > floor && word.output_offset > 0 && file.trace.input[word.input_offset - 1] == u'_' &&
+           file.output[word.output_offset - 1] == '_') {
+        --word.input_offset, --word.output_offset;
+        ++word.input_size, ++word.output_size;
+    }
+    return word;
+}
+
+// Whether `line` is the one the translation has past the user's last line:
+// the scanner's closing space after the file's last newline, where a
+// compiler reports the end of the input.
+bool is_past_end(const translated_file& file, std::size_t line) {
+    return line > 1 && line == file.input_lines.size() && line == file.output_lines.size() &&
+           file.input_lines.back() == file.trace.input.size() && file.output_lines.back() < file.output.size();
+}
+
+// A gutter ("    7 | ") with the line number in it right-aligned as `number`.
+std::string renumbered(std::string gutter, std::size_t number) {
+    const std::size_t begin = gutter.find_first_of("0123456789");
+    if (begin == std::string::npos) return gutter;
+    const std::size_t end = std::min(gutter.find_first_not_of("0123456789", begin), gutter.size());
+    std::string shown = std::to_string(number);
+    if (shown.size() < end - begin) shown.insert(0, end - begin - shown.size(), ' ');
+    return gutter.replace(begin, end - begin, shown);
+}
+
+// Whether `line` is the user's last and ends without a newline: there the
+// translation has the scanner's closing space after the user's text.
+bool ends_without_newline(const translated_file& file, std::size_t line) {
+    return line == file.input_lines.size() && file.input_lines.back() < file.trace.input.size();
 }
 
 bool is_reset(std::string_view escape) { return escape == "\x1b[m" || escape == "\x1b[0m"; }
@@ -180,20 +254,25 @@ diagnostic_mapper::diagnostic_mapper(const mirror_tree& mirror, const definition
     : mirror_(mirror), definition_(definition), style_(style) {
     // Every word the translation changed, and where the user wrote a word
     // as the translation has it, so that a diagnostic about that word is
-    // not given another's spelling.
+    // not given another's spelling. An identifier whose words the scanner
+    // translated apart (`größe_x`, words joined by underscores) is one word
+    // too, as the compiler names it whole.
     for (const auto& [key, file] : mirror.files()) {
-        for (const traced_word& word : file->trace.words) {
-            std::string native;
-            definition.encoder_of(*file->enc).append(file->trace.spelling(word), native);
-            std::string translated = file->output.substr(word.output_offset, word.output_size);
-            if (native == translated) native.clear();
-            const auto line = static_cast<std::size_t>(
-                std::upper_bound(file->input_lines.begin(), file->input_lines.end(), word.input_offset) -
-                file->input_lines.begin());
-            spellings_[std::move(translated)].push_back(
-                {file.get(), line, word.input_offset - file->input_lines[line - 1], word.input_size, std::move(native)});
+        const std::vector<traced_word>& words = file->trace.words;
+        for (std::size_t first = 0; first < words.size();) {
+            std::size_t last = first;
+            while (last + 1 < words.size() && joined_by_underscores(file->trace.input, words[last], words[last + 1]))
+                ++last;
+            for (std::size_t i = first; i <= last; ++i) add_spelling(*file, words[i], words[i]);
+            const traced_word whole_first = with_underscores(*file, words[first], first == 0 ? nullptr : &words[first - 1]);
+            if (last > first || whole_first.input_offset != words[first].input_offset)
+                add_spelling(*file, whole_first, words[last]);
+            first = last + 1;
         }
     }
+    definition.rules().for_each_word([&](std::u16string_view key, const std::string& value) {
+        if (!key.starts_with(u'#')) pack_words_.emplace(value, key);
+    });
     // Words the user never wrote otherwise are no words of theirs.
     std::erase_if(spellings_, [](const auto& entry) {
         return std::all_of(entry.second.begin(), entry.second.end(),
@@ -201,18 +280,54 @@ diagnostic_mapper::diagnostic_mapper(const mirror_tree& mirror, const definition
     });
 }
 
-const line_map& diagnostic_mapper::map_of(const translated_file& file, std::size_t line, bool display) {
-    const auto key = std::make_tuple(&file, line, display);
+void diagnostic_mapper::add_spelling(const translated_file& file, const traced_word& first, const traced_word& last) {
+    const std::size_t input_end = last.input_offset + last.input_size;
+    const std::size_t output_end = last.output_offset + last.output_size;
+    std::string native;
+    definition_.encoder_of(*file.enc)
+        .append(std::u16string_view(file.trace.input).substr(first.input_offset, input_end - first.input_offset), native);
+    std::string translated = file.output.substr(first.output_offset, output_end - first.output_offset);
+    if (native == translated) native.clear();
+    const auto line = static_cast<std::size_t>(
+        std::upper_bound(file.input_lines.begin(), file.input_lines.end(), first.input_offset) -
+        file.input_lines.begin());
+    spellings_[std::move(translated)].push_back({&file, line, first.input_offset - file.input_lines[line - 1],
+                                                 input_end - first.input_offset, std::move(native)});
+}
+
+const line_map& diagnostic_mapper::map_of(const translated_file& file, std::size_t line, columns_kind kind) {
+    const auto key = std::make_tuple(&file, line, kind);
     auto found = maps_.find(key);
     if (found == maps_.end()) {
         column_rules rules = style_.columns;
-        if (display) rules.bytes = false;
+        if (kind == columns_kind::display) rules.bytes = false;
+        if (kind == columns_kind::bytes) rules.bytes = true;
+        if (kind == columns_kind::code_points) rules = {false, rules.tab_stop, true};
         found = maps_.emplace(key, line_map(file, line, definition_, rules)).first;
     }
     return found->second;
 }
 
-std::string diagnostic_mapper::native_spelling(std::string_view word) const {
+diagnostic_mapper::place diagnostic_mapper::user_place(const translated_file& file, std::size_t line,
+                                                      std::size_t column, columns_kind kind, bool range_end) {
+    const bool past_end = is_past_end(file, line);
+    if (past_end) --line;
+    const line_map& map = map_of(file, line, kind);
+    if (past_end || (ends_without_newline(file, line) && column > map.translated_end())) column = map.translated_end();
+    return {line, map.user_column(column, range_end), map.user_unit(column)};
+}
+
+std::string diagnostic_mapper::suggested_spelling(std::string_view word) const {
+    if (std::string native = native_spelling(word); !native.empty()) return native;
+    const auto found = pack_words_.find(word);
+    if (found == pack_words_.end()) return {};
+    std::string native;
+    const encoding& enc = current_.file != nullptr ? *current_.file->enc : definition_.output_encoding();
+    definition_.encoder_of(enc).append(found->second, native);
+    return native == word ? std::string() : native;
+}
+
+std::string diagnostic_mapper::native_spelling(std::string_view word, bool anywhere) const {
     const auto found = spellings_.find(word);
     if (found == spellings_.end()) return {};
     const std::vector<spelling>& choices = found->second;
@@ -232,6 +347,7 @@ std::string diagnostic_mapper::native_spelling(std::string_view word) const {
         }
     }
     if (nearest != nullptr) return nearest->native;
+    if (!anywhere) return {};
     // Else the user's word in the diagnostic's file, else anywhere.
     for (const spelling& choice : choices)
         if (choice.file == current_.file && !choice.native.empty()) return choice.native;
@@ -259,29 +375,78 @@ void diagnostic_mapper::map_locations(const std::string& plain, std::vector<edit
         edit change{at, end, *user};
         const translated_file* file = mirror_.find(printed);
         std::size_t i = end;
-        if (file != nullptr && i < plain.size() && plain[i] == ':') {
-            const auto [line_digits, line] = number_at(plain, i + 1);
-            if (line_digits > 0) {
-                i += 1 + line_digits;
-                change.text += ':' + std::to_string(line);
-                const bool first_location = first.file == nullptr;
-                if (first_location) first = {file, line, 0};
-                if (i < plain.size() && plain[i] == ':') {
-                    const auto [column_digits, column] = number_at(plain, i + 1);
-                    if (column_digits > 0 && column >= style_.column_origin) {
-                        const line_map& map = map_of(*file, line, false);
-                        const std::size_t mapped = map.user_column(column - style_.column_origin);
-                        if (first_location) first.unit = map.user_unit(column - style_.column_origin);
-                        change.text += ':' + std::to_string(mapped + style_.column_origin);
-                        i += 1 + column_digits;
-                    }
+        // "path:7:2" and, from Clang's other forms, "path +7:2" (vi) and "path(7,2)" (msvc).
+        struct location_form {
+            std::string_view before_line, before_column, after;
+        };
+        static constexpr location_form forms[] = {{":", ":", ""}, {" +", ":", ""}, {"(", ",", ")"}};
+        const location_form* form = nullptr;
+        for (const location_form& candidate : forms)
+            if (plain.compare(i, candidate.before_line.size(), candidate.before_line) == 0 &&
+                i + candidate.before_line.size() < plain.size() && is_digit(plain[i + candidate.before_line.size()]))
+                form = &candidate;
+        if (file != nullptr && form != nullptr) {
+            const auto [line_digits, printed_line] = number_at(plain, i + form->before_line.size());
+            i += form->before_line.size() + line_digits;
+            const bool past_end = is_past_end(*file, printed_line);
+            const std::size_t line = past_end ? printed_line - 1 : printed_line;
+            std::string text = change.text + std::string(form->before_line) + std::to_string(line);
+            const bool first_location = first.file == nullptr;
+            location found{file, line, 0, past_end};
+            if (plain.compare(i, form->before_column.size(), form->before_column) == 0) {
+                const auto [column_digits, printed_column] = number_at(plain, i + form->before_column.size());
+                if (column_digits > 0 && printed_column >= style_.column_origin) {
+                    const place user =
+                        user_place(*file, printed_line, printed_column - style_.column_origin, columns_kind::located, false);
+                    found.unit = user.unit;
+                    text += std::string(form->before_column) + std::to_string(user.column + style_.column_origin);
+                    i += form->before_column.size() + column_digits;
                 }
-                change.end = i;
             }
+            if (plain.compare(i, form->after.size(), form->after) == 0) {
+                i += form->after.size();
+                change.text = text + std::string(form->after);
+                change.end = i;
+                if (first_location) first = found;
+            }
+        }
+        // Clang's source ranges after a location ("{3:9-3:16}"), and those of
+        // a parseable fix-it after its quoted path ("fix-it:"PATH":{2:11-2:11}").
+        if (file != nullptr && change.end == end && plain.compare(end, 3, "\":{") == 0) {
+            change.text += "\":";
+            change.end = map_ranges(plain, end + 2, *file, change.text);
+        } else if (file != nullptr && change.end > end && plain.compare(change.end, 2, ":{") == 0) {
+            change.text += ':';
+            change.end = map_ranges(plain, change.end + 1, *file, change.text);
         }
         edits.push_back(std::move(change));
         at = edits.back().end - 1;
     }
+}
+
+std::size_t diagnostic_mapper::map_ranges(std::string_view plain, std::size_t i, const translated_file& file,
+                                          std::string& text) {
+    const auto point = [&](std::size_t at, bool range_end, std::string& out) -> std::size_t {
+        const auto [line_digits, printed_line] = number_at(plain, at);
+        if (line_digits == 0 || at + line_digits >= plain.size() || plain[at + line_digits] != ':') return 0;
+        const auto [column_digits, column] = number_at(plain, at + line_digits + 1);
+        if (column_digits == 0 || column < style_.column_origin) return 0;
+        const place user = user_place(file, printed_line, column - style_.column_origin, columns_kind::located, range_end);
+        out += std::to_string(user.line) + ':' + std::to_string(user.column + style_.column_origin);
+        return line_digits + 1 + column_digits;
+    };
+    while (i < plain.size() && plain[i] == '{') {
+        std::string range = "{";
+        const std::size_t begin = point(i + 1, false, range);
+        if (begin == 0 || plain.compare(i + 1 + begin, 1, "-") != 0) break;
+        range += '-';
+        const std::size_t end = point(i + 2 + begin, true, range);
+        const std::size_t close = i + 2 + begin + end;
+        if (end == 0 || close >= plain.size() || plain[close] != '}') break;
+        text += range + '}';
+        i = close + 1;
+    }
+    return i;
 }
 
 void diagnostic_mapper::map_quoted_words(const std::string& plain, std::vector<edit>& edits) const {
@@ -305,49 +470,101 @@ void diagnostic_mapper::map_quoted_words(const std::string& plain, std::vector<e
             i = edits[next_location].end;
             continue;
         }
+        if (!opens_quote[static_cast<unsigned char>(plain[i])]) {
+            ++i;
+            continue;
+        }
+        // Of the pairs that open here, the one that closes first: catalogues
+        // close with marks that open elsewhere (“…“, »…«).
         const quote_pair* quotes = nullptr;
-        for (const quote_pair& pair : quote_pairs)
-            if (std::string_view(plain).substr(i).starts_with(pair.open)) {
-                quotes = &pair;
-                break;
+        std::size_t end = std::string::npos;
+        for (std::size_t pair = 0; pair < quote_pairs.size(); ++pair) {
+            const std::string_view open = quote_pairs[pair].open;
+            if (!std::string_view(plain).substr(i).starts_with(open)) continue;
+            // An apostrophe inside a word (it's, don't) opens no quotation.
+            if (open == "'" && i > 0 && is_letter(plain, i - 1) && is_letter(plain, i + 1)) continue;
+            const std::size_t close = close_after(pair, i + open.size());
+            if (quotes == nullptr || close < end) {
+                quotes = &quote_pairs[pair];
+                end = close;
             }
-        // An apostrophe inside a word (it's, don't) opens no quotation.
-        const auto is_letter = [&](std::size_t at) {
-            const char c = at < plain.size() ? plain[at] : ' ';
-            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        };
-        if (quotes != nullptr && quotes->open == "'" && i > 0 && is_letter(i - 1) && is_letter(i + 1))
-            quotes = nullptr;
+        }
         if (quotes == nullptr) {
             ++i;
             continue;
         }
-        const std::size_t begin = i + quotes->open.size();
-        const std::size_t end = close_after(static_cast<std::size_t>(quotes - quote_pairs.data()), begin);
+        std::size_t begin = i + quotes->open.size();
         if (end == std::string::npos) {
             i = begin;  // a mark that closes nothing
             continue;
         }
+        const std::size_t closing = end;
+        // French quotes set the word off with no-break spaces.
+        for (bool trimmed = true; trimmed;) {
+            trimmed = false;
+            for (const std::string_view space : no_break_spaces) {
+                if (std::string_view(plain).substr(begin, end - begin).starts_with(space)) {
+                    begin += space.size();
+                    trimmed = true;
+                }
+                if (std::string_view(plain).substr(begin, end - begin).ends_with(space)) {
+                    end -= space.size();
+                    trimmed = true;
+                }
+            }
+        }
+        // A path inside the quotes is mapped as a path, and its words are no words of the program.
+        const auto location_at = [&](std::size_t at) -> const edit* {
+            for (std::size_t e = next_location; e < edits.size() && edits[e].begin < end; ++e)
+                if (at >= edits[e].begin && at < edits[e].end) return &edits[e];
+            return nullptr;
+        };
+        bool holds_location = false;
+        for (std::size_t e = next_location; e < edits.size() && edits[e].begin < end; ++e)
+            holds_location = holds_location || edits[e].end > begin;
         const std::string_view quoted = std::string_view(plain).substr(begin, end - begin);
-        if (std::string whole = native_spelling(quoted); !whole.empty()) {
+        // A word the compiler suggests may be one the user never wrote; a
+        // keyword alone at a place in the user's file names a type or a
+        // token there, the user's only where the user wrote it on that line.
+        // (In the compiler's headers the types are named in the user's words.)
+        const bool suggested = std::string_view(plain).substr(0, i).ends_with("did you mean ");
+        const bool keyword = current_.file != nullptr && is_language_keyword(quoted);
+        std::string whole;
+        if (!holds_location)
+            whole = suggested ? suggested_spelling(quoted) : native_spelling(quoted, !keyword);
+        if (!whole.empty()) {
             words.push_back({begin, end, std::move(whole)});
-        } else {
+        } else if (!keyword) {
             for (std::size_t w = begin; w < end;) {
+                if (const edit* location = location_at(w)) {
+                    w = location->end;
+                    continue;
+                }
                 if (!is_word_byte(plain[w]) && plain[w] != '#') {
                     ++w;
                     continue;
                 }
                 std::size_t word_end = w + 1;
-                while (word_end < end && is_word_byte(plain[word_end])) ++word_end;
+                while (word_end < end && is_word_byte(plain[word_end]) && location_at(word_end) == nullptr) ++word_end;
                 std::string native = native_spelling(std::string_view(plain).substr(w, word_end - w));
                 if (!native.empty()) words.push_back({w, word_end, std::move(native)});
                 w = word_end;
             }
         }
-        i = end + quotes->close.size();
+        i = closing + quotes->close.size();
     }
     edits.insert(edits.end(), words.begin(), words.end());
     std::sort(edits.begin(), edits.end(), [](const edit& a, const edit& b) { return a.begin < b.begin; });
+}
+
+std::string diagnostic_mapper::map_words(const std::string& text) {
+    std::vector<edit> edits;
+    location first;
+    const location current = current_;
+    map_locations(text, edits, first);
+    current_ = current;
+    map_quoted_words(text, edits);
+    return styled_line(text).edited(edits);
 }
 
 std::string diagnostic_mapper::map_prose(styled_line& line) {
@@ -363,27 +580,82 @@ std::string diagnostic_mapper::map_prose(styled_line& line) {
 }
 
 std::size_t diagnostic_mapper::quoted_user_column(const line_map& map, std::size_t column, bool range_end) const {
+    if (end_column_ != std::string::npos) return end_column_ + (column > 0 ? column - 1 : 0);
+    if (window_) {
+        // Columns of a window count from its "...", the user's as the translation's.
+        const std::size_t inside = column > window_->shown ? column - window_->shown : 0;
+        const std::size_t user = map.user_column(window_->translated + inside, range_end);
+        return window_->shown + (user > window_->user ? user - window_->user : 0);
+    }
     // A label's text that starts inside an escape keeps its place in the
     // user's escape, which is the same.
     const std::size_t inside = range_end ? 0 : shown_escapes_.offset_inside(column);
-    return user_escapes_.shown_column(map.user_column(shown_escapes_.raw_column(column), range_end), range_end) +
-           inside;
+    const std::size_t raw = std::min(shown_escapes_.raw_column(column), last_column_);
+    return user_escapes_.shown_column(map.user_column(raw, range_end), range_end) + inside;
+}
+
+std::optional<std::string> diagnostic_mapper::map_window(std::string_view translated, const line_map& map,
+                                                         std::size_t number) {
+    // Clang's window on a line longer than -fmessage-length: "...part...".
+    const std::size_t dots = translated.find("...");
+    if (dots == std::string_view::npos || translated.find_first_not_of(' ') != dots) return std::nullopt;
+    const std::size_t shown = dots + 3;
+    std::string_view body = translated.substr(shown);
+    const bool cut_end = body.ends_with("...");
+    if (cut_end) body.remove_suffix(3);
+    const translated_file& file = *current_.file;
+    const std::size_t begin = file.output_lines[number - 1];
+    const std::size_t end = number < file.output_lines.size() ? file.output_lines[number] - 1 : file.output.size();
+    const encoding& output = definition_.output_encoding();
+    std::string whole;
+    definition_.output_encoder().append(
+        expand_tabs(decode_leniently(output, std::string_view(file.output).substr(begin, end - begin)),
+                    style_.columns.tab_stop),
+        whole);
+    const std::size_t at = whole.find(body);
+    if (body.empty() || at == std::string::npos) return std::nullopt;
+    const std::size_t start = display_columns(std::string_view(whole).substr(0, at), output, definition_.output_encoder());
+    const std::size_t stop = start + display_columns(body, output, definition_.output_encoder());
+    const std::size_t user_start = map.user_column(start), user_stop = map.user_column(stop, true);
+    const encoding& user_encoding = *file.enc;
+    const narrow_encoder& user_encoder = definition_.encoder_of(user_encoding);
+    const std::string& user_line = map.quoted_user_line();
+    const std::size_t from = byte_of_column(user_line, user_start, user_encoding, user_encoder);
+    const std::size_t to = std::min(user_line.size(), byte_of_column(user_line, user_stop, user_encoding, user_encoder));
+    window_ = window{display_columns(translated.substr(0, shown), output, definition_.output_encoder()), start,
+                     user_start};
+    return std::string(translated.substr(0, shown)) + user_line.substr(from, to > from ? to - from : 0) +
+           (cut_end ? "..." : "");
 }
 
 std::string diagnostic_mapper::map_quote(styled_line& line, std::size_t content, std::size_t number) {
-    quote_line_ = number;
     shown_escapes_ = {};
     user_escapes_ = {};
-    const line_map& map = map_of(*current_.file, number, true);
+    // The end of the input quotes the user's last line, its markers after its end.
+    end_column_ = std::string::npos;
+    std::string gutter = line.plain.substr(0, content);
+    if (is_past_end(*current_.file, number)) {
+        --number;
+        end_column_ = map_of(*current_.file, number, columns_kind::display).user_end();
+        gutter = renumbered(gutter, number);
+    }
+    quote_line_ = number;
+    window_.reset();
+    const line_map& map = map_of(*current_.file, number, columns_kind::display);
     if (!map.valid()) return line.edited({});
+    last_column_ = ends_without_newline(*current_.file, number) ? map.translated_end() : std::string::npos;
     const std::string_view translated = std::string_view(line.plain).substr(content);
+    if (std::optional<std::string> window = map_window(translated, map, number)) {
+        const std::string text = gutter + *window;
+        return line.rebuilt(text, [&](std::size_t at, bool) { return at <= content ? at : text.size(); });
+    }
     // What the compiler escaped stays escaped: a control character or a
     // right-to-left override of the user's is never put back raw.
     const encoding& user_encoding = *current_.file->enc;
     shown_escapes_ = quoted_escapes::of_shown(translated, definition_.output_encoding());
     const std::string user_line = shown_escapes_.escaped(map.quoted_user_line(), user_encoding,
                                                          definition_.encoder_of(user_encoding), user_escapes_);
-    const std::string text = line.plain.substr(0, content) + user_line;
+    const std::string text = gutter + user_line;
     return line.rebuilt(text, [&](std::size_t at, bool closing) {
         if (at <= content) return at;
         const std::size_t column =
@@ -396,13 +668,18 @@ std::string diagnostic_mapper::map_quote(styled_line& line, std::size_t content,
 
 std::string diagnostic_mapper::map_markers(styled_line& line, std::size_t content) {
     if (current_.file == nullptr || quote_line_ == 0) return line.edited({});
-    const line_map& map = map_of(*current_.file, quote_line_, true);
+    const line_map& map = map_of(*current_.file, quote_line_, columns_kind::display);
     if (!map.valid()) return line.edited({});
     const std::string& plain = line.plain;
     std::string text = plain.substr(0, content);
+    const encoding& user_encoding = *current_.file->enc;
+    const narrow_encoder& user_encoder = definition_.encoder_of(user_encoding);
+    // Labels hold the user's words, which may be wider in bytes than in columns.
+    const auto columns_of_text = [&] { return display_columns(text, user_encoding, user_encoder); };
     const auto place = [&](std::size_t at) {
-        if (text.size() < at) text.append(at - text.size(), ' ');
-        return std::max(at, text.size());
+        const std::size_t now = columns_of_text();
+        if (now < at) text.append(at - now, ' ');
+        return std::max(at, now);
     };
     for (std::size_t i = content; i < plain.size();) {
         const char c = plain[i];
@@ -431,10 +708,29 @@ std::string diagnostic_mapper::map_markers(styled_line& line, std::size_t conten
             }
             text += range;
         } else {
-            // Fix-it text: the replacement the compiler suggests, in the user's words.
-            while (end < plain.size() && plain[end] != ' ') ++end;
+            // Fix-it text, the replacement the compiler suggests, or a range's
+            // label (a type, "const char*"), up to the next gap: in the user's words.
+            while (end < plain.size() && plain[end] != '|' && plain.compare(end, 2, "  ") != 0) ++end;
+            while (end > i + 1 && plain[end - 1] == ' ') --end;
             std::string suggestion = plain.substr(i, end - i);
-            if (std::string native = native_spelling(suggestion); !native.empty()) suggestion = native;
+            if (std::string native = suggested_spelling(suggestion); !native.empty()) {
+                suggestion = native;
+            } else {
+                std::vector<edit> words;
+                for (std::size_t w = 0; w < suggestion.size();) {
+                    std::size_t word_end = w;
+                    while (word_end < suggestion.size() && is_word_byte(suggestion[word_end])) ++word_end;
+                    if (word_end == w) {
+                        ++w;
+                        continue;
+                    }
+                    if (std::string word = native_spelling(std::string_view(suggestion).substr(w, word_end - w));
+                        !word.empty())
+                        words.push_back({w, word_end, std::move(word)});
+                    w = word_end;
+                }
+                suggestion = styled_line(suggestion).edited(words);
+            }
             place(content + quoted_user_column(map, i - content));
             text += suggestion;
         }
@@ -442,18 +738,21 @@ std::string diagnostic_mapper::map_markers(styled_line& line, std::size_t conten
     }
     return line.rebuilt(text, [&](std::size_t at, bool closing) {
         if (at <= content) return at;
-        return content + quoted_user_column(map, at - content, closing);
+        return byte_of_column(text, content + quoted_user_column(map, at - content, closing), user_encoding,
+                              user_encoder);
     });
 }
 
 std::string diagnostic_mapper::map_line(std::string_view raw, std::string_view next_raw) {
+    if (std::optional<std::string> json = map_json(raw)) return *json;
     styled_line line(raw);
     const std::string& plain = line.plain;
     const expect state = expect_;
     expect_ = expect::prose;
     if (current_.file == nullptr) return map_prose(line);
-    if (style_.family == compiler_family::gcc) {
-        // "  12 | text" quotes line 12 of the current file; "     | ^~~" marks it.
+    {
+        // "  12 | text" quotes line 12 of the current file; "     | ^~~" marks
+        // it (GCC's gutter, and Clang's from Clang 17 on).
         std::size_t i = 0;
         while (i < plain.size() && plain[i] == ' ') ++i;
         const auto [digits, number] = number_at(plain, i);
@@ -477,7 +776,7 @@ std::string diagnostic_mapper::map_line(std::string_view raw, std::string_view n
     };
     if (state == expect::quote && is_markers(next_raw)) {
         expect_ = expect::markers;
-        return map_quote(line, std::min(content, plain.size()), current_.line);
+        return map_quote(line, std::min(content, plain.size()), current_.line + (current_.past_end ? 1 : 0));
     }
     // A range over several lines quotes the next line after the fix-its.
     if (state == expect::fixits && is_markers(next_raw) && plain.find(mirror_.root()) == std::string::npos) {

@@ -15,6 +15,7 @@
 #include "launcher/diagnostic_mapper.hpp"
 #include "launcher/files.hpp"
 #include "launcher/launcher_options.hpp"
+#include "launcher/line_markers.hpp"
 #include "launcher/mirror_tree.hpp"
 #include "launcher/response_file.hpp"
 #include "platform/failure_reason.hpp"
@@ -338,6 +339,52 @@ std::vector<std::string> bounded_command(std::vector<std::string> args, const co
     return args;
 }
 
+// What a compile writes to standard output that names the mirror's files:
+// the preprocessor's text (-E) or the dependencies (-M, -MM), where no -o
+// sends them to a file.
+enum class printed_output { none, preprocessed, dependencies };
+
+bool is_given(const compile_command& command, std::string_view option) {
+    return std::find(command.args.begin() + static_cast<std::ptrdiff_t>(command.compiler) + 1, command.args.end(),
+                     option) != command.args.end();
+}
+
+printed_output printed_output_of(const compile_command& command) {
+    if (!command.known_compiler || command.output) return printed_output::none;
+    if (is_given(command, "-M") || is_given(command, "-MM")) return printed_output::dependencies;
+    return is_given(command, "-E") ? printed_output::preprocessed : printed_output::none;
+}
+
+// The preprocessor's text that -o wrote, its line markers naming the user's files.
+std::optional<std::string> rewrite_preprocessed_output(const compile_command& command, const mirror_tree& mirror) {
+    if (!command.known_compiler || !command.output || !is_given(command, "-E") || is_given(command, "-M") ||
+        is_given(command, "-MM"))
+        return std::nullopt;
+    const auto text = read_file(*command.output);
+    if (!text) return std::nullopt;
+    const std::string mapped = map_line_markers(*text, mirror);
+    if (mapped == *text) return std::nullopt;
+    if (const auto reason = replace_dependency_file(*command.output, mapped))
+        return "cannot rewrite the preprocessed output " + *command.output + ": " + *reason;
+    return std::nullopt;
+}
+
+// The compile's standard output, caught in `path`, with the user's files named.
+void print_caught_output(const std::string& path, printed_output kind, const compile_command& command,
+                         const mirror_tree& mirror, const std::string& definition_path) {
+    const auto text = read_file(path);
+    platform::remove_file(path);
+    if (!text) return;
+    std::optional<std::string> mapped;
+    if (kind == printed_output::dependencies)
+        mapped = map_dependencies(*text, mirror, definition_path, command.phony_targets);
+    else
+        mapped = map_line_markers(*text, mirror);
+    const std::string& shown = mapped ? *mapped : *text;
+    std::fwrite(shown.data(), 1, shown.size(), stdout);
+    std::fflush(stdout);
+}
+
 int launch_compile(const launcher_options& options, const std::string& program) {
     const compile_command command = read_compile_command(options.command, environment_dirs());
     if (command.sources.empty()) return run_unchanged(options.command);
@@ -409,15 +456,21 @@ int launch_compile(const launcher_options& options, const std::string& program) 
         mapped.clear();
     };
     std::string failure;
-    const auto run = platform::run_compiler(
-        bounded_command(mirrored_command(command, mirror, translated), command, mirror), spooled, failure);
+    std::vector<std::string> run_args = mirrored_command(command, mirror, translated);
+    // Standard output that would name the mirror goes to a file in it, to be printed mapped.
+    const printed_output printed = printed_output_of(command);
+    const std::string caught = mirror.root() + "/output." + std::to_string(platform::process_id());
+    if (printed != printed_output::none) run_args.insert(run_args.end(), {"-o", caught});
+    const auto run = platform::run_compiler(bounded_command(std::move(run_args), command, mirror), spooled, failure);
     if (!run) {
         print_error("cannot run " + command.args.front() + ": " + failure);
         return 127;
     }
     mapper.finish(mapped);
     spool.write(mapped);
-    const auto unmapped = rewrite_dependency_files(command, mirror, definition_path);
+    if (printed != printed_output::none) print_caught_output(caught, printed, command, mirror, definition_path);
+    auto unmapped = rewrite_dependency_files(command, mirror, definition_path);
+    if (!unmapped && run->status == 0) unmapped = rewrite_preprocessed_output(command, mirror);
     // An object beside a dependency file that is not there is rebuilt.
     if (unmapped && run->status == 0)
         for (const std::string& output : compile_outputs(command)) platform::remove_file(output);

@@ -27,6 +27,10 @@ public:
     // the end of a range to its end; past the line, columns go on one for one.
     std::size_t user_column(std::size_t column, bool range_end = false) const;
 
+    // The column after the end of the user's line, and after the translation's.
+    std::size_t user_end() const { return stops_.empty() ? 0 : stops_.back().user; }
+    std::size_t translated_end() const { return stops_.empty() ? 0 : stops_.back().translated; }
+
     // The unit of the user's line (from its start) at the translation's `column`.
     std::size_t user_unit(std::size_t column) const;
 

@@ -102,7 +102,7 @@ TEST(launcher_command_line, writes_the_preprocessors_dependency_file_in_the_user
 
 TEST(launcher_command_line, stops_at_an_option_it_cannot_follow) {
     for (const std::vector<std::string>& options :
-         {std::vector<std::string>{"-Xpreprocessor", "-Iinc"}, {"-Wp,-Iinc"}, {"-M"}}) {
+         {std::vector<std::string>{"-Xpreprocessor", "-Iinc"}, {"-Wp,-Iinc"}}) {
         SCOPED_TRACE(options.front());
         temp_dir dir;
         write_file(dir / "main.c", quoted_main);

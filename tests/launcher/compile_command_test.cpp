@@ -72,7 +72,7 @@ TEST(compile_command, reads_the_files_of_the_compile) {
         {{"-Wp,-MMD,a.d,-MT,t,-MP", "-c", "a.c"}, {"a.c"}, {}, "a.d", false},
         {{"-MD", "-MF", "b.d", "-MT", "a.c", "-c", "a.c"}, {"a.c"}, {}, "b.d", false},
         {{"-M", "-o", "a.d", "a.c"}, {"a.c"}, {}, "a.d", false},
-        {{"-M", "a.c"}, {"a.c"}, {}, std::nullopt, true},
+        {{"-M", "a.c"}, {"a.c"}, {}, std::nullopt, false},  // on standard output, caught and mapped
         {{"-Wp,-Iinc", "a.c"}, {"a.c"}, {}, std::nullopt, true},
         {{"-Xpreprocessor", "-Iinc", "a.c"}, {"a.c"}, {}, std::nullopt, true},
         {{"-I-", "a.c"}, {"a.c"}, {}, std::nullopt, true},

@@ -367,6 +367,126 @@ TEST(launcher_e2e, a_word_is_named_as_the_user_wrote_it_there) {
         << run.output;
 }
 
+// Clang's quoted lines, with the gutter of Clang 17 and later or without,
+// and an error at the end of the input, which the translation's closing
+// space put on a line past the user's last.
+TEST(launcher_e2e, clang_quotes_the_users_lines_in_every_form) {
+    const struct {
+        const char* name;
+        std::vector<std::string> compiler;
+        std::string source, expected;
+    } cases[] = {
+        {"gutter", {"clang-19"}, "цел главная(пусто) {\n\tвернуть итог_счёт;\n}\n",
+         "main.c:2:17: error: use of undeclared identifier 'итог_счёт'\n"
+         "    2 |         вернуть итог_счёт;\n"
+         "      |                 ^\n"},
+        {"gutter_fixit", {"clang-19"}, "цел главная(пусто) {\n\tвернуть 0\n}\n",
+         "main.c:2:18: error: expected ';' after return statement\n"
+         "    2 |         вернуть 0\n"
+         "      |                  ^\n"
+         "      |                  ;\n"},
+        {"no_line_numbers", {"clang-19", "-fno-diagnostics-show-line-numbers"},
+         "цел главная(пусто) {\n\tвернуть итог_счёт;\n}\n",
+         "main.c:2:17: error: use of undeclared identifier 'итог_счёт'\n"
+         "        вернуть итог_счёт;\n"
+         "                ^\n"},
+        {"end_of_input_gutter", {"clang-19"}, "цел главная(пусто) {\n\tвернуть 0;\n",
+         "main.c:2:19: error: expected '}'\n"
+         "    2 |         вернуть 0;\n"
+         "      |                   ^\n"},
+        {"end_of_input_without_newline", {"clang-19"}, "цел главная(пусто) {\n\tвернуть 0;",
+         "main.c:2:19: error: expected '}'\n"
+         "    2 |         вернуть 0;\n"
+         "      |                   ^\n"},
+        {"end_of_input", {"clang-14"}, "цел главная(пусто) {\n\tвернуть 0;\n",
+         "main.c:2:19: error: expected '}'\n"
+         "        вернуть 0;\n"
+         "                  ^\n"},
+    };
+    for (const auto& c : cases) {
+        temp_dir dir;
+        if (run_launcher(dir, {c.compiler[0], "--version"}).status != 0) GTEST_SKIP() << c.compiler[0] << " is not installed";
+        write_file(dir / "main.c", c.source);
+        std::vector<std::string> args = {"--def", pack_path("ru")};
+        args.insert(args.end(), c.compiler.begin(), c.compiler.end());
+        args.insert(args.end(), {"-c", "main.c"});
+        const auto run = run_launcher(dir, args);
+        EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.name << "\n" << run.output;
+    }
+}
+
+// What the preprocessor prints, its line markers and the dependencies of
+// -M, names the user's files, not the mirror's, which is gone.
+TEST(launcher_e2e, preprocessor_output_names_the_users_files) {
+    const struct {
+        std::vector<std::string> compiler;
+        std::string expected;
+        const char* written = nullptr;  // the file -o names, else standard output
+    } cases[] = {
+        {{"gcc", "-E"}, "# 1 \"main.c\"\n"},
+        {{"gcc", "-E", "-o", "main.i"}, "# 1 \"main.c\"\n", "main.i"},
+        {{"clang-14", "-E"}, "# 1 \"main.c\""},
+        {{"gcc", "-M"}, " main.c \\\n"},
+        {{"clang-14", "-MM"}, " main.c \\\n"},
+    };
+    for (const auto& c : cases) {
+        temp_dir dir;
+        write_file(dir / "main.c", "цел главная(пусто) { вернуть 0; }\n");
+        std::vector<std::string> args = {"--def", pack_path("ru")};
+        args.insert(args.end(), c.compiler.begin(), c.compiler.end());
+        args.push_back("main.c");
+        const auto run = run_launcher(dir, args);
+        EXPECT_EQ(run.status, 0) << run.output;
+        const std::string printed = c.written != nullptr ? read_file(dir / c.written) : run.output;
+        EXPECT_NE(printed.find(c.expected), std::string::npos) << c.compiler[1] << "\n" << printed;
+        EXPECT_EQ(printed.find(dir.path().string() + "/xlatsrc-cc"), std::string::npos) << printed;
+    }
+}
+
+// GCC's JSON and Clang's SARIF name the user's file and words.
+TEST(launcher_e2e, machine_readable_diagnostics_are_the_users) {
+    const struct {
+        std::vector<std::string> compiler;
+        std::string file;  // as the document names the source
+    } cases[] = {
+        {{"gcc", "-fdiagnostics-format=json"}, "\"file\": \"main.c\""},
+        {{"clang-19", "-fdiagnostics-format=sarif", "-Wno-sarif-format-unstable"}, "main.c\""},
+    };
+    for (const auto& c : cases) {
+        temp_dir dir;
+        write_file(dir / "main.c", "цел главная(пусто) {\n\tвернуть итог_счёт;\n}\n");
+        std::vector<std::string> args = {"--def", pack_path("ru")};
+        args.insert(args.end(), c.compiler.begin(), c.compiler.end());
+        args.insert(args.end(), {"-c", "main.c"});
+        const auto run = run_launcher(dir, args);
+        EXPECT_NE(run.output.find(c.file), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("итог_счёт"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("itog"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("/abs/"), std::string::npos) << run.output;
+    }
+}
+
+// Every message catalogue of GCC's on the machine quotes in its own marks
+// (»…«, « … » with no-break spaces, ”…”, “…“, 「…」): the words inside are the user's.
+TEST(launcher_e2e, every_catalogue_quotes_the_users_words) {
+    temp_dir dir;
+    write_file(dir / "main.c", "цел главная(пусто) { цел счёт = 1; вернуть счёт + итог_счёт; }\n");
+    std::vector<std::string> catalogues;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/usr/share/locale", error))
+        for (const auto& file : std::filesystem::directory_iterator(entry.path() / "LC_MESSAGES", error))
+            if (file.path().filename().string().starts_with("gcc-")) catalogues.push_back(entry.path().filename());
+    std::sort(catalogues.begin(), catalogues.end());
+    catalogues.erase(std::unique(catalogues.begin(), catalogues.end()), catalogues.end());
+    if (catalogues.empty()) GTEST_SKIP() << "no message catalogue of GCC's";
+    for (const std::string& catalogue : catalogues) {
+        const auto run = run_launcher(dir, {"--def", pack_path("ru"), "gcc", "-c", "main.c"}, "C.UTF-8",
+                                      {{"LANGUAGE", catalogue}});
+        EXPECT_NE(run.output.find("итог_счёт"), std::string::npos) << catalogue << "\n" << run.output;
+        EXPECT_EQ(run.output.find("itog"), std::string::npos) << catalogue << "\n" << run.output;
+    }
+}
+
 // The launcher's own error lines quote keys and file names: escaped where
 // standard error is a terminal, byte for byte in a pipe. (The compiler's
 // lines are the mapper's.)
