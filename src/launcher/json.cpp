@@ -70,7 +70,7 @@ private:
             if (at_ >= text_.size() || text_[at_] != '"' || !read_string(key) || !take(':')) return false;
             json_value member;
             if (!read(member, depth + 1)) return false;
-            value.members.emplace_back(std::move(key), std::move(member));
+            value.members.push_back({std::move(key), std::move(member)});
         } while (take(','));
         return take('}');
     }
@@ -210,9 +210,9 @@ void write_value(const json_value& value, bool spaced, std::string& out) {
         out += '{';
         for (std::size_t i = 0; i < value.members.size(); ++i) {
             if (i > 0) out += comma;
-            write_string(value.members[i].first, out);
+            write_string(value.members[i].key, out);
             out += spaced ? ": " : ":";
-            write_value(value.members[i].second, spaced, out);
+            write_value(value.members[i].value, spaced, out);
         }
         out += '}';
         break;

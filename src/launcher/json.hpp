@@ -6,21 +6,28 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace xlatsrc {
+
+struct json_member;
 
 struct json_value {
     enum class kind { null, boolean, number, string, array, object };
     kind type = kind::null;
     std::string text;  // a string's UTF-8, a number as written, "true" or "false"
     std::vector<json_value> items;                            // an array's
-    std::vector<std::pair<std::string, json_value>> members;  // an object's, in order
+    std::vector<json_member> members;  // an object's, in order
 
     // The member named `key` of an object, or null.
     json_value* find(std::string_view key);
     const json_value* find(std::string_view key) const;
+};
+
+// A member of an object: its name and its value.
+struct json_member {
+    std::string key;
+    json_value value;
 };
 
 // The value that `text` is (blanks around it allowed), or nothing where it is no JSON.
