@@ -12,6 +12,27 @@
 namespace xlatsrc::test {
 namespace {
 
+// One file of the user's in a pack's language, translated into a mirror of
+// the test's own directory.
+struct translated_source {
+    temp_dir dir;
+    definition rules;
+    mirror_tree mirror;
+    std::string source;
+
+    translated_source(const std::string& pack, const std::string& name, std::string_view text)
+        : rules(pack_path(pack), {"C.UTF-8", &utf8_encoding()}, {"C.UTF-8", 0}, ""),
+          mirror(made_mirror(dir), rules, {dir.path().string()}), source(dir / name) {
+        write_file(dir / name, text);
+        mirror.translate(source, {}, {});
+    }
+
+    static std::string made_mirror(const temp_dir& dir) {
+        std::filesystem::create_directory(dir.path() / "mirror");
+        return (dir.path() / "mirror").string();
+    }
+};
+
 struct quoting_case {
     const char* name;
     std::string printed;   // by the compiler, after the mirror's "DIR/main.c:1:22: error: "
@@ -19,13 +40,8 @@ struct quoting_case {
 };
 
 TEST(diagnostic_mapper, maps_words_inside_every_kind_of_quotes) {
-    temp_dir dir;
-    write_file(dir / "main.c", "цел главная(пусто) { вернутъ 0; }\n");
-    const definition rules(pack_path("ru"), {"C.UTF-8", &utf8_encoding()}, {"C.UTF-8", 0}, "");
-    std::filesystem::create_directory(dir.path() / "mirror");
-    mirror_tree mirror((dir.path() / "mirror").string(), rules, {dir.path().string()});
-    const std::string source = dir / "main.c";
-    mirror.translate(source, {}, {});
+    translated_source translated("ru", "main.c", "цел главная(пусто) { вернутъ 0; }\n");
+    auto& [dir, rules, mirror, source] = translated;
     const std::string location = mirror.mirror_of(source) + ":1:22: error: ";
     const quoting_case cases[] = {
         {"typographic", "‘vernutjj’ undeclared", "‘вернутъ’ undeclared"},
@@ -62,13 +78,8 @@ TEST(diagnostic_mapper, maps_words_inside_every_kind_of_quotes) {
 // the user wrote it on the diagnostic's line. A function is the user's
 // wherever it is named; a word the compiler suggests is the pack's.
 TEST(diagnostic_mapper, maps_words_where_the_user_wrote_them) {
-    temp_dir dir;
-    write_file(dir / "main.c", "цел главная(пусто) {\n\tвернуть \"а\" + 1;\n}\n");
-    const definition rules(pack_path("ru"), {"C.UTF-8", &utf8_encoding()}, {"C.UTF-8", 0}, "");
-    std::filesystem::create_directory(dir.path() / "mirror");
-    mirror_tree mirror((dir.path() / "mirror").string(), rules, {dir.path().string()});
-    const std::string source = dir / "main.c";
-    mirror.translate(source, {}, {});
+    translated_source translated("ru", "main.c", "цел главная(пусто) {\n\tвернуть \"а\" + 1;\n}\n");
+    auto& [dir, rules, mirror, source] = translated;
     const std::string m = mirror.mirror_of(source);
     const quoting_case cases[] = {
         {"keyword_elsewhere", m + ":2:13: warning: adding 'int' to a string",
@@ -98,14 +109,9 @@ TEST(diagnostic_mapper, maps_words_where_the_user_wrote_them) {
 // GCC's labels under a range are the user's words, each label whole and
 // under its range, counted in columns, not bytes; so is a template's context.
 TEST(diagnostic_mapper, maps_range_labels_and_template_context) {
-    temp_dir dir;
-    write_file(dir / "main.cpp", "struct с { цел п; };\nцел главная() {\n\tс а;\n\tконст сим *б = \"x\";\n"
+    translated_source translated("ru", "main.cpp", "struct с { цел п; };\nцел главная() {\n\tс а;\n\tконст сим *б = \"x\";\n"
                                  "\tвернуть а + б;\n}\n");
-    const definition rules(pack_path("ru"), {"C.UTF-8", &utf8_encoding()}, {"C.UTF-8", 0}, "");
-    std::filesystem::create_directory(dir.path() / "mirror");
-    mirror_tree mirror((dir.path() / "mirror").string(), rules, {dir.path().string()});
-    const std::string source = dir / "main.cpp";
-    mirror.translate(source, {}, {});
+    auto& [dir, rules, mirror, source] = translated;
     const std::string m = mirror.mirror_of(source);
     diagnostic_mapper mapper(mirror, rules, diagnostic_style{});
     EXPECT_EQ(mapper.map(m + ":5:18: error: no match for ‘operator+’ (operand types are ‘s’ and ‘const char*’)\n"
@@ -125,13 +131,8 @@ TEST(diagnostic_mapper, maps_range_labels_and_template_context) {
 // An identifier that the scanner translates in parts, its words joined by
 // underscores, is the user's identifier whole.
 TEST(diagnostic_mapper, maps_identifiers_translated_in_parts) {
-    temp_dir dir;
-    write_file(dir / "main.c", "ganz größe_x = anzahl_schüler + feld_anzahl + _größe;\n");
-    const definition rules(pack_path("de"), {"C.UTF-8", &utf8_encoding()}, {"C.UTF-8", 0}, "");
-    std::filesystem::create_directory(dir.path() / "mirror");
-    mirror_tree mirror((dir.path() / "mirror").string(), rules, {dir.path().string()});
-    const std::string source = dir / "main.c";
-    mirror.translate(source, {}, {});
+    translated_source translated("de", "main.c", "ganz größe_x = anzahl_schüler + feld_anzahl + _größe;\n");
+    auto& [dir, rules, mirror, source] = translated;
     const quoting_case cases[] = {
         {"word_first", "'size_x' undeclared", "'größe_x' undeclared"},
         {"word_last", "‘anzahl_schueler’ undeclared", "‘anzahl_schüler’ undeclared"},
@@ -151,13 +152,8 @@ TEST(diagnostic_mapper, maps_identifiers_translated_in_parts) {
 // vi and msvc forms of a location are in the user's lines and byte columns,
 // the end of a range after the user's word.
 TEST(diagnostic_mapper, maps_source_ranges_and_parseable_fixits) {
-    temp_dir dir;
-    write_file(dir / "main.c", "цел главная(пусто) { вернутъ 0; }\n");
-    const definition rules(pack_path("ru"), {"C.UTF-8", &utf8_encoding()}, {"C.UTF-8", 0}, "");
-    std::filesystem::create_directory(dir.path() / "mirror");
-    mirror_tree mirror((dir.path() / "mirror").string(), rules, {dir.path().string()});
-    const std::string source = dir / "main.c";
-    mirror.translate(source, {}, {});
+    translated_source translated("ru", "main.c", "цел главная(пусто) { вернутъ 0; }\n");
+    auto& [dir, rules, mirror, source] = translated;
     const std::string printed = mirror.mirror_of(source);
     const quoting_case cases[] = {
         {"range_info", printed + ":1:18:{1:18-1:26}: error: x", source + ":1:37:{1:37-1:51}: error: x"},
@@ -179,13 +175,8 @@ TEST(diagnostic_mapper, maps_source_ranges_and_parseable_fixits) {
 // Clang quotes a window of a line longer than -fmessage-length: the user's
 // part of the line in it, the caret under the user's word in that window.
 TEST(diagnostic_mapper, maps_a_window_on_a_long_line) {
-    temp_dir dir;
-    write_file(dir / "main.c", "цел главная(пусто) { вернутъ 0; }\n");
-    const definition rules(pack_path("ru"), {"C.UTF-8", &utf8_encoding()}, {"C.UTF-8", 0}, "");
-    std::filesystem::create_directory(dir.path() / "mirror");
-    mirror_tree mirror((dir.path() / "mirror").string(), rules, {dir.path().string()});
-    const std::string source = dir / "main.c";
-    mirror.translate(source, {}, {});
+    translated_source translated("ru", "main.c", "цел главная(пусто) { вернутъ 0; }\n");
+    auto& [dir, rules, mirror, source] = translated;
     diagnostic_mapper mapper(mirror, rules, diagnostic_style{compiler_family::clang, {true, 8}, 1});
     EXPECT_EQ(mapper.map(mirror.mirror_of(source) + ":1:18: error: x\n"
                                                     "    1 |   ...(void) { vernutjj 0...\n"
@@ -198,14 +189,9 @@ TEST(diagnostic_mapper, maps_a_window_on_a_long_line) {
 // GCC's JSON and Clang's SARIF: every path, line, column of each kind, range,
 // message and fix-it in the user's terms, each message at its own location.
 TEST(diagnostic_mapper, maps_machine_readable_diagnostics) {
-    temp_dir dir;
     const std::string text = "цел главная(пусто) { вернутъ 0; }\n";
-    write_file(dir / "main.c", text);
-    const definition rules(pack_path("ru"), {"C.UTF-8", &utf8_encoding()}, {"C.UTF-8", 0}, "");
-    std::filesystem::create_directory(dir.path() / "mirror");
-    mirror_tree mirror((dir.path() / "mirror").string(), rules, {dir.path().string()});
-    const std::string source = dir / "main.c";
-    mirror.translate(source, {}, {});
+    translated_source translated("ru", "main.c", text);
+    auto& [dir, rules, mirror, source] = translated;
     const std::string m = mirror.mirror_of(source);
     const auto at = [](const std::string& file, int bytes, int display) {
         return "{\"byte-column\": " + std::to_string(bytes) + ", \"display-column\": " + std::to_string(display) +
@@ -244,13 +230,8 @@ TEST(diagnostic_mapper, maps_machine_readable_diagnostics) {
 }
 
 TEST(diagnostic_mapper, maps_a_long_line_of_unmatched_quotes) {
-    temp_dir dir;
-    write_file(dir / "main.c", "цел главная(пусто) { вернутъ 0; }\n");
-    const definition rules(pack_path("ru"), {"C.UTF-8", &utf8_encoding()}, {"C.UTF-8", 0}, "");
-    std::filesystem::create_directory(dir.path() / "mirror");
-    mirror_tree mirror((dir.path() / "mirror").string(), rules, {dir.path().string()});
-    const std::string source = dir / "main.c";
-    mirror.translate(source, {}, {});
+    translated_source translated("ru", "main.c", "цел главная(пусто) { вернутъ 0; }\n");
+    auto& [dir, rules, mirror, source] = translated;
     std::string marks;
     while (marks.size() < 1000000) marks += "‘«„";
     diagnostic_mapper mapper(mirror, rules, diagnostic_style{});
@@ -263,13 +244,8 @@ TEST(diagnostic_mapper, maps_a_long_line_of_unmatched_quotes) {
 // text is; a line too long to hold passes as it is, and the lines after it
 // are mapped again.
 TEST(diagnostic_mapper, maps_the_output_as_it_comes) {
-    temp_dir dir;
-    write_file(dir / "main.c", "цел главная(пусто) { вернутъ 0; }\n");
-    const definition rules(pack_path("ru"), {"C.UTF-8", &utf8_encoding()}, {"C.UTF-8", 0}, "");
-    std::filesystem::create_directory(dir.path() / "mirror");
-    mirror_tree mirror((dir.path() / "mirror").string(), rules, {dir.path().string()});
-    const std::string source = dir / "main.c";
-    mirror.translate(source, {}, {});
+    translated_source translated("ru", "main.c", "цел главная(пусто) { вернутъ 0; }\n");
+    auto& [dir, rules, mirror, source] = translated;
     const std::string printed = mirror.mirror_of(source) + ":1:22: error: ‘vernutjj’ undeclared\n";
     const std::string mapped = source + ":1:22: error: ‘вернутъ’ undeclared\n";
     const std::string quoted = "    1 | int main(void) { vernutjj 0; }\n      |                  ^~~~~~~~\n";
