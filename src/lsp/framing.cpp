@@ -58,11 +58,18 @@ std::optional<std::variant<std::string, framing_error>> message_reader::next() {
         skipping_ -= dropped;
         if (skipping_ != 0) return std::nullopt;
     }
+    if (dropping_line_) {
+        const std::size_t line_end = pending_.find('\n');
+        pending_.erase(0, line_end == std::string::npos ? pending_.size() : line_end + 1);
+        if (line_end == std::string::npos) return std::nullopt;
+        dropping_line_ = false;
+    }
     const std::size_t end = pending_.find("\r\n\r\n");
     if (end == std::string::npos) {
         if (pending_.size() <= longest_header) return std::nullopt;
-        // No end of headers in sight: keep the last bytes, which may begin one.
-        pending_.erase(0, pending_.size() - 3);
+        // No end of headers in sight: what comes up to the next line is theirs too.
+        pending_.clear();
+        dropping_line_ = true;
         return framing_error{"a header block longer than " + std::to_string(longest_header) + " bytes"};
     }
     const auto length = content_length(std::string_view(pending_).substr(0, end));

@@ -36,7 +36,8 @@ public:
 private:
     std::string pending_;
     std::size_t longest_body_;
-    std::size_t skipping_ = 0;  // bytes of a too long body still to drop
+    std::size_t skipping_ = 0;    // bytes of a too long body still to drop
+    bool dropping_line_ = false;  // of a too long header block, up to its line's end
 };
 
 }  // namespace xlatsrc

@@ -68,7 +68,11 @@ int server::run() {
             if (!open) clangd_stopped();
         }
     }
-    if (clangd_) clangd_->finish(2000);
+    if (clangd_) {
+        send_clangd({{"jsonrpc", "2.0"}, {"id", next_id_++}, {"method", "shutdown"}, {"params", nullptr}});
+        send_clangd({{"jsonrpc", "2.0"}, {"method", "exit"}, {"params", nullptr}});
+        clangd_->finish(2000);
+    }
     return exit_ && shut_down_ ? 0 : 1;
 }
 
