@@ -136,8 +136,10 @@ void server::editor_notification(const json& message) {
     const json params = message.value("params", json::object());
     if (method == "textDocument/didOpen") {
         const json& item = params.at("textDocument");
-        document& doc = documents_->open(item.at("uri"), item.value("languageId", "c"), item.value("version", 0),
-                                         item.at("text"));
+        // Vim's compound filetypes (c.xlatsrc-ru) are the language before the dot for clangd.
+        std::string language = item.value("languageId", "c");
+        language = language.substr(0, language.find('.'));
+        document& doc = documents_->open(item.at("uri"), language, item.value("version", 0), item.at("text"));
         if (doc.failure) publish(doc, nullptr);
         open_in_clangd(doc);
     } else if (method == "textDocument/didChange") {
