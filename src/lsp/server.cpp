@@ -15,6 +15,7 @@ constexpr int parse_error = -32700;
 constexpr int invalid_request = -32600;
 constexpr int method_not_found = -32601;
 constexpr int invalid_params = -32602;
+constexpr int internal_error = -32603;
 constexpr int server_not_initialized = -32002;
 constexpr int request_failed = -32803;
 
@@ -102,6 +103,12 @@ void server::from_editor(const std::string& body) {
     } catch (const json::exception& failure) {
         if (has_id)
             reply_error(id, invalid_params, std::string("Invalid params: ") + failure.what());
+        else
+            log(std::string("a notification dropped: ") + failure.what());
+    } catch (const std::exception& failure) {
+        // Nothing the editor sends ends the server: memory, say, may run short for one message.
+        if (has_id)
+            reply_error(id, internal_error, std::string("Internal error: ") + failure.what());
         else
             log(std::string("a notification dropped: ") + failure.what());
     }
@@ -349,7 +356,7 @@ void server::from_clangd(const std::string& body) {
             return;
         }
         clangd_reply(message);
-    } catch (const json::exception& failure) {
+    } catch (const std::exception& failure) {
         log(std::string("a message from clangd dropped: ") + failure.what());
     }
 }
