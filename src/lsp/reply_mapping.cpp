@@ -80,7 +80,7 @@ std::optional<json> clangd_position(const json& position, const document& doc) {
     return to_json(*mapped);
 }
 
-json editor_diagnostics(const json* clangd_params, const document& doc) {
+json editor_diagnostics(const json* clangd_params, const document& doc, document_store& documents) {
     json out{{"uri", doc.uri}, {"version", doc.version}, {"diagnostics", json::array()}};
     if (doc.failure) {
         const json place = to_json(doc.failure->place);
@@ -100,7 +100,8 @@ json editor_diagnostics(const json* clangd_params, const document& doc) {
             json related = json::array();
             for (json information : diagnostic["relatedInformation"]) {
                 json& location = information.at("location");
-                if (location.value("uri", "") != doc.uri || !map_range_field(location, "range", doc)) continue;
+                const document* there = documents.find(location.value("uri", ""));
+                if (there == nullptr || !map_range_field(location, "range", *there)) continue;
                 if (information.contains("message"))
                     information["message"] = words.respell(information["message"].get<std::string>(), true);
                 related.push_back(std::move(information));

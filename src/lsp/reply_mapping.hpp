@@ -20,8 +20,9 @@ std::optional<json> editor_range(const json& range, const document& doc);
 std::optional<json> clangd_position(const json& position, const document& doc);
 
 // The parameters of publishDiagnostics for `doc` (clangd's, or none: the
-// failure to translate it).
-json editor_diagnostics(const json* clangd_params, const document& doc);
+// failure to translate it); related places in the other open `documents`
+// mapped too.
+json editor_diagnostics(const json* clangd_params, const document& doc, document_store& documents);
 
 // A hover's result, a completion's, and the Location, Location[] or
 // LocationLink[] of definition and the like. `at` is where the editor asked.

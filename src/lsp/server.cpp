@@ -261,7 +261,7 @@ json server::mapped_result(const pending& request, const json& result) {
 void server::publish(const document& doc, const json* clangd_params) {
     send_editor({{"jsonrpc", "2.0"},
                  {"method", "textDocument/publishDiagnostics"},
-                 {"params", editor_diagnostics(clangd_params, doc)}});
+                 {"params", editor_diagnostics(clangd_params, doc, *documents_)}});
 }
 
 // clangd's side.

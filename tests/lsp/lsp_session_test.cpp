@@ -23,16 +23,16 @@ std::string uri_of(const std::string& path) { return "file://" + path; }
 
 // Starts a server with clangd `clangd` in `dir`, initialized.
 std::unique_ptr<lsp_client> start(const temp_dir& dir, const std::string& clangd,
-                                  const json& options = json::object()) {
+                                  const json& options = json::object(), const char* encoding = "utf-16") {
     auto started = std::make_unique<lsp_client>(dir.path(), std::vector<std::string>{"ru.def", "de.def"},
                                                 std::vector<std::string>{"--clangd", clangd});
     lsp_client& client = *started;
     client.request(1, "initialize",
                    {{"processId", nullptr},
                     {"rootUri", uri_of(dir.path().string())},
-                    {"capabilities", json::object()},
+                    {"capabilities", {{"general", {{"positionEncodings", {encoding}}}}}},
                     {"initializationOptions", options}});
-    client.wait_for({{"id", 1}, {"result", {{"capabilities", {{"positionEncoding", "utf-16"}}}}}});
+    client.wait_for({{"id", 1}, {"result", {{"capabilities", {{"positionEncoding", encoding}}}}}});
     client.notify("initialized", json::object());
     return started;
 }
@@ -203,21 +203,31 @@ TEST(lsp_server, starts_clangd_again_with_the_open_documents) {
 }
 
 TEST(lsp_server, goes_on_without_clangd_and_says_so) {
-    temp_dir dir;
-    const std::string uri = uri_of(dir / "a.ru.c");
-    const auto started = start(dir, dir / "no-clangd");
-    lsp_client& client = *started;
-    const json said = client.wait_for({{"method", "window/showMessage"}, {"params", {{"type", 1}}}});
-    EXPECT_NE(said["params"]["message"].get<std::string>().find("cannot start clangd"), std::string::npos);
-    open(client, uri, "цел ч = печ\n");
-    client.request(2, "textDocument/completion", {{"textDocument", {{"uri", uri}}}, {"position", position(0, 11)}});
-    const json completion = client.wait_for({{"id", 2}});
-    bool offered = false;
-    for (const json& item : completion["result"]["items"]) offered = offered || item["label"] == "печатьф";
-    EXPECT_TRUE(offered) << completion.dump();
-    client.request(3, "textDocument/hover", {{"textDocument", {{"uri", uri}}}, {"position", position(0, 1)}});
-    client.wait_for({{"id", 3}, {"result", nullptr}});
-    EXPECT_EQ(client.finish(), 0);
+    // "цел ч = печ": the prefix at units 8 to 11, bytes 12 to 18.
+    const struct {
+        const char* encoding;
+        int from, to;
+    } cases[] = {{"utf-16", 8, 11}, {"utf-8", 12, 18}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        temp_dir dir;
+        const std::string uri = uri_of(dir / "a.ru.c");
+        const auto started = start(dir, dir / "no-clangd", json::object(), c.encoding);
+        lsp_client& client = *started;
+        const json said = client.wait_for({{"method", "window/showMessage"}, {"params", {{"type", 1}}}});
+        EXPECT_NE(said["params"]["message"].get<std::string>().find("cannot start clangd"), std::string::npos);
+        open(client, uri, "цел ч = печ\n");
+        client.request(2, "textDocument/completion", {{"textDocument", {{"uri", uri}}}, {"position", position(0, c.to)}});
+        const json completion = client.wait_for({{"id", 2}});
+        bool offered = false;
+        for (const json& item : completion["result"]["items"])
+            offered = offered || holds(item, {{"label", "печатьф"},
+                                              {"textEdit", {{"range", range(0, c.from, c.to)}, {"newText", "печатьф"}}}});
+        EXPECT_TRUE(offered) << completion.dump();
+        client.request(3, "textDocument/hover", {{"textDocument", {{"uri", uri}}}, {"position", position(0, 1)}});
+        client.wait_for({{"id", 3}, {"result", nullptr}});
+        EXPECT_EQ(client.finish(), 0);
+    }
 }
 
 TEST(lsp_server, says_at_the_place_why_a_document_is_not_translated) {
