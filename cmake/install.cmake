@@ -13,6 +13,9 @@ install(TARGETS xlatsrc EXPORT xlatsrc_targets RUNTIME DESTINATION bin)
 if(NOT WIN32)
     install(TARGETS xlatsrc-cc EXPORT xlatsrc_targets RUNTIME DESTINATION bin)
     install(FILES ${PROJECT_SOURCE_DIR}/doc/xlatsrc-cc.1 DESTINATION share/man/man1)
+    # The language server, which runs clangd through POSIX pipes.
+    install(TARGETS xlatsrc-lsp EXPORT xlatsrc_targets RUNTIME DESTINATION bin)
+    install(FILES ${PROJECT_SOURCE_DIR}/doc/xlatsrc-lsp.1 DESTINATION share/man/man1)
 endif()
 
 # default.def and every language pack.

@@ -41,6 +41,8 @@ public:
         return &enc == startup_.enc ? user_encoder_ : utf8_encoder_;
     }
     const char_classes& classes() const { return *classes_; }
+    // The word rules in file order (the language server offers their keys).
+    const word_table& words() const { return loader_->words(); }
 
 private:
     locale_info startup_;

@@ -63,11 +63,25 @@ line_map::line_map(const translated_file& file, std::size_t line, const definiti
     quoted_user_line_ = std::move(quoted);
 }
 
-std::size_t line_map::user_unit(std::size_t column) const {
+std::size_t line_map::user_unit(std::size_t column, bool range_end) const {
     if (stops_.empty()) return 0;
+    if (column >= stops_.back().translated) return stops_.back().unit;
     const auto after = std::upper_bound(stops_.begin(), stops_.end(), column,
                                         [](std::size_t c, const stop& s) { return c < s.translated; });
-    return (after - 1)->unit;
+    const auto before = after - 1;
+    if (before->translated == column || !range_end) return before->unit;
+    return after->unit;
+}
+
+std::size_t line_map::translated_column(std::size_t unit, bool range_end) const {
+    if (stops_.empty()) return unit;
+    const stop& last = stops_.back();
+    if (unit >= last.unit) return last.translated + (unit - last.unit);
+    const auto after = std::upper_bound(stops_.begin(), stops_.end(), unit,
+                                        [](std::size_t u, const stop& s) { return u < s.unit; });
+    const auto before = after - 1;
+    if (before->unit == unit || !range_end) return before->translated;
+    return after->translated;
 }
 
 std::size_t line_map::user_column(std::size_t column, bool range_end) const {

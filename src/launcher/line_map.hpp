@@ -31,8 +31,13 @@ public:
     std::size_t user_end() const { return stops_.empty() ? 0 : stops_.back().user; }
     std::size_t translated_end() const { return stops_.empty() ? 0 : stops_.back().translated; }
 
-    // The unit of the user's line (from its start) at the translation's `column`.
-    std::size_t user_unit(std::size_t column) const;
+    // The unit of the user's line (from its start) at the translation's
+    // `column`; inside a word as user_column has it, and past the line its end.
+    std::size_t user_unit(std::size_t column, bool range_end = false) const;
+
+    // The other way: the translation's column at `unit` of the user's line,
+    // past the line one for one.
+    std::size_t translated_column(std::size_t unit, bool range_end = false) const;
 
     // The user's line as compilers quote it (tabs expanded), in the user's encoding.
     const std::string& quoted_user_line() const { return quoted_user_line_; }

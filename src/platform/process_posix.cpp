@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string_view>
 
 #include "platform/platform.hpp"
@@ -23,9 +24,9 @@ namespace xlatsrc::platform {
 
 namespace {
 
-// A descriptor that becomes readable when `child` exits (Linux 5.3 on);
+// A native_file that becomes readable when `child` exits (Linux 5.3 on);
 // -1 where the system has none.
-int exit_descriptor(pid_t child) {
+int exit_native_file(pid_t child) {
 #ifdef SYS_pidfd_open
     return static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
 #else
@@ -60,12 +61,12 @@ void drain(int pipe, const error_reader& errors) {
 // (not until every process holding the pipe has closed it: one that the
 // compiler left running would hold the compile up); the child's wait status.
 int read_until_exit(pid_t child, int pipe, const error_reader& errors) {
-    const int exited = exit_descriptor(child);
+    const int exited = exit_native_file(child);
     int status = 0;
     bool done = false;
     char buffer[1 << 14];
     for (;;) {
-        // Without an exit descriptor, the child is looked at now and then.
+        // Without an exit native_file, the child is looked at now and then.
         pollfd watched[2] = {{pipe, POLLIN, 0}, {exited, POLLIN, 0}};
         const int ready = ::poll(watched, exited >= 0 ? 2 : 1, exited >= 0 ? -1 : 50);
         if (ready < 0 && errno != EINTR) break;
@@ -191,5 +192,117 @@ bool errors_go_to_colour_terminal() {
 }
 
 unsigned long process_id() { return static_cast<unsigned long>(::getpid()); }
+
+namespace {
+
+int exit_status(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
+}  // namespace
+
+piped_process::piped_process(const std::vector<std::string>& args,
+                             const std::optional<std::vector<std::string>>& environment) {
+    int to_child[2], from_child[2];
+    if (args.empty()) throw std::runtime_error("no program to start");
+    if (::pipe2(to_child, O_CLOEXEC) != 0) throw std::runtime_error(std::strerror(errno));
+    if (::pipe2(from_child, O_CLOEXEC) != 0) {
+        const int error = errno;
+        ::close(to_child[0]);
+        ::close(to_child[1]);
+        throw std::runtime_error(std::strerror(error));
+    }
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_adddup2(&actions, to_child[0], STDIN_FILENO);
+    ::posix_spawn_file_actions_adddup2(&actions, from_child[1], STDOUT_FILENO);
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    if (environment) {
+        for (const std::string& entry : *environment) envp.push_back(const_cast<char*>(entry.c_str()));
+        envp.push_back(nullptr);
+    }
+    // A broken pipe that we ignore is no reason for the child to ignore one.
+    posix_spawnattr_t attributes;
+    ::posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    ::posix_spawnattr_setsigdefault(&attributes, &defaults);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t child = 0;
+    const int spawned = ::posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(),
+                                       environment ? envp.data() : environ);
+    ::posix_spawnattr_destroy(&attributes);
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::close(to_child[0]);
+    ::close(from_child[1]);
+    if (spawned != 0) {
+        ::close(to_child[1]);
+        ::close(from_child[0]);
+        throw std::runtime_error(std::strerror(spawned));
+    }
+    id_ = child;
+    input_ = to_child[1];
+    output_ = from_child[0];
+}
+
+piped_process::~piped_process() { finish(0); }
+
+bool piped_process::write(std::string_view bytes) {
+    if (input_ < 0) return false;
+    while (!bytes.empty()) {
+        const ssize_t count = ::write(static_cast<int>(input_), bytes.data(), bytes.size());
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return true;
+}
+
+int piped_process::finish(int timeout_ms) {
+    if (input_ >= 0) ::close(static_cast<int>(input_));
+    input_ = -1;
+    int status = 0;
+    if (!reaped_ && id_ > 0) {
+        const auto child = static_cast<pid_t>(id_);
+        const int exited = exit_native_file(child);
+        if (exited >= 0) {
+            pollfd wait{exited, POLLIN, 0};
+            while (::poll(&wait, 1, timeout_ms) < 0 && errno == EINTR) {
+            }
+            ::close(exited);
+        }
+        if (!reaped(child, status)) {
+            ::kill(child, SIGKILL);
+            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+        }
+        reaped_ = true;
+    }
+    if (output_ >= 0) ::close(static_cast<int>(output_));
+    output_ = -1;
+    return exit_status(status);
+}
+
+int wait_readable(const std::vector<native_file>& sources, int timeout_ms) {
+    std::vector<pollfd> waits;
+    for (const native_file source : sources) waits.push_back({static_cast<int>(source), POLLIN, 0});
+    int ready = 0;
+    while ((ready = ::poll(waits.data(), waits.size(), timeout_ms)) < 0 && errno == EINTR) {
+    }
+    if (ready <= 0) return -1;
+    for (std::size_t i = 0; i < waits.size(); ++i)
+        if (waits[i].revents != 0) return static_cast<int>(i);
+    return -1;
+}
+
+void ignore_broken_pipes() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, nullptr);
+}
 
 }  // namespace xlatsrc::platform

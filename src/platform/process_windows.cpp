@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 #include "platform/platform.hpp"
 #include "platform/windows_command_line.hpp"
@@ -98,5 +99,21 @@ void error_spool::copy_to_errors() {
 bool errors_go_to_colour_terminal() { return false; }
 
 unsigned long process_id() { return GetCurrentProcessId(); }
+
+// The language server is not built for Windows yet: what it needs from the
+// system only compiles here.
+piped_process::piped_process(const std::vector<std::string>&, const std::optional<std::vector<std::string>>&) {
+    throw std::runtime_error("not supported on Windows");
+}
+
+piped_process::~piped_process() = default;
+
+bool piped_process::write(std::string_view) { return false; }
+
+int piped_process::finish(int) { return 0; }
+
+int wait_readable(const std::vector<native_file>&, int) { return -1; }
+
+void ignore_broken_pipes() {}
 
 }  // namespace xlatsrc::platform

@@ -1,0 +1,406 @@
+#include "lsp/server.hpp"
+
+#include <iostream>
+
+#include "lsp/reply_mapping.hpp"
+#include "platform/platform.hpp"
+#include "platform/process.hpp"
+
+namespace xlatsrc {
+
+namespace {
+
+// JSON-RPC's and the protocol's error codes.
+constexpr int parse_error = -32700;
+constexpr int invalid_request = -32600;
+constexpr int method_not_found = -32601;
+constexpr int invalid_params = -32602;
+constexpr int internal_error = -32603;
+constexpr int server_not_initialized = -32002;
+constexpr int request_failed = -32803;
+
+// The requests about a place in a document that clangd answers.
+const std::vector<std::string> position_requests{
+    "textDocument/hover",          "textDocument/completion",     "textDocument/definition",
+    "textDocument/declaration",    "textDocument/typeDefinition", "textDocument/implementation",
+    "textDocument/references",     "textDocument/documentHighlight"};
+
+// clangd restarts at most this often in a minute; then it is given up.
+constexpr std::size_t restarts_a_minute = 5;
+
+std::string dumped(const nlohmann::json& message) {
+    return message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+server::server(server_options options) : options_(std::move(options)) {}
+
+int server::run() {
+    platform::ignore_broken_pipes();
+    message_reader editor_reader;
+    while (!exit_ && !editor_gone_) {
+        std::vector<platform::native_file> sources{platform::standard_input()};
+        if (clangd_) sources.push_back(clangd_->output());
+        const int ready = platform::wait_readable(sources, -1);
+        if (ready < 0) break;
+        if (ready == 0) {
+            unsigned char buffer[1 << 16];
+            const auto count = platform::read_some(platform::standard_input(), buffer);
+            if (count) editor_reader.feed(std::string_view(reinterpret_cast<const char*>(buffer), *count));
+            while (!exit_ && !editor_gone_) {
+                auto next = editor_reader.next();
+                if (!next) break;
+                if (const auto* error = std::get_if<framing_error>(&*next))
+                    log("a message from the editor dropped: " + error->reason);
+                else
+                    from_editor(std::get<std::string>(*next));
+            }
+            if (!count || *count == 0) editor_gone_ = true;
+        } else {
+            std::vector<std::variant<std::string, framing_error>> messages;
+            const bool open = clangd_->receive(messages);
+            for (const auto& message : messages) {
+                if (const auto* error = std::get_if<framing_error>(&message))
+                    log("a message from clangd dropped: " + error->reason);
+                else
+                    from_clangd(std::get<std::string>(message));
+            }
+            if (!open) clangd_stopped();
+        }
+    }
+    if (clangd_) {
+        send_clangd({{"jsonrpc", "2.0"}, {"id", next_id_++}, {"method", "shutdown"}, {"params", nullptr}});
+        send_clangd({{"jsonrpc", "2.0"}, {"method", "exit"}, {"params", nullptr}});
+        clangd_->finish(2000);
+    }
+    return exit_ && shut_down_ ? 0 : 1;
+}
+
+// The editor's side.
+
+void server::from_editor(const std::string& body) {
+    const json message = json::parse(body, nullptr, false);
+    if (message.is_discarded()) {
+        reply_error(nullptr, parse_error, "Parse error: the message is no JSON");
+        return;
+    }
+    const bool has_id = message.is_object() && message.contains("id");
+    const json id = has_id ? message["id"] : json(nullptr);
+    if (!message.is_object() || (has_id && !id.is_number_integer() && !id.is_string()) ||
+        !message.contains("method") || !message["method"].is_string()) {
+        // A response from the editor answers nothing that we asked.
+        if (message.is_object() && has_id && (message.contains("result") || message.contains("error"))) return;
+        reply_error(has_id && (id.is_number_integer() || id.is_string()) ? id : json(nullptr), invalid_request,
+                    "Invalid Request: no JSON-RPC request or notification");
+        return;
+    }
+    try {
+        if (has_id)
+            editor_request(message);
+        else
+            editor_notification(message);
+    } catch (const json::exception& failure) {
+        if (has_id)
+            reply_error(id, invalid_params, std::string("Invalid params: ") + failure.what());
+        else
+            log(std::string("a notification dropped: ") + failure.what());
+    } catch (const std::exception& failure) {
+        // Nothing the editor sends ends the server: memory, say, may run short for one message.
+        if (has_id)
+            reply_error(id, internal_error, std::string("Internal error: ") + failure.what());
+        else
+            log(std::string("a notification dropped: ") + failure.what());
+    }
+}
+
+void server::editor_request(const json& message) {
+    const json& id = message["id"];
+    const std::string method = message["method"];
+    const json params = message.value("params", json::object());
+    if (method == "initialize") {
+        if (initialized_) return reply_error(id, invalid_request, "the server is initialized already");
+        return initialize(id, params);
+    }
+    if (!initialized_) return reply_error(id, server_not_initialized, "the server is not initialized");
+    if (shut_down_) return reply_error(id, invalid_request, "the server is shut down");
+    if (method == "shutdown") {
+        shut_down_ = true;
+        return reply(id, nullptr);
+    }
+    if (std::find(position_requests.begin(), position_requests.end(), method) != position_requests.end())
+        return forward_position_request(id, method, params);
+    reply_error(id, method_not_found, "xlatsrc-lsp does not serve " + method);
+}
+
+void server::editor_notification(const json& message) {
+    const std::string method = message["method"];
+    if (method == "exit") {
+        exit_ = true;
+        return;
+    }
+    if (!initialized_ || shut_down_) return;
+    const json params = message.value("params", json::object());
+    if (method == "textDocument/didOpen") {
+        const json& item = params.at("textDocument");
+        // Vim's compound filetypes (c.xlatsrc-ru) are the language before the dot for clangd.
+        std::string language = item.value("languageId", "c");
+        language = language.substr(0, language.find('.'));
+        document& doc = documents_->open(item.at("uri"), language, item.value("version", 0), item.at("text"));
+        if (doc.failure) publish(doc, nullptr);
+        open_in_clangd(doc);
+    } else if (method == "textDocument/didChange") {
+        document* doc = documents_->find(params.at("textDocument").at("uri").get<std::string>());
+        if (doc == nullptr) return log("a change of a document that is not open dropped");
+        for (const json& change : params.at("contentChanges")) {
+            std::optional<std::pair<text_position, text_position>> range;
+            if (change.contains("range")) {
+                const json& r = change["range"];
+                range.emplace(text_position{r.at("start").at("line"), r.at("start").at("character")},
+                              text_position{r.at("end").at("line"), r.at("end").at("character")});
+            }
+            documents_->change(*doc, range, change.at("text").get<std::string>());
+        }
+        doc->version = params["textDocument"].value("version", doc->version + 1);
+        documents_->translate(*doc);
+        if (doc->failure) publish(*doc, nullptr);
+        change_in_clangd(*doc);
+    } else if (method == "textDocument/didSave") {
+        const std::string uri = params.at("textDocument").at("uri");
+        if (in_clangd_.contains(uri))
+            send_clangd({{"jsonrpc", "2.0"}, {"method", method}, {"params", {{"textDocument", {{"uri", uri}}}}}});
+    } else if (method == "textDocument/didClose") {
+        const std::string uri = params.at("textDocument").at("uri");
+        if (in_clangd_.erase(uri) != 0)
+            send_clangd({{"jsonrpc", "2.0"}, {"method", method}, {"params", {{"textDocument", {{"uri", uri}}}}}});
+        if (documents_->find(uri) != nullptr)
+            send_editor({{"jsonrpc", "2.0"},
+                         {"method", "textDocument/publishDiagnostics"},
+                         {"params", {{"uri", uri}, {"diagnostics", json::array()}}}});
+        documents_->close(uri);
+    } else if (method == "$/cancelRequest") {
+        for (const auto& [clangd_id, request] : pending_)
+            if (request.editor_id == params.value("id", json(nullptr)))
+                send_clangd({{"jsonrpc", "2.0"}, {"method", method}, {"params", {{"id", clangd_id}}}});
+    }
+}
+
+void server::initialize(const json& id, const json& params) {
+    const json& capabilities = params.value("capabilities", json::object());
+    json encodings = json::array();
+    if (capabilities.contains("general")) encodings = capabilities["general"].value("positionEncodings", encodings);
+    for (const json& encoding : encodings)
+        if (encoding == "utf-8") editor_encoding_ = position_encoding::utf8;
+    std::optional<std::string> named;
+    const json options = params.value("initializationOptions", json::object());
+    if (options.is_object() && options.contains("definition")) named = options["definition"].get<std::string>();
+    documents_ = std::make_unique<document_store>(options_.program, named, editor_encoding_);
+
+    json clangd_capabilities{
+        {"general", {{"positionEncodings", {"utf-8"}}}},
+        {"offsetEncoding", {"utf-8"}},
+        {"textDocument",
+         {{"publishDiagnostics", {{"relatedInformation", true}, {"versionSupport", true}}},
+          {"synchronization", {{"didSave", true}}}}}};
+    if (capabilities.contains("textDocument"))
+        for (const char* kind : {"hover", "completion"})
+            if (capabilities["textDocument"].contains(kind))
+                clangd_capabilities["textDocument"][kind] = capabilities["textDocument"][kind];
+    clangd_initialize_ = {{"processId", platform::process_id()},
+                          {"rootUri", params.value("rootUri", json(nullptr))},
+                          {"capabilities", clangd_capabilities}};
+    if (params.contains("workspaceFolders")) clangd_initialize_["workspaceFolders"] = params["workspaceFolders"];
+    if (options.is_object() && options.contains("clangd")) clangd_initialize_["initializationOptions"] = options["clangd"];
+
+    initialized_ = true;
+    reply(id, {{"capabilities",
+                {{"positionEncoding", editor_encoding_ == position_encoding::utf8 ? "utf-8" : "utf-16"},
+                 {"textDocumentSync", {{"openClose", true}, {"change", 2}, {"save", {{"includeText", false}}}}},
+                 {"hoverProvider", true},
+                 {"completionProvider", {{"triggerCharacters", {".", ">", ":"}}, {"resolveProvider", false}}},
+                 {"definitionProvider", true},
+                 {"declarationProvider", true},
+                 {"typeDefinitionProvider", true},
+                 {"implementationProvider", true},
+                 {"referencesProvider", true},
+                 {"documentHighlightProvider", true}}},
+               {"serverInfo", {{"name", "xlatsrc-lsp"}, {"version", "1.0.0"}}}});
+    start_clangd();
+}
+
+void server::forward_position_request(const json& id, const std::string& method, const json& params) {
+    const std::string uri = params.at("textDocument").at("uri");
+    const json& position = params.at("position");
+    pending request{id, method, uri, {position.at("line"), position.at("character")}};
+    const document* doc = documents_->find(uri);
+    const auto translated = doc != nullptr ? clangd_position(position, *doc) : std::nullopt;
+    if (!clangd_ || !translated || !in_clangd_.contains(uri)) return answer_without_clangd(request);
+    json forwarded = params;
+    forwarded["position"] = *translated;
+    const long long clangd_id = next_id_++;
+    pending_.emplace(clangd_id, std::move(request));
+    send_clangd({{"jsonrpc", "2.0"}, {"id", clangd_id}, {"method", method}, {"params", forwarded}});
+}
+
+void server::answer_without_clangd(const pending& request) {
+    const document* doc = documents_->find(request.uri);
+    if (request.method == "textDocument/completion" && doc != nullptr)
+        return reply(request.editor_id, editor_completion(nullptr, *doc, request.at));
+    reply(request.editor_id, nullptr);
+}
+
+json server::mapped_result(const pending& request, const json& result) {
+    const document* doc = documents_->find(request.uri);
+    if (doc == nullptr) return nullptr;
+    if (request.method == "textDocument/hover") return editor_hover(result, *doc);
+    if (request.method == "textDocument/completion") return editor_completion(result, *doc, request.at);
+    if (request.method == "textDocument/documentHighlight") return editor_highlights(result, *doc);
+    return editor_locations(result, *documents_);
+}
+
+void server::publish(const document& doc, const json* clangd_params) {
+    send_editor({{"jsonrpc", "2.0"},
+                 {"method", "textDocument/publishDiagnostics"},
+                 {"params", editor_diagnostics(clangd_params, doc, *documents_)}});
+}
+
+// clangd's side.
+
+void server::start_clangd() {
+    try {
+        clangd_ = std::make_unique<clangd_process>(options_.clangd);
+    } catch (const std::runtime_error& failure) {
+        show_message(1, std::string("xlatsrc-lsp: ") + failure.what() +
+                            "; only the translation's own errors are shown (--clangd PATH names it)");
+        return;
+    }
+    const long long id = next_id_++;
+    pending_.emplace(id, pending{nullptr, "initialize", "", {}});
+    send_clangd({{"jsonrpc", "2.0"}, {"id", id}, {"method", "initialize"}, {"params", clangd_initialize_}});
+    send_clangd({{"jsonrpc", "2.0"}, {"method", "initialized"}, {"params", json::object()}});
+    for (const auto& [uri, doc] : documents_->documents()) open_in_clangd(*documents_->find(uri));
+}
+
+void server::clangd_stopped() {
+    const int status = clangd_->finish(1000);
+    const std::string command = clangd_->command();
+    clangd_.reset();
+    in_clangd_.clear();
+    const auto waiting = std::move(pending_);
+    pending_.clear();
+    for (const auto& [clangd_id, request] : waiting)
+        if (!request.editor_id.is_null()) reply_error(request.editor_id, request_failed, "clangd stopped");
+    if (exit_ || shut_down_) return;
+    const auto now = std::chrono::steady_clock::now();
+    std::erase_if(restarts_, [&](auto at) { return now - at > std::chrono::minutes(1); });
+    const std::string why = command + " stopped (exit status " + std::to_string(status) + ")";
+    if (restarts_.size() >= restarts_a_minute) {
+        show_message(1, "xlatsrc-lsp: " + why + ", " + std::to_string(restarts_.size() + 1) +
+                            " times in a minute; it is not started again");
+        return;
+    }
+    restarts_.push_back(now);
+    show_message(2, "xlatsrc-lsp: " + why + "; started again, with the open documents");
+    start_clangd();
+}
+
+void server::send_clangd(const json& message) {
+    // A clangd that reads no more has stopped: its output's end restarts it.
+    if (clangd_) clangd_->send(dumped(message));
+}
+
+void server::open_in_clangd(document& doc) {
+    if (!clangd_ || !doc.translation) return;
+    if (in_clangd_.contains(doc.uri)) return change_in_clangd(doc);
+    in_clangd_[doc.uri] = true;
+    send_clangd({{"jsonrpc", "2.0"},
+                 {"method", "textDocument/didOpen"},
+                 {"params",
+                  {{"textDocument",
+                    {{"uri", doc.uri},
+                     {"languageId", doc.language_id},
+                     {"version", doc.version},
+                     {"text", doc.translation->output}}}}}});
+}
+
+void server::change_in_clangd(document& doc) {
+    if (!clangd_ || !doc.translation) return;
+    if (!in_clangd_.contains(doc.uri)) return open_in_clangd(doc);
+    send_clangd({{"jsonrpc", "2.0"},
+                 {"method", "textDocument/didChange"},
+                 {"params",
+                  {{"textDocument", {{"uri", doc.uri}, {"version", doc.version}}},
+                   {"contentChanges", {{{"text", doc.translation->output}}}}}}});
+}
+
+void server::from_clangd(const std::string& body) {
+    const json message = json::parse(body, nullptr, false);
+    if (!message.is_object()) return log("a message from clangd that is no JSON object dropped");
+    try {
+        if (message.contains("method")) {
+            // A request of clangd's (registering capabilities, progress) needs no editor.
+            if (message.contains("id")) {
+                send_clangd({{"jsonrpc", "2.0"}, {"id", message["id"]}, {"result", nullptr}});
+                return;
+            }
+            const std::string method = message["method"];
+            if (method == "textDocument/publishDiagnostics") {
+                const json& params = message.at("params");
+                document* doc = documents_->find(params.at("uri").get<std::string>());
+                // Diagnostics of an older text would land at wrong places.
+                if (doc == nullptr || doc->failure || params.value("version", doc->version) != doc->version) return;
+                publish(*doc, &params);
+            } else if (method == "window/showMessage" || method == "window/logMessage") {
+                send_editor(message);
+            }
+            return;
+        }
+        clangd_reply(message);
+    } catch (const std::exception& failure) {
+        log(std::string("a message from clangd dropped: ") + failure.what());
+    }
+}
+
+void server::clangd_reply(const json& message) {
+    if (!message.contains("id") || !message["id"].is_number_integer()) return;
+    const auto found = pending_.find(message["id"].get<long long>());
+    if (found == pending_.end()) return;
+    const pending request = std::move(found->second);
+    pending_.erase(found);
+    if (request.method == "initialize") {
+        const json result = message.value("result", json::object());
+        const json capabilities = result.value("capabilities", json::object());
+        const std::string encoding = capabilities.value("positionEncoding", result.value("offsetEncoding", "utf-16"));
+        if (encoding != "utf-8")
+            show_message(2, "xlatsrc-lsp: clangd counts positions in " + encoding +
+                                ", not UTF-8: places after non-ASCII text may be off");
+        return;
+    }
+    if (message.contains("error")) {
+        json error = message["error"];
+        return send_editor({{"jsonrpc", "2.0"}, {"id", request.editor_id}, {"error", error}});
+    }
+    reply(request.editor_id, mapped_result(request, message.value("result", json(nullptr))));
+}
+
+// Messages to the editor.
+
+void server::send_editor(const json& message) {
+    if (!platform::write_all(platform::standard_output(), framed(dumped(message)))) editor_gone_ = true;
+}
+
+void server::reply(const json& id, json result) {
+    send_editor({{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}});
+}
+
+void server::reply_error(const json& id, int code, const std::string& message) {
+    send_editor({{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}});
+}
+
+void server::show_message(int type, const std::string& message) {
+    send_editor({{"jsonrpc", "2.0"}, {"method", "window/showMessage"}, {"params", {{"type", type}, {"message", message}}}});
+}
+
+void server::log(const std::string& message) { std::cerr << "xlatsrc-lsp: " << message << '\n'; }
+
+}  // namespace xlatsrc
