@@ -187,6 +187,9 @@ def main(argv):
     # Findings, kept as seeds: a zero unit inside comments.
     for source in (b"//\x00\xD1\x87", b"/* \x00/ \xD1\x87 */ \xD1\x87"):
         own_translate.append(bytes([UTF8, 6]) + part(small_definitions[0]) + source)
+    # A double-byte input scaled to a line of quotes between letters, which
+    # decoded the line again for each quote (a timeout).
+    own_translate.append(b'\xf8\x00 \x00\x00\xbb\x00ire\xd0#m\x00\x00CP\n#\xd0\xb2\xd0\xba\xd0#marni\n.A"f"\'\xd0\xb2')
     seeds_of("translate", translate + own_translate, own_translate)
 
     launcher = launcher_seeds()

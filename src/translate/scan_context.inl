@@ -77,16 +77,27 @@ inline void scanner::keep_context(const unsigned char* next_history) {
 // byte before it that is a character by itself and ends every run that
 // source_context.hpp reads (a byte less than 0x40 other than a digit, a
 // period or an apostrophe), or else from the first byte of the history
-// that is a character by itself.
+// that is a character by itself. A later place of the same block with no
+// such byte since the last one decoded goes on from there: a line of
+// quotes between letters is decoded once, not once for each quote.
 inline units_before<char16_t> scanner::decoded_before(const unsigned char* p) {
+    const auto ends_runs = [](unsigned char byte) {
+        return byte < 0x40 && !is_ascii_digit(byte) && byte != '.' && byte != '\'';
+    };
     const unsigned char* q = p;
-    while (q > history_ && (q[-1] >= 0x40 || is_ascii_digit(q[-1]) || q[-1] == '.' || q[-1] == '\'')) --q;
-    if (q > history_) {
+    const unsigned char* const earliest = decoded_to_ != nullptr && decoded_to_ <= p ? decoded_to_ : history_;
+    while (q > earliest && !ends_runs(q[-1])) --q;
+    if (q == decoded_to_) {
+        q = decoded_to_;  // nothing since the last decoded place changes where decoding starts
+    } else if (q > history_) {
         --q;
+        context_units_.clear();
+        decoded_from_ = q;
     } else {
         while (q < p && *q >= 0x40) ++q;
+        context_units_.clear();
+        decoded_from_ = q;
     }
-    context_units_.clear();
     while (q < p) {
         char16_t units[2];
         const decode_step step = decode_character(*input_, q, p, units);
@@ -94,6 +105,7 @@ inline units_before<char16_t> scanner::decoded_before(const unsigned char* p) {
         context_units_.insert(context_units_.end(), units, units + step.units);
         q += step.bytes;
     }
+    decoded_to_ = p;
     return {context_units_.data() + context_units_.size(), context_units_.size()};
 }
 

@@ -52,6 +52,7 @@ namespace {
 inline const unsigned char* scanner::scan_block(const unsigned char* history, const unsigned char* p,
                                                 const unsigned char* const end) {
     history_ = history;
+    decoded_to_ = nullptr;  // the block's bytes are new
     if (code_sets_) fill_bitmap(p, end);
     while (p != end) {
         // Most steps are in source text, then in words: tested first,

@@ -291,7 +291,12 @@ private:
     number_reader numbers_at_history_;
     bool line_start_at_history_ = true;
     std::vector<std::int64_t> separators_;
-    std::vector<char16_t> context_units_;  // for decoded_before
+    // For decoded_before: the units decoded from decoded_from_ up to
+    // decoded_to_ in this block, which the next quote of the block goes on
+    // from rather than decoding the same bytes again.
+    std::vector<char16_t> context_units_;
+    const unsigned char* decoded_from_ = nullptr;
+    const unsigned char* decoded_to_ = nullptr;
     // The word being collected: its units, their hash, and its spelling
     // through the character rules.
     std::vector<char16_t> word_;

@@ -418,6 +418,39 @@ TEST_P(scanning, comments_and_literals_after_the_first_block_translate_as_the_pl
     }
 }
 
+TEST_P(scanning, quotes_between_double_byte_letters_read_as_the_plain_walk_has_them) {
+    // In a double-byte code page what a quote follows is decoded back to a
+    // byte that is a character by itself; a line of quotes between letters,
+    // with digit separators and literals among them, takes the decoding of
+    // the quote before it further, at every place of the block.
+    const char_table chars = {{u'ц', "c"}};
+    const word_table words = {{u"цел", "int"}};
+    const std::u16string lines[] = {
+        u"x = 'あ'あ'あ'あ'あ'あ'あ'あ'あ'あ'あ'あ'あ'あ'あ'あ'; цел\n",
+        u"цел а = 1'000'000 + 'あ' + u8'x' + R\"(ソ)\"; цел\n",
+        u"表'示'表'示'表'示'表'示'表'示'表'示'表'示'表'示'表'示'表'цел\n",
+    };
+    const locale_info cp932_locale{".932", find_code_page(932)};
+    const narrow_encoder input_encoder(*cp932_locale.enc);
+    std::string input;
+    for (std::size_t round = 0; input.size() < 3 * scan_read_size; ++round)
+        for (const std::u16string& line : lines) {
+            input += std::string(round % 7, ' ');
+            input_encoder.append(line, input);
+        }
+    const narrow_encoder encoder(*cp932_locale.enc);
+    const char_classes classes(cp932_locale);
+    memory_source source(input);
+    memory_sink sink;
+    scan_source(source, *cp932_locale.enc, sink, rule_index(chars, words), classes, encoder, GetParam());
+    const auto walk_tables = [&](std::u16string_view word, std::string& out) {
+        return plain_word_by_tables(word, chars, words, encoder, out);
+    };
+    const auto expected = plain_translation(*cp932_locale.enc, input, walk_tables, encoder, classes);
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_EQ(first_difference(sink.bytes(), *expected), "");
+}
+
 TEST_P(scanning, a_word_met_before_is_not_taken_for_the_start_of_a_longer_one_cut_by_a_block_end) {
     // "цел" is kept from the second block on; a longer word that begins
     // with it is cut by the block's end at each place.
