@@ -370,7 +370,11 @@ void fuzz_diagnostics(std::uint8_t variant, std::string_view text) {
     const std::size_t lines = static_cast<std::size_t>(std::count(input.begin(), input.end(), '\n')) + 1;
     check(mapped.size() <= 4 * input.size() + lines * (2 * made.longest_line + 32),
           "mapped diagnostics grew past their bound");
-    if (input.find(made.mirror.root()) == std::string::npos && !has_quotation_mark(input))
+    // Words in quotes and in a template's context ("[with T = ...]") are
+    // the user's wherever the diagnostic stands: a library's header names
+    // the user's types too.
+    if (input.find(made.mirror.root()) == std::string::npos && !has_quotation_mark(input) &&
+        input.find("[with ") == std::string::npos)
         check(mapped == input, "diagnostics that name nothing of the mirror changed");
 }
 

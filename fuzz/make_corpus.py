@@ -94,6 +94,8 @@ def launcher_seeds():
                 "clang-parseable": clang | byte_columns}
     for name, variant in variants.items():
         seeds.append(bytes([diagnostics | variant << 2]) + (captured / f"{name}.txt").read_bytes())
+    # Findings of campaigns, kept as they were found (selector byte first).
+    seeds += [path.read_bytes() for path in sorted((ROOT / "fuzz" / "launcher" / "findings").glob("*.bin"))]
     return seeds
 
 

@@ -729,7 +729,17 @@ std::string diagnostic_mapper::map_markers(styled_line& line, std::size_t conten
                         words.push_back({w, word_end, std::move(word)});
                     w = word_end;
                 }
-                suggestion = styled_line(suggestion).edited(words);
+                // The suggestion is plain text already: read again as a
+                // styled line, bytes that were left of a colour code would
+                // form another and move every place after them.
+                std::string mapped;
+                std::size_t at = 0;
+                for (const edit& word : words) {
+                    mapped.append(suggestion, at, word.begin - at);
+                    mapped += word.text;
+                    at = word.end;
+                }
+                suggestion = mapped.append(suggestion, at);
             }
             place(content + quoted_user_column(map, i - content));
             text += suggestion;

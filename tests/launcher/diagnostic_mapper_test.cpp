@@ -128,6 +128,23 @@ TEST(diagnostic_mapper, maps_range_labels_and_template_context) {
                        "note: in ‘f’ [with с = цел]\n");
 }
 
+// A label holding what is left of a colour code once the code is taken
+// out (an escape, then the rest of one) keeps its bytes, the colour code
+// among them, and no place of the line is read past its end (a campaign's
+// finding, under the address sanitizer).
+TEST(diagnostic_mapper, a_label_that_reads_as_colour_twice_is_kept) {
+    translated_source translated("ru", "main.cpp", "цел главная() {\n\tвернуть 0;\n}\n");
+    auto& [dir, rules, mirror, source] = translated;
+    diagnostic_mapper mapper(mirror, rules, diagnostic_style{});
+    const std::string mapped = mapper.map(mirror.mirror_of(source) + ":2:9: error: x\n"
+                                          "    2 |         return 0;\n"
+                                          "      |         ~~~~~~\n"
+                                          "      |         lya\x1b\x1b[m[K = imya\n");
+    const std::string label = mapped.substr(mapped.rfind("      |"));
+    EXPECT_NE(label.find("lya\x1b[K"), std::string::npos) << mapped;
+    EXPECT_NE(label.find("\x1b[m"), std::string::npos) << mapped;
+}
+
 // An identifier that the scanner translates in parts, its words joined by
 // underscores, is the user's identifier whole.
 TEST(diagnostic_mapper, maps_identifiers_translated_in_parts) {
