@@ -13,7 +13,10 @@ install(TARGETS xlatsrc EXPORT xlatsrc_targets RUNTIME DESTINATION bin)
 if(NOT WIN32)
     install(TARGETS xlatsrc-cc EXPORT xlatsrc_targets RUNTIME DESTINATION bin)
     install(FILES ${PROJECT_SOURCE_DIR}/doc/xlatsrc-cc.1 DESTINATION share/man/man1)
-    # The language server, which runs clangd through POSIX pipes.
+endif()
+# The language server, which runs clangd through POSIX pipes (native
+# builds only, see CMakeLists.txt).
+if(TARGET xlatsrc-lsp)
     install(TARGETS xlatsrc-lsp EXPORT xlatsrc_targets RUNTIME DESTINATION bin)
     install(FILES ${PROJECT_SOURCE_DIR}/doc/xlatsrc-lsp.1 DESTINATION share/man/man1)
 endif()
