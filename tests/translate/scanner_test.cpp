@@ -368,6 +368,33 @@ TEST_P(scanning, words_met_again_after_the_first_block_translate_as_when_met_alo
     }
 }
 
+// `lines` written again and again, each time after more blanks (up to
+// `shift`), from `start` on, in `input`'s encoding, until three blocks are
+// full; scanned at `level` into `output`'s encoding: where that differs
+// from the plain walk of the tables, or "".
+std::string scanned_against_the_plain_walk(std::span<const std::u16string> lines, std::string start, std::size_t shift,
+                                           const locale_info& input, const locale_info& output,
+                                           const char_table& chars, const word_table& words, vector_level level) {
+    const narrow_encoder input_encoder(*input.enc);
+    std::string text = std::move(start);
+    for (std::size_t round = 0; text.size() < 3 * scan_read_size; ++round)
+        for (const std::u16string& line : lines) {
+            text += std::string(round % shift, ' ');
+            input_encoder.append(line, text);
+        }
+    const narrow_encoder encoder(*output.enc);
+    const char_classes classes(output);
+    memory_source source(text);
+    memory_sink sink;
+    scan_source(source, *input.enc, sink, rule_index(chars, words), classes, encoder, level);
+    const auto walk_tables = [&](std::u16string_view word, std::string& out) {
+        return plain_word_by_tables(word, chars, words, encoder, out);
+    };
+    const auto expected = plain_translation(*input.enc, text, walk_tables, encoder, classes);
+    if (!expected) return "the plain walk reads no text";
+    return first_difference(sink.bytes(), *expected);
+}
+
 TEST_P(scanning, comments_and_literals_after_the_first_block_translate_as_the_plain_walk_has_them) {
     // From the second block on, a comment or literal that is copied as it
     // stands, or converted from UTF-8 into a code page a block at a time, is
@@ -394,28 +421,11 @@ TEST_P(scanning, comments_and_literals_after_the_first_block_translate_as_the_pl
     const struct {
         locale_info input, output;
     } cases[] = {{utf8_locale, utf8_locale}, {cp1251_locale, cp1251_locale}, {utf8_locale, cp1251_locale}};
-    for (const auto& [input_locale, output_locale] : cases) {
-        const narrow_encoder input_encoder(*input_locale.enc);
-        std::string input(scan_read_size, ' ');
-        for (std::size_t round = 0; input.size() < 3 * scan_read_size; ++round) {
-            for (const std::u16string& line : lines) {
-                input += std::string(round % 37, ' ');
-                input_encoder.append(line, input);
-            }
-        }
-        const narrow_encoder encoder(*output_locale.enc);
-        const char_classes classes(output_locale);
-        memory_source source(input);
-        memory_sink sink;
-        scan_source(source, *input_locale.enc, sink, rule_index(chars, words), classes, encoder, GetParam());
-        const auto walk_tables = [&](std::u16string_view word, std::string& out) {
-            return plain_word_by_tables(word, chars, words, encoder, out);
-        };
-        const auto expected =
-            plain_translation(*input_locale.enc, input, walk_tables, encoder, classes);
-        ASSERT_TRUE(expected.has_value());
-        EXPECT_EQ(first_difference(sink.bytes(), *expected), "") << input_locale.name << " to " << output_locale.name;
-    }
+    for (const auto& [input_locale, output_locale] : cases)
+        EXPECT_EQ(scanned_against_the_plain_walk(lines, std::string(scan_read_size, ' '), 37, input_locale,
+                                                 output_locale, chars, words, GetParam()),
+                  "")
+            << input_locale.name << " to " << output_locale.name;
 }
 
 TEST_P(scanning, quotes_between_double_byte_letters_read_as_the_plain_walk_has_them) {
@@ -431,24 +441,7 @@ TEST_P(scanning, quotes_between_double_byte_letters_read_as_the_plain_walk_has_t
         u"表'示'表'示'表'示'表'示'表'示'表'示'表'示'表'示'表'示'表'цел\n",
     };
     const locale_info cp932_locale{".932", find_code_page(932)};
-    const narrow_encoder input_encoder(*cp932_locale.enc);
-    std::string input;
-    for (std::size_t round = 0; input.size() < 3 * scan_read_size; ++round)
-        for (const std::u16string& line : lines) {
-            input += std::string(round % 7, ' ');
-            input_encoder.append(line, input);
-        }
-    const narrow_encoder encoder(*cp932_locale.enc);
-    const char_classes classes(cp932_locale);
-    memory_source source(input);
-    memory_sink sink;
-    scan_source(source, *cp932_locale.enc, sink, rule_index(chars, words), classes, encoder, GetParam());
-    const auto walk_tables = [&](std::u16string_view word, std::string& out) {
-        return plain_word_by_tables(word, chars, words, encoder, out);
-    };
-    const auto expected = plain_translation(*cp932_locale.enc, input, walk_tables, encoder, classes);
-    ASSERT_TRUE(expected.has_value());
-    EXPECT_EQ(first_difference(sink.bytes(), *expected), "");
+    EXPECT_EQ(scanned_against_the_plain_walk(lines, "", 7, cp932_locale, cp932_locale, chars, words, GetParam()), "");
 }
 
 TEST_P(scanning, a_word_met_before_is_not_taken_for_the_start_of_a_longer_one_cut_by_a_block_end) {
