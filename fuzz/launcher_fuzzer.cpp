@@ -210,7 +210,10 @@ void check_behind_launcher(const compile_command& command) {
 
 void check_command(const std::vector<std::string>& args) {
     const compile_command command = read_compile_command(args);
-    check(command.args == args, "reading the command changed its words");
+    // Only a response file (@FILE) that can be read brings other words in.
+    const bool names_response_file =
+        std::any_of(args.begin(), args.end(), [](const std::string& arg) { return arg.starts_with('@'); });
+    check(names_response_file || command.args == args, "reading the command changed its words");
     check_words(command);
     if (!args.empty()) check_behind_launcher(command);
 }

@@ -95,7 +95,12 @@ TEST(launcher_distcc, compiles_remotely_and_maps_the_answer) {
     EXPECT_NE(fails.status, 0);
     EXPECT_NE(fails.output.find("fails.c:1:22: error: 'вернутъ' undeclared"), std::string::npos) << fails.output;
 
-    const std::string log = server.log();
+    // The server logs a job once its answer is sent, so after the client has it.
+    std::string log = server.log();
+    for (int tries = 0; tries < 200 && log.find("COMPILE_ERROR") == std::string::npos; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        log = server.log();
+    }
     EXPECT_NE(log.find("COMPILE_OK"), std::string::npos) << log;
     EXPECT_NE(log.find("COMPILE_ERROR"), std::string::npos) << log;
 }
