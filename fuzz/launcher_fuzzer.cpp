@@ -376,8 +376,10 @@ void fuzz_diagnostics(std::uint8_t variant, std::string_view text) {
     // Words in quotes and in a template's context ("[with T = ...]") are
     // the user's wherever the diagnostic stands: a library's header names
     // the user's types too.
+    // The mapper reads a line with its colour codes taken out, which may
+    // join a mirror's path that the codes split.
     if (input.find(made.mirror.root()) == std::string::npos && !has_quotation_mark(input) &&
-        input.find("[with ") == std::string::npos)
+        input.find("[with ") == std::string::npos && input.find('\x1b') == std::string::npos)
         check(mapped == input, "diagnostics that name nothing of the mirror changed");
 }
 
