@@ -63,37 +63,33 @@ line_map::line_map(const translated_file& file, std::size_t line, const definiti
     quoted_user_line_ = std::move(quoted);
 }
 
+std::size_t line_map::between_stops(std::size_t value, std::size_t stop::*from, std::size_t stop::*to,
+                                    bool range_end) const {
+    // The first stop past the value; the one before it is at or before it.
+    const auto after = std::upper_bound(stops_.begin(), stops_.end(), value,
+                                        [&](std::size_t v, const stop& s) { return v < s.*from; });
+    const auto before = after - 1;
+    return (*before).*from == value || !range_end ? (*before).*to : (*after).*to;
+}
+
 std::size_t line_map::user_unit(std::size_t column, bool range_end) const {
     if (stops_.empty()) return 0;
     if (column >= stops_.back().translated) return stops_.back().unit;
-    const auto after = std::upper_bound(stops_.begin(), stops_.end(), column,
-                                        [](std::size_t c, const stop& s) { return c < s.translated; });
-    const auto before = after - 1;
-    if (before->translated == column || !range_end) return before->unit;
-    return after->unit;
+    return between_stops(column, &stop::translated, &stop::unit, range_end);
 }
 
 std::size_t line_map::translated_column(std::size_t unit, bool range_end) const {
     if (stops_.empty()) return unit;
     const stop& last = stops_.back();
     if (unit >= last.unit) return last.translated + (unit - last.unit);
-    const auto after = std::upper_bound(stops_.begin(), stops_.end(), unit,
-                                        [](std::size_t u, const stop& s) { return u < s.unit; });
-    const auto before = after - 1;
-    if (before->unit == unit || !range_end) return before->translated;
-    return after->translated;
+    return between_stops(unit, &stop::unit, &stop::translated, range_end);
 }
 
 std::size_t line_map::user_column(std::size_t column, bool range_end) const {
     if (stops_.empty()) return column;
     const stop& last = stops_.back();
     if (column >= last.translated) return last.user + (column - last.translated);
-    // The first stop past the column; the one before it is at or before it.
-    const auto after = std::upper_bound(stops_.begin(), stops_.end(), column,
-                                        [](std::size_t c, const stop& s) { return c < s.translated; });
-    const auto before = after - 1;
-    if (before->translated == column || !range_end) return before->user;
-    return after->user;
+    return between_stops(column, &stop::translated, &stop::user, range_end);
 }
 
 }  // namespace xlatsrc

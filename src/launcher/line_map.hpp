@@ -48,6 +48,11 @@ private:
         std::size_t user;        // column of the user's line
         std::size_t unit;        // unit of the user's line
     };
+    // Within the line: `to` of the last stop at or before `value` on the
+    // axis `from`, or of the stop after it for the end of a range.
+    std::size_t between_stops(std::size_t value, std::size_t stop::*from, std::size_t stop::*to,
+                              bool range_end) const;
+
     std::vector<stop> stops_;  // at each boundary of a word or character, in order
     std::string quoted_user_line_;
 };
