@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
 """Writes editor support for language packs: for each pack, a VS Code
-extension (a C and a C++ language for the pack's files, with grammars that
-colour the native words as VS Code colours their English words) and a Vim
-syntax file that colours them the same way on top of Vim's own C and C++
-syntax; and one Vim file-type rule for them all.
+extension (a C and a C++ language for the pack's files, grammars that colour
+the native words as VS Code colours their English words, and a client that
+starts xlatsrc-lsp) and a Vim syntax file that colours them the same way on
+top of Vim's own C and C++ syntax; and one Vim file-type rule for them all.
 
-Usage: generate.py [--version X.Y.Z] OUTPUT_DIR PACK.def...
+Usage: generate.py [--version X.Y.Z] [--client] OUTPUT_DIR PACK.def...
 
 Under OUTPUT_DIR:
   vscode/xlatsrc-LANG/package.json, README.md, language-configuration.json,
-    syntaxes/xlatsrc-LANG.{c,cpp}.tmLanguage.json
+    syntaxes/xlatsrc-LANG.{c,cpp}.tmLanguage.json; with --client, the
+    package.json runs dist/extension.js, the client, which the build bundles
   vim/syntax/xlatsrc-LANG.vim, vim/ftdetect/xlatsrc.vim
 LANG is the pack's file name without .def. Only word rules whose value is an
 English word of english_words.py are coloured; a teacher's own additions to a
@@ -174,7 +175,37 @@ LANGUAGE_CONFIGURATION = {
     "folding": {"markers": {"start": "^\\s*#pragma\\s+region\\b", "end": "^\\s*#pragma\\s+endregion\\b"}},
 }
 
-def vscode_manifest(lang, language, version):
+# The settings of the client (editors/vscode/extension.js), the same in every
+# pack's extension: VS Code keeps the first extension's and uses them for all.
+SETTINGS = {
+    "xlatsrc.lsp.path": {
+        "type": "string",
+        "default": "",
+        "scope": "machine-overridable",
+        "markdownDescription": "The `xlatsrc-lsp` program: empty for the one on `PATH`; a relative path is "
+                               "taken from the first workspace folder.",
+    },
+    "xlatsrc.definition": {
+        "type": "string",
+        "default": "",
+        "scope": "machine-overridable",
+        "markdownDescription": "A definition file for every native document, instead of the pack that its "
+                               "name gives (`NAME.LANG.c` is translated with `LANG.def`); a relative path is "
+                               "taken from the first workspace folder.",
+    },
+    "xlatsrc.clangd.path": {
+        "type": "string",
+        "default": "",
+        "scope": "machine-overridable",
+        "markdownDescription": "The clangd that `xlatsrc-lsp` starts: empty for `clangd`, `clangd-19` or "
+                               "`clangd-14` on `PATH`.",
+    },
+}
+
+
+def vscode_manifest(lang, language, version, client):
+    """The extension's package.json; with `client`, it runs dist/extension.js
+    (bundled by the build) for its languages and declares the client's settings."""
     languages = [{
         "id": language_id(lang, suffix),
         "aliases": [f"{'C' if suffix == 'c' else 'C++'} ({language})"],
@@ -186,29 +217,42 @@ def vscode_manifest(lang, language, version):
         "scopeName": scope_name(lang, suffix),
         "path": f"./syntaxes/xlatsrc-{lang}.{suffix}.tmLanguage.json",
     } for suffix in ("c", "cpp")]
-    return {
+    manifest = {
         "name": f"xlatsrc-{lang}",
         "displayName": f"xlatsrc: {language}",
         "description": f"C and C++ in the {language} words of xlatsrc's {lang}.def: the native words "
-                       "coloured as the English words they stand for.",
+                       "coloured as the English words they stand for"
+                       + (", and diagnostics, completion and navigation from xlatsrc-lsp." if client else "."),
         "publisher": "xlatsrc",
         "version": version,
         "license": "SEE LICENSE IN README.md",
-        "engines": {"vscode": "^1.60.0"},
-        "categories": ["Programming Languages"],
+        "engines": {"vscode": "^1.91.0"},
+        "categories": ["Programming Languages", "Linters"],
         "files": ["README.md", "language-configuration.json", "syntaxes/*.json"],
         "contributes": {"languages": languages, "grammars": grammars},
     }
+    if client:
+        manifest["main"] = "./dist/extension.js"
+        manifest["activationEvents"] = [f"onLanguage:{language['id']}" for language in languages]
+        manifest["files"].append("dist/extension.js")
+        manifest["contributes"]["configuration"] = {"title": "xlatsrc", "properties": SETTINGS}
+    return manifest
 
 
-def vscode_readme(lang, language):
-    return (f"# xlatsrc: {language}\n\n"
+def vscode_readme(lang, language, client):
+    text = (f"# xlatsrc: {language}\n\n"
             f"C and C++ files named `NAME.{lang}.c`, `NAME.{lang}.cpp`, `NAME.{lang}.h`, … are\n"
             f"C ({language}) and C++ ({language}) here, not C and C++, so other C extensions\n"
             f"leave them alone. The native words of xlatsrc's `{lang}.def` are coloured as\n"
             "the English keywords, types, directives, constants and library names they\n"
-            "stand for; comments and string literals are left alone. Generated from the\n"
-            "pack; distributed with xlatsrc under its licence.\n")
+            "stand for; comments and string literals are left alone.\n\n")
+    if client:
+        text += ("Diagnostics, completion, hover and navigation in the native words come from\n"
+                 "`xlatsrc-lsp`, which comes with xlatsrc and needs clangd. The extension finds\n"
+                 "it on `PATH` or through the setting `xlatsrc.lsp.path`; without it, the words\n"
+                 "are still coloured and one message says how to get it. The setting\n"
+                 "`xlatsrc.definition` names another definition file.\n\n")
+    return text + "Generated from the pack; distributed with xlatsrc under its licence.\n"
 
 
 def vim_items(words, column):
@@ -290,9 +334,14 @@ def write_json(path, data):
 
 
 def main(argv):
-    version = "1.0.0"
-    if len(argv) > 2 and argv[1] == "--version":
-        version, argv = argv[2], argv[:1] + argv[3:]
+    version, client = "1.0.0", False
+    while len(argv) > 1 and argv[1] in ("--version", "--client"):
+        if argv[1] == "--client":
+            client, argv = True, argv[:1] + argv[2:]
+        elif len(argv) > 2:
+            version, argv = argv[2], argv[:1] + argv[3:]
+        else:
+            break
     if len(argv) < 3:
         print(__doc__.strip(), file=sys.stderr)
         return 2
@@ -305,8 +354,8 @@ def main(argv):
             language = language_name(title, lang)
             words = coloured_words(rules)
             extension = os.path.join(out, "vscode", f"xlatsrc-{lang}")
-            write_json(os.path.join(extension, "package.json"), vscode_manifest(lang, language, version))
-            write(os.path.join(extension, "README.md"), vscode_readme(lang, language))
+            write_json(os.path.join(extension, "package.json"), vscode_manifest(lang, language, version, client))
+            write(os.path.join(extension, "README.md"), vscode_readme(lang, language, client))
             write_json(os.path.join(extension, "language-configuration.json"), LANGUAGE_CONFIGURATION)
             for suffix in ("c", "cpp"):
                 write_json(os.path.join(extension, "syntaxes", f"xlatsrc-{lang}.{suffix}.tmLanguage.json"),
