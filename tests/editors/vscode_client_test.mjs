@@ -134,19 +134,20 @@ function fakeVscode({ settings, folder, documents }) {
   return { stub, shown };
 }
 
+// `vscode` is the stand-in of the session at hand, for as long as the test
+// runs: the bundle may require it late.
+let currentStub = null;
+const load = Module._load;
+Module._load = function (request, ...rest) {
+  return request === 'vscode' && currentStub ? currentStub : load.call(this, request, ...rest);
+};
+
 // Loads `bundle` afresh with `vscode` resolved to `stub`.
 function loadBundle(bundle, stub) {
-  const original = Module._load;
-  Module._load = function (request, ...rest) {
-    return request === 'vscode' ? stub : original.call(this, request, ...rest);
-  };
-  try {
-    const require = Module.createRequire(bundle);
-    delete require.cache[bundle];
-    return require(bundle);
-  } finally {
-    Module._load = original;
-  }
+  currentStub = stub;
+  const require = Module.createRequire(bundle);
+  delete require.cache[bundle];
+  return require(bundle);
 }
 
 function context(extensionDir) {
