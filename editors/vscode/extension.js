@@ -97,10 +97,11 @@ async function stop() {
 }
 
 export async function activate(context) {
-  context.subscriptions.push(vscode.workspace.onDidChangeConfiguration(async change => {
+  // One restart at a time, however quickly the settings change.
+  let restarts = Promise.resolve();
+  context.subscriptions.push(vscode.workspace.onDidChangeConfiguration(change => {
     if (!change.affectsConfiguration('xlatsrc')) return;
-    await stop();
-    await start(context);
+    restarts = restarts.then(stop).then(() => start(context));
   }));
   await start(context);
 }

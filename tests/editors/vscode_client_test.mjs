@@ -90,6 +90,13 @@ const withRest = (name, known) => new Proxy(known, {
 
 function fakeVscode({ settings, folder, documents }) {
   const shown = [];
+  const settingsListeners = [];
+  // The user changes settings: VS Code says which sections that affects.
+  const changeSettings = changes => {
+    Object.assign(settings, changes);
+    settingsListeners.forEach(listener => listener({ affectsConfiguration: section =>
+      Object.keys(changes).some(key => key === section || key.startsWith(`${section}.`)) }));
+  };
   const outputChannel = withRest('OutputChannel', { appendLine() {}, append() {}, show() {}, clear() {}, dispose() {}, replace() {} });
   const stub = withRest('vscode', {
     version: '1.96.0',
@@ -105,7 +112,7 @@ function fakeVscode({ settings, folder, documents }) {
         get: (key, fallback) => (`${section}.${key}` in settings ? settings[`${section}.${key}`] : fallback),
         has: key => `${section}.${key}` in settings,
       }),
-      onDidChangeConfiguration: noEvent,
+      onDidChangeConfiguration: listener => { settingsListeners.push(listener); return new Disposable(); },
       onDidOpenTextDocument: noEvent,
       onDidChangeTextDocument: noEvent,
       onDidCloseTextDocument: noEvent,
@@ -131,7 +138,7 @@ function fakeVscode({ settings, folder, documents }) {
     }),
     env: withRest('env', { language: 'en', appName: 'stand-in', machineId: 'stand-in', sessionId: 'stand-in' }),
   });
-  return { stub, shown };
+  return { stub, shown, changeSettings };
 }
 
 // `vscode` is the stand-in of the session at hand, for as long as the test
@@ -141,6 +148,13 @@ const load = Module._load;
 Module._load = function (request, ...rest) {
   return request === 'vscode' && currentStub ? currentStub : load.call(this, request, ...rest);
 };
+
+// A fake server at `file` that logs to `log`; the messages it has logged.
+function fakeServerAt(file, log) {
+  fs.mkdirSync(path.dirname(file), { recursive: true });
+  fs.writeFileSync(file, `#!/bin/sh\nexec "${process.execPath}" "${fakeServer}" "${log}" "$@"\n`, { mode: 0o755 });
+  return () => fs.existsSync(log) ? fs.readFileSync(log, 'utf8').trim().split('\n').map(line => JSON.parse(line)) : [];
+}
 
 // Loads `bundle` afresh with `vscode` resolved to `stub`.
 function loadBundle(bundle, stub) {
@@ -209,10 +223,8 @@ const sessions = [
 ];
 for (const [what, bin, lspSetting] of sessions) {
   await check(`${path.basename(ru)}: the client starts the server ${what} and stops it`, async () => {
-    const log = path.join(work, `${bin}.log`);
-    const server = path.join(work, bin, bin === 'on-path' ? 'xlatsrc-lsp' : 'my-lsp');
-    fs.mkdirSync(path.dirname(server));
-    fs.writeFileSync(server, `#!/bin/sh\nexec "${process.execPath}" "${fakeServer}" "${log}" "$@"\n`, { mode: 0o755 });
+    const messages = fakeServerAt(path.join(work, bin, bin === 'on-path' ? 'xlatsrc-lsp' : 'my-lsp'),
+      path.join(work, `${bin}.log`));
     const native = document(path.join(work, `hallo.${lang}.c`), `c.xlatsrc-${lang}`);
     const plain = document(path.join(work, 'plain.c'), 'c');
     const { stub, shown } = fakeVscode({
@@ -228,8 +240,6 @@ for (const [what, bin, lspSetting] of sessions) {
     } finally {
       process.env.PATH = saved;
     }
-    const messages = () => fs.existsSync(log)
-      ? fs.readFileSync(log, 'utf8').trim().split('\n').map(line => JSON.parse(line)) : [];
     await until(() => messages().some(m => m.method === 'textDocument/didOpen'), 'the document to be opened');
     await within(extension.deactivate(), 'deactivation');
     await until(() => messages().some(m => m.method === 'exit'), 'exit');
@@ -244,6 +254,31 @@ for (const [what, bin, lspSetting] of sessions) {
     assert.deepEqual(shown, []);
   });
 }
+
+// A change of the settings stops the server and starts it with the new ones;
+// a change of other settings leaves it alone.
+await check(`${path.basename(ru)}: a change of the settings restarts the server`, async () => {
+  const messages = fakeServerAt(path.join(work, 'restart', 'my-lsp'), path.join(work, 'restart.log'));
+  const { stub, changeSettings } = fakeVscode({
+    settings: { 'xlatsrc.lsp.path': 'restart/my-lsp', 'xlatsrc.definition': 'a.def' },
+    folder: work,
+    documents: [],
+  });
+  const extension = loadBundle(bundle, stub);
+  await within(extension.activate(context(ru)), 'activation');
+  await until(() => messages().some(m => m.method === 'initialized'), 'the server to start');
+  changeSettings({ 'editor.fontSize': 20 });
+  changeSettings({ 'xlatsrc.definition': 'b.def' });
+  await until(() => messages().filter(m => m.method === 'initialized').length === 2, 'the server to start again');
+  await within(extension.deactivate(), 'deactivation');
+  await until(() => messages().filter(m => m.method === 'exit').length === 2, 'exit');
+  // The library itself answers a change of settings with $/setTrace.
+  const got = messages().filter(m => !m.method?.startsWith('$/'));
+  assert.deepEqual(got.map(m => m.method ?? 'started'),
+    ['started', 'initialize', 'initialized', 'shutdown', 'exit', 'started', 'initialize', 'initialized', 'shutdown', 'exit']);
+  assert.deepEqual(got.filter(m => m.method === 'initialize').map(m => m.params.initializationOptions.definition),
+    [path.join(work, 'a.def'), path.join(work, 'b.def')]);
+});
 
 // Without a server, one message says so and how to get one, and the extension
 // is active while the message waits for the user.
