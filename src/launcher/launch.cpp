@@ -53,7 +53,7 @@ void print_line(std::string_view line) {
     const encoding& console =
         terminal ? platform::file_name_encoding(*select_locale("", platform::environment_locale()).enc)
                  : utf8_encoding();
-    print(shown_on_terminal(terminal, line, console) + "\n");
+    print(shown_on_terminal(terminal, line, console).append(platform::line_end));
 }
 
 void print_error(std::string_view message) { print_line("xlatsrc-cc: error: " + std::string(message)); }

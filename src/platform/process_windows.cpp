@@ -20,8 +20,9 @@ std::optional<compiler_run> run_compiler(const std::vector<std::string>& args, c
         return std::nullopt;
     }
     SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
-    std::string command_line = windows_command_line(args);
-    STARTUPINFOA startup{};
+    // Through the "W" call: every argument whole, whatever the ANSI code page lacks.
+    std::wstring command_line = to_wide(windows_command_line(args));
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
@@ -29,7 +30,7 @@ std::optional<compiler_run> run_compiler(const std::vector<std::string>& args, c
     startup.hStdError = write_end;
     PROCESS_INFORMATION process{};
     const BOOL started =
-        CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+        CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
     if (!started) failure = last_error_text();
     CloseHandle(write_end);
     if (!started) {
@@ -53,12 +54,12 @@ namespace {
 
 // A file of the user's temporary directory that goes when it is closed.
 HANDLE unnamed_temporary() {
-    char directory[MAX_PATH + 1];
-    char name[MAX_PATH + 1];
-    const DWORD length = GetTempPathA(sizeof directory, directory);
-    if (length == 0 || length > MAX_PATH || GetTempFileNameA(directory, "xcc", 0, name) == 0)
+    wchar_t directory[MAX_PATH + 1];
+    wchar_t name[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, directory);
+    if (length == 0 || length > MAX_PATH || GetTempFileNameW(directory, L"xcc", 0, name) == 0)
         return INVALID_HANDLE_VALUE;
-    return CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                        FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
 }
 
