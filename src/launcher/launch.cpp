@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "launcher/compile_command.hpp"
+#include "launcher/compiler_directories.hpp"
 #include "launcher/definition.hpp"
 #include "launcher/dependency_file.hpp"
 #include "launcher/diagnostic_mapper.hpp"
@@ -386,7 +387,7 @@ void print_caught_output(const std::string& path, printed_output kind, const com
 }
 
 int launch_compile(const launcher_options& options, const std::string& program) {
-    const compile_command command = read_compile_command(options.command, environment_dirs());
+    compile_command command = read_compile_command(options.command, environment_dirs());
     if (command.sources.empty()) return run_unchanged(options.command);
     if (command.too_hard) {
         print_error(*command.too_hard);
@@ -412,7 +413,10 @@ int launch_compile(const launcher_options& options, const std::string& program) 
     const definition& rules = *loaded;
     std::optional<platform::mirror_directory> held;
     const std::string root = mirror_root(options, command, definition_path, held);
-    mirror_tree mirror(root, rules, user_directories(options, command));
+    // GCC and Clang say which directories are their own.
+    if (command.known_compiler)
+        command.builtin_dirs = compiler_directories(command.args[command.compiler], command.cplusplus, cache_directory());
+    mirror_tree mirror(root, rules, user_directories(options, command), command.builtin_dirs);
 
     const header_search search{search_chain(command, true), search_chain(command, false), command.macro_headers};
     std::vector<path_argument> translated;

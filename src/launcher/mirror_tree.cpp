@@ -117,13 +117,18 @@ std::string with_slash(std::string path) {
 
 }  // namespace
 
-mirror_tree::mirror_tree(std::string root, const definition& rules, const std::vector<std::string>& user_dirs)
+mirror_tree::mirror_tree(std::string root, const definition& rules, const std::vector<std::string>& user_dirs,
+                         const std::vector<std::string>& compiler_dirs)
     : root_(with_forward_slashes(root, native_path_style)), definition_(rules) {
-    for (const std::string& dir : user_dirs) {
-        std::error_code error;
-        auto real = std::filesystem::canonical(platform::filesystem_path(dir), error);
-        if (!error) user_dirs_.push_back(std::move(real));
-    }
+    const auto add_real = [](const std::vector<std::string>& dirs, std::vector<std::filesystem::path>& reals) {
+        for (const std::string& dir : dirs) {
+            std::error_code error;
+            auto real = std::filesystem::canonical(platform::filesystem_path(dir), error);
+            if (!error) reals.push_back(std::move(real));
+        }
+    };
+    add_real(user_dirs, user_dirs_);
+    add_real(compiler_dirs, compiler_dirs_);
     cwd_ = mirror_of("");
 }
 
@@ -154,8 +159,17 @@ std::optional<std::string> mirror_tree::user_path(std::string_view printed) cons
 
 bool mirror_tree::is_users(std::string_view spelling) const {
     const auto dir = real_directory(spelling);
-    return dir && std::any_of(user_dirs_.begin(), user_dirs_.end(),
-                              [&](const std::filesystem::path& top) { return is_within(*dir, top); });
+    if (!dir) return false;
+    // The nearest of the directories that hold it decides; a user's one
+    // that the compiler lists too stays the user's.
+    const auto deepest = [&](const std::vector<std::filesystem::path>& tops) {
+        std::ptrdiff_t depth = -1;
+        for (const auto& top : tops)
+            if (is_within(*dir, top)) depth = std::max(depth, std::distance(top.begin(), top.end()));
+        return depth;
+    };
+    const std::ptrdiff_t user = deepest(user_dirs_);
+    return user >= 0 && deepest(compiler_dirs_) <= user;
 }
 
 void mirror_tree::add_directory(const std::string& spelling) {

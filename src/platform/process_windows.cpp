@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <cwchar>
 #include <stdexcept>
 
 #include "platform/platform.hpp"
@@ -11,8 +13,29 @@
 
 namespace xlatsrc::platform {
 
+namespace {
+
+// The process's environment block without the variables that `unset` names.
+std::wstring environment_without(const std::vector<std::string>& unset) {
+    std::wstring block;
+    wchar_t* const strings = GetEnvironmentStringsW();
+    for (const wchar_t* entry = strings; entry != nullptr && *entry != L'\0'; entry += std::wcslen(entry) + 1) {
+        const std::wstring_view text = entry;
+        // A name may begin with '=' ("=C:", the current directory of a drive).
+        const std::string name = from_wide(text.substr(0, text.find(L'=', 1)));
+        const bool dropped = std::any_of(unset.begin(), unset.end(),
+                                         [&](const std::string& other) { return _stricmp(other.c_str(), name.c_str()) == 0; });
+        if (!dropped) block.append(text).push_back(L'\0');
+    }
+    if (strings != nullptr) FreeEnvironmentStringsW(strings);
+    block.push_back(L'\0');
+    return block;
+}
+
+}  // namespace
+
 std::optional<compiler_run> run_compiler(const std::vector<std::string>& args, const error_reader& errors,
-                                         std::string& failure) {
+                                         std::string& failure, const std::vector<std::string>& unset) {
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     HANDLE read_end = nullptr, write_end = nullptr;
     if (!CreatePipe(&read_end, &write_end, &inherit, 0)) {
@@ -29,8 +52,11 @@ std::optional<compiler_run> run_compiler(const std::vector<std::string>& args, c
     startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
     startup.hStdError = write_end;
     PROCESS_INFORMATION process{};
-    const BOOL started =
-        CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+    std::wstring environment;
+    if (!unset.empty()) environment = environment_without(unset);
+    const BOOL started = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE,
+                                        unset.empty() ? 0 : CREATE_UNICODE_ENVIRONMENT,
+                                        unset.empty() ? nullptr : environment.data(), nullptr, &startup, &process);
     if (!started) failure = last_error_text();
     CloseHandle(write_end);
     if (!started) {
