@@ -1,8 +1,14 @@
 // xlatsrc-cc.exe under wine with a stand-in compiler (standin_compiler.cpp):
-// the arguments it passes on arrive whole, and the diagnostics of GCC, Clang
-// and MSVC on Windows come back at the user's file, line, column and words.
+// the arguments it passes on arrive whole, the diagnostics of GCC, Clang
+// and MSVC on Windows come back at the user's file, line, column and words,
+// and the mirrors in the user's temporary directory go when their runs do.
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +41,56 @@ TEST(windows_launcher, passes_arguments_whole_and_maps_each_compilers_diagnostic
               "main.c(3): error C2143: syntax error: missing ';' before '}'\n")
         << output;
     EXPECT_EQ(result.status, 1);
+}
+
+namespace fs = std::filesystem;
+
+// The names in `dir`.
+std::set<std::wstring> names_in(const fs::path& dir) {
+    std::set<std::wstring> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().wstring());
+    return names;
+}
+
+// Makes the directory `path` look untouched for an hour.
+void age(const fs::path& path) {
+    const HANDLE handle = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER time{{now.dwLowDateTime, now.dwHighDateTime}};
+    time.QuadPart -= 3600ull * 10'000'000ull;
+    const FILETIME then{time.LowPart, time.HighPart};
+    SetFileTime(handle, nullptr, nullptr, &then);
+    CloseHandle(handle);
+}
+
+TEST(windows_launcher, removes_its_mirror_and_those_that_killed_runs_left) {
+    temp_dir dir;
+    write_file(dir / "d.def", definition_text("", {{"цел", "int"}}));
+    write_file(dir / "main.c", "цел x;\n");
+    wchar_t temporary[MAX_PATH + 1];
+    ASSERT_NE(GetTempPathW(MAX_PATH + 1, temporary), 0u);
+    const fs::path own = fs::path(temporary) / L"xlatsrc-cc";
+    fs::create_directories(own / L"left-by-a-killed-run/abs");
+    write_file(own / L"left-by-a-killed-run/abs/main.c", "int x;");
+    fs::create_directories(own / L"held-by-a-running-one");
+    const HANDLE held = CreateFileW((own / L"held-by-a-running-one.lock").c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                    nullptr, OPEN_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    age(own / L"left-by-a-killed-run");
+    age(own / L"held-by-a-running-one");
+    std::set<std::wstring> expected = names_in(own);
+    expected.erase(L"left-by-a-killed-run");
+
+    const process_result result = run_process(
+        {build_path(XLATSRC_CC_BINARY), "--def", "d.def", build_path(XLATSRC_STANDIN_COMPILER), "-c", "main.c"},
+        xlatsrc_options(dir));
+    EXPECT_EQ(result.status, 1) << result.errors;  // the stand-in reports its diagnostics
+    EXPECT_EQ(names_in(own), expected);
+    CloseHandle(held);
+    fs::remove_all(own / L"held-by-a-running-one");
 }
 
 }  // namespace
