@@ -503,7 +503,11 @@ int launch(const std::vector<std::string>& args) {
             return 0;
         }
         if (options.command.empty()) {
-            print(usage);
+            std::string text = usage;
+            if (platform::line_end != "\n")
+                for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+                    text.replace(at, 1, platform::line_end);
+            print(text);
             return 1;
         }
         return launch_compile(options, args.front());
