@@ -20,9 +20,10 @@ namespace {
 namespace fs = std::filesystem;
 using strings = std::vector<std::string>;
 
-// A toolchain in dir/tc: bin/gcc, which answers -v with its list (and notes
-// each time it is asked in dir/asked), and compiles nothing; its header
-// include/tc.h, and one of the same name in dir/inc.
+// A toolchain in dir/tc: bin/gcc, which answers -v with its list, the
+// directories of CPATH first as GCC lists them (and notes each time it is
+// asked in dir/asked), and compiles nothing; its header include/tc.h, and
+// one of the same name in dir/inc.
 struct toolchain {
     temp_dir dir;
     std::string compiler = (dir / "tc/bin/gcc");
@@ -35,8 +36,9 @@ struct toolchain {
                    "#!/bin/sh\n"
                    "case \" $* \" in *\" -v \"*)\n"
                    "  echo \"$*\" >> '" + (dir / "asked") + "'\n"
-                   "  printf '#include \"...\" search starts here:\\n#include <...> search starts here:\\n"
-                   " " + (dir / "tc/include") + "\\n /usr/include\\nEnd of search list.\\n' >&2;;\n"
+                   "  printf '#include \"...\" search starts here:\\n#include <...> search starts here:\\n' >&2\n"
+                   "  [ -n \"$CPATH\" ] && printf ' %s\\n' \"$CPATH\" >&2\n"
+                   "  printf ' " + (dir / "tc/include") + "\\n /usr/include\\nEnd of search list.\\n' >&2;;\n"
                    "esac\n");
         fs::permissions(compiler, fs::perms::owner_all);
         write_file(dir / "tc/include/tc.h", "цел ф(пусто);\n");
@@ -46,14 +48,16 @@ struct toolchain {
 
     // Runs the launcher with `before` its own options and `after` the
     // compiler's; the names of the files it translated.
-    std::string translated(const strings& before, const strings& after, const std::string& user_dirs = "") {
+    std::string translated(const strings& before, const strings& after, const std::string& user_dirs = "",
+                           const std::string& cpath = "") {
         fs::remove_all(dir.path() / "keep");
         strings args = {"--def", pack_path("ru"), "--keep", "keep"};
         args.insert(args.end(), before.begin(), before.end());
         args.insert(args.end(), {compiler, "-c", "main.c", "-o", "main.o"});
         args.insert(args.end(), after.begin(), after.end());
         const auto result = run_launcher(dir, args, "C.UTF-8",
-                                         {{"XDG_CACHE_HOME", dir / "cache"}, {"XLATSRC_USER_DIRS", user_dirs}});
+                                         {{"XDG_CACHE_HOME", dir / "cache"}, {"XLATSRC_USER_DIRS", user_dirs},
+                                          {"CPATH", cpath}});
         EXPECT_EQ(result.status, 0) << result.output;
         std::set<std::string> names;
         for (const auto& entry : fs::recursive_directory_iterator(dir.path() / "keep"))
@@ -68,23 +72,26 @@ TEST(compiler_directories, the_compilers_own_headers_are_the_users_only_where_na
     toolchain tc;
     const struct {
         strings before, after;
-        std::string user_dirs, translated;
+        std::string user_dirs, cpath, translated;
     } cases[] = {
+        // CPATH names the user's directories, which the compiler lists with
+        // its own (first: the answer is kept from then on).
+        {{}, {}, "", "inc", "main.c tc.h"},
         // Below the current directory, but the compiler's.
-        {{}, {"-isystem", "tc/include"}, "", "main.c"},
-        {{}, {"-Itc/include"}, "", "main.c"},
+        {{}, {"-isystem", "tc/include"}, "", "", "main.c"},
+        {{}, {"-Itc/include"}, "", "", "main.c"},
         // A directory that the user names is the user's, whoever lists it.
-        {{"--user-dir", "tc/include"}, {"-isystem", "tc/include"}, "", "main.c tc.h"},
-        {{}, {"-isystem", "tc/include"}, "tc/include", "main.c tc.h"},
+        {{"--user-dir", "tc/include"}, {"-isystem", "tc/include"}, "", "", "main.c tc.h"},
+        {{}, {"-isystem", "tc/include"}, "tc/include", "", "main.c tc.h"},
         // The compiler's tc.h comes before -idirafter's, which is not read; -I's comes first.
-        {{}, {"-idirafter", "inc"}, "", "main.c"},
-        {{}, {"-Iinc"}, "", "main.c tc.h"},
+        {{}, {"-idirafter", "inc"}, "", "", "main.c"},
+        {{}, {"-Iinc"}, "", "", "main.c tc.h"},
     };
     for (const auto& c : cases) {
         std::string line;
         for (const auto& arg : c.before) line += arg + " ";
         for (const auto& arg : c.after) line += arg + " ";
-        EXPECT_EQ(tc.translated(c.before, c.after, c.user_dirs), c.translated) << line;
+        EXPECT_EQ(tc.translated(c.before, c.after, c.user_dirs, c.cpath), c.translated) << line << c.cpath;
     }
 }
 
