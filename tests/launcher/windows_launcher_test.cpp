@@ -70,9 +70,8 @@ TEST(windows_launcher, removes_its_mirror_and_those_that_killed_runs_left) {
     temp_dir dir;
     write_file(dir / "d.def", definition_text("", {{"цел", "int"}}));
     write_file(dir / "main.c", "цел x;\n");
-    wchar_t temporary[MAX_PATH + 1];
-    ASSERT_NE(GetTempPathW(MAX_PATH + 1, temporary), 0u);
-    const fs::path own = fs::path(temporary) / L"xlatsrc-cc";
+    // A temporary directory of the run's own, which no other test's runs share.
+    const fs::path own = dir.path() / "temp" / "xlatsrc-cc";
     fs::create_directories(own / L"left-by-a-killed-run/abs");
     write_file(own / L"left-by-a-killed-run/abs/main.c", "int x;");
     fs::create_directories(own / L"held-by-a-running-one");
@@ -84,13 +83,14 @@ TEST(windows_launcher, removes_its_mirror_and_those_that_killed_runs_left) {
     std::set<std::wstring> expected = names_in(own);
     expected.erase(L"left-by-a-killed-run");
 
+    process_options options = xlatsrc_options(dir);
+    options.environment.insert(options.environment.end(), {{"TMP", dir / "temp"}, {"TEMP", dir / "temp"}});
     const process_result result = run_process(
         {build_path(XLATSRC_CC_BINARY), "--def", "d.def", build_path(XLATSRC_STANDIN_COMPILER), "-c", "main.c"},
-        xlatsrc_options(dir));
+        options);
     EXPECT_EQ(result.status, 1) << result.errors;  // the stand-in reports its diagnostics
     EXPECT_EQ(names_in(own), expected);
     CloseHandle(held);
-    fs::remove_all(own / L"held-by-a-running-one");
 }
 
 }  // namespace
