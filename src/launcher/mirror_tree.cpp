@@ -296,11 +296,12 @@ void mirror_tree::mirror_way(const std::string& base, std::string_view name) {
     // user's becomes a link to that directory's mirror, so that ".." after
     // it leads where it leads for the user.
     std::error_code error;
-    std::filesystem::path user = std::filesystem::canonical(base.empty() ? "." : base, error);
+    std::filesystem::path user =
+        std::filesystem::canonical(base.empty() ? std::filesystem::path(".") : platform::filesystem_path(base), error);
     if (error) return;
     const std::string_view way = directory_of(name);
-    for (const auto& part : std::filesystem::path(std::string(way))) {
-        const std::string step = part.string();
+    for (const auto& part : platform::filesystem_path(way)) {
+        const std::string step = platform::held_name(part);
         if (step.empty() || step == "." || step == "/" || (windows_paths && step == "\\")) continue;
         if (step == "..") {
             user = user.parent_path();

@@ -45,6 +45,28 @@ TEST(windows_launcher, passes_arguments_whole_and_maps_each_compilers_diagnostic
 
 namespace fs = std::filesystem;
 
+// A directory and a source whose names the ANSI code page lacks.
+TEST(windows_launcher, maps_the_diagnostics_of_a_source_named_in_any_script) {
+    temp_dir dir;
+    const fs::path project = dir.path() / utf8_path("проект ελ");
+    fs::create_directories(project);
+    write_file(project / "d.def", definition_text("", {{"цел", "int"}, {"число", "count"}}));
+    write_file(project / utf8_path("главный.c"), "цел x;\nцел y;\n    число = 1;\n");
+    process_options options = xlatsrc_options(dir);
+    options.working_directory = utf8_text(project);
+    const process_result result = run_process(
+        {build_path(XLATSRC_CC_BINARY), "--def", "d.def", build_path(XLATSRC_STANDIN_COMPILER), "-c", "главный.c"},
+        options);
+    const std::string errors = console_text(result.errors);
+    EXPECT_EQ(errors.substr(0, errors.find("xlatsrc-cc: note:")),
+              "главный.c:3:5: error: \xE2\x80\x98число\xE2\x80\x99 undeclared\n"
+              "главный.c:3:5: error: use of undeclared identifier 'число'\n"
+              "главный.c(3,5): error C2065: 'число': undeclared identifier\n"
+              "главный.c(3): error C2143: syntax error: missing ';' before '}'\n")
+        << console_text(result.output);
+    EXPECT_EQ(result.status, 1);
+}
+
 // The names in `dir`.
 std::set<std::wstring> names_in(const fs::path& dir) {
     std::set<std::wstring> names;
