@@ -8,12 +8,9 @@ set(XLATSRC_DATA_DIR share/xlatsrc)
 set(config_dir lib/cmake/xlatsrc)
 
 install(TARGETS xlatsrc EXPORT xlatsrc_targets RUNTIME DESTINATION bin)
-# The compiler launcher. The Windows build compiles it but does not ship it:
-# no GCC or Clang runs under wine to test it with.
-if(NOT WIN32)
-    install(TARGETS xlatsrc-cc EXPORT xlatsrc_targets RUNTIME DESTINATION bin)
-    install(FILES ${PROJECT_SOURCE_DIR}/doc/xlatsrc-cc.1 DESTINATION share/man/man1)
-endif()
+# The compiler launcher.
+install(TARGETS xlatsrc-cc EXPORT xlatsrc_targets RUNTIME DESTINATION bin)
+install(FILES ${PROJECT_SOURCE_DIR}/doc/xlatsrc-cc.1 DESTINATION share/man/man1)
 # The language server, which runs clangd through POSIX pipes (native
 # builds only, see CMakeLists.txt).
 if(TARGET xlatsrc-lsp)

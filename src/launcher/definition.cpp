@@ -36,8 +36,8 @@ std::optional<std::string> first_file(const std::vector<std::string>& candidates
 
 std::string absolute(const std::string& path) {
     std::error_code error;
-    const auto full = std::filesystem::absolute(path, error);
-    return error ? path : full.lexically_normal().string();
+    const auto full = std::filesystem::absolute(platform::filesystem_path(path), error);
+    return error ? path : platform::held_name(full.lexically_normal());
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <tuple>
 
 #include "launcher/keywords.hpp"
+#include "launcher/printed_path.hpp"
+#include "platform/platform.hpp"
 #include "text/decoder.hpp"
 
 namespace xlatsrc {
@@ -358,7 +360,8 @@ std::string diagnostic_mapper::native_spelling(std::string_view word, bool anywh
 
 void diagnostic_mapper::map_locations(const std::string& plain, std::vector<edit>& edits, location& first) {
     const std::string& root = mirror_.root();
-    for (std::size_t at = plain.find(root); at != std::string::npos; at = plain.find(root, at + 1)) {
+    for (std::size_t at = find_printed(plain, root, 0, native_path_style); at != std::string::npos;
+         at = find_printed(plain, root, at + 1, native_path_style)) {
         if (!edits.empty() && at < edits.back().end) continue;
         // A path goes on past a space where the longer path is in the mirror.
         std::size_t end = path_end(plain, at + root.size());
@@ -366,10 +369,10 @@ void diagnostic_mapper::map_locations(const std::string& plain, std::vector<edit
             const std::size_t longer = path_end(plain, end + 1);
             if (longer - at > max_path_length) break;
             std::error_code error;
-            if (!std::filesystem::exists(plain.substr(at, longer - at), error)) break;
+            if (!std::filesystem::exists(platform::filesystem_path(plain.substr(at, longer - at)), error)) break;
             end = longer;
         }
-        const std::string_view printed = std::string_view(plain).substr(at, end - at);
+        const std::string printed = held_spelling(std::string_view(plain).substr(at, end - at), root, native_path_style);
         const auto user = mirror_.user_path(printed);
         if (!user) continue;
         edit change{at, end, *user};

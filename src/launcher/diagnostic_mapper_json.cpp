@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "launcher/diagnostic_mapper.hpp"
+#include "launcher/printed_path.hpp"
+#include "platform/platform.hpp"
 
 namespace xlatsrc {
 
@@ -161,8 +163,9 @@ const translated_file* diagnostic_mapper::map_uri(json_value& uri) {
     const std::optional<std::string> user = mirror_.user_path(path);
     if (!user) return nullptr;
     std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(*user, error);
-    uri.text = std::string(file_scheme) + percent_encoded(error ? *user : absolute.generic_string());
+    const std::filesystem::path absolute = std::filesystem::absolute(platform::filesystem_path(*user), error);
+    uri.text = std::string(file_scheme) +
+               percent_encoded(error ? *user : with_forward_slashes(platform::held_name(absolute), native_path_style));
     return mirror_.find(path);
 }
 
