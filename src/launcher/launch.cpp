@@ -13,6 +13,7 @@
 #include "launcher/definition.hpp"
 #include "launcher/dependency_file.hpp"
 #include "launcher/diagnostic_mapper.hpp"
+#include "launcher/pupil_notes.hpp"
 #include "launcher/files.hpp"
 #include "launcher/launcher_options.hpp"
 #include "launcher/line_markers.hpp"
@@ -23,6 +24,7 @@
 #include "platform/output_file.hpp"
 #include "platform/platform.hpp"
 #include "platform/process.hpp"
+#include "messages/messages.hpp"
 #include "tables/definition_path.hpp"
 #include "text/locale.hpp"
 #include "text/located_error.hpp"
@@ -448,6 +450,9 @@ int launch_compile(const launcher_options& options, const std::string& program) 
     // the mirror, which is gone, and no build that stays stale.
     const diagnostic_style style{command.family, {command.byte_columns, command.tab_stop}, command.column_origin};
     diagnostic_mapper mapper(mirror, rules, style);
+    const messages language = process_messages();
+    const pupil_notes notes(rules, platform::base_name(definition_path), language);
+    mapper.add_notes(notes);
     platform::error_spool spool;
     std::string mapped;
     const auto spooled = [&](std::string_view errors) {
