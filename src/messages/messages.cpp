@@ -1,7 +1,11 @@
 #include "messages/messages.hpp"
 
+#include <algorithm>
+
 #include "platform/platform.hpp"
 #include "platform/whole_file.hpp"
+#include "text/decoder.hpp"
+#include "text/narrow.hpp"
 
 namespace xlatsrc {
 
@@ -43,6 +47,14 @@ std::string messages::translated(std::string_view english, std::initializer_list
         out += *(arguments.begin() + (number - 1));
         i += 2;
     }
+    return out;
+}
+
+std::string in_encoding(std::string_view text, const encoding& enc) {
+    if (enc.kind == encoding_kind::utf8 || std::all_of(text.begin(), text.end(), [](char c) { return c >= 0; }))
+        return std::string(text);
+    std::string out;
+    narrow_encoder(enc).append(decode_leniently(utf8_encoding(), text), out);
     return out;
 }
 

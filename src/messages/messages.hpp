@@ -10,6 +10,7 @@
 
 #include "messages/message_catalogue.hpp"
 #include "messages/message_language.hpp"
+#include "text/encoding.hpp"
 
 namespace xlatsrc {
 
@@ -33,6 +34,9 @@ private:
     };
     std::vector<loaded> catalogues_;
 };
+
+// UTF-8 `text` in `enc`, as the lines of standard error are written there.
+std::string in_encoding(std::string_view text, const encoding& enc);
 
 // The directory of the catalogues of a program whose own file is
 // `executable`: "../share/locale" from its directory, as the packs are
