@@ -134,9 +134,11 @@ bool pupil_notes::declares(const translated_file& file, std::u16string_view word
     return false;
 }
 
-std::optional<pupil_note> pupil_notes::typo_note(std::u16string_view word, std::size_t begin) const {
+std::optional<pupil_note> pupil_notes::typo_note(const translated_file& file, std::u16string_view word,
+                                                 std::size_t begin) const {
+    // A name the pupil declares is theirs, however near a key.
     const key* meant = meant_key(word);
-    if (meant == nullptr) return std::nullopt;
+    if (meant == nullptr || declares(file, word)) return std::nullopt;
     std::string spelled;
     utf8_.append(meant->units, spelled);
     return pupil_note{begin, messages_.translated("did you mean \u2018{1}\u2019 ({2})?", {spelled, meant->value})};
@@ -190,8 +192,7 @@ std::optional<pupil_note> pupil_notes::note_at(const translated_file& file, std:
     const std::u16string_view word = text.substr(begin, end - begin);
     if (definition_.rules().find_word(word) != nullptr || definition_.rules().find_word(typed_form(word)) != nullptr)
         return key_as_name_note(text, word, begin);
-    if (declares(file, word)) return std::nullopt;
-    return typo_note(word, begin);
+    return typo_note(file, word, begin);
 }
 
 }  // namespace xlatsrc

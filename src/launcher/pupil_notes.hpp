@@ -48,7 +48,9 @@ private:
     // Whether the user's `file` declares `word` anywhere.
     bool declares(const translated_file& file, std::u16string_view word) const;
 
-    std::optional<pupil_note> typo_note(std::u16string_view word, std::size_t begin) const;
+    // The notes of the three cases, for `word` at `begin` of `line`, or the apostrophe at `unit`.
+    std::optional<pupil_note> typo_note(const translated_file& file, std::u16string_view word,
+                                        std::size_t begin) const;
     std::optional<pupil_note> key_as_name_note(std::u16string_view line, std::u16string_view word,
                                                std::size_t begin) const;
     std::optional<pupil_note> apostrophe_note(std::u16string_view line, std::size_t unit) const;
