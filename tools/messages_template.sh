@@ -6,6 +6,6 @@ set -eu
 cd "$(dirname "$0")/.."
 out=${1:-po/xlatsrc.pot}
 find src -name '*.cpp' | LC_ALL=C sort | xargs xgettext --language=C++ --from-code=UTF-8 \
-    --keyword= --keyword=translated --keyword=said --sort-output --add-location=file \
+    --keyword= --keyword=translated --keyword=said --keyword=to_translate --sort-output --add-location=file \
     --package-name=xlatsrc --package-version=1.0 \
     --msgid-bugs-address="the xlatsrc issue tracker" --output="$out"

@@ -468,7 +468,7 @@ int launch_compile(const launcher_options& options, const std::string& program) 
     if (printed != printed_output::none) run_args.insert(run_args.end(), {"-o", caught});
     const auto run = platform::run_compiler(bounded_command(std::move(run_args), command, mirror), spooled, failure);
     if (!run) {
-        print_error("cannot run " + command.args.front() + ": " + failure);
+        print_error(language.translated("cannot run {1}", {command.args.front()}) + ": " + failure);
         return 127;
     }
     mapper.finish(mapped);
@@ -485,7 +485,11 @@ int launch_compile(const launcher_options& options, const std::string& program) 
         return 1;
     }
     // Words that the compiler did not take may be another pack's.
-    if (run->status != 0) print_line("xlatsrc-cc: note: the sources were read with " + definition_path + " (" + chosen.reason + ")");
+    if (run->status != 0)
+        print_line("xlatsrc-cc: note: " +
+                   language.translated("the sources were read with {1} ({2})",
+                                       {definition_path, language.translated(chosen.reason, {chosen.words[0],
+                                                                                             chosen.words[1]})}));
     return run->status;
 }
 

@@ -35,6 +35,10 @@ private:
     std::vector<loaded> catalogues_;
 };
 
+// Marks `english` as a message that is translated where it is shown, for
+// the catalogues' template (tools/messages_template.sh).
+constexpr std::string_view to_translate(std::string_view english) { return english; }
+
 // UTF-8 `text` in `enc`, as the lines of standard error are written there.
 std::string in_encoding(std::string_view text, const encoding& enc);
 
