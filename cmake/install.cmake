@@ -33,6 +33,11 @@ install(FILES ${PROJECT_SOURCE_DIR}/doc/xlatsrc.1 DESTINATION share/man/man1)
 install(TARGETS xlatsrc-pack EXPORT xlatsrc_targets RUNTIME DESTINATION bin)
 install(FILES ${XLATSRC_REVERSE_PACK_FILES} DESTINATION ${XLATSRC_DATA_DIR}/reverse)
 install(FILES ${PROJECT_SOURCE_DIR}/doc/xlatsrc-pack.1 DESTINATION share/man/man1)
+# The message catalogues, in the places the programs look for them.
+foreach(language IN LISTS XLATSRC_MESSAGE_LANGUAGES)
+    install(FILES ${XLATSRC_LOCALE_DIR}/${language}/LC_MESSAGES/xlatsrc.mo
+            DESTINATION share/locale/${language}/LC_MESSAGES)
+endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/definitions/README.md DESTINATION share/doc/xlatsrc)
 # The packs' review records, which the README links to beside it.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/definitions/reviews DESTINATION share/doc/xlatsrc)

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "launcher/files.hpp"
+#include "messages/messages.hpp"
 #include "platform/platform.hpp"
 #include "tables/definition_path.hpp"
 #include "tables/definition_loader.hpp"
@@ -47,7 +48,7 @@ chosen_definition choose_definition(const std::optional<std::string>& named, std
     const auto executable = platform::executable_path();
     if (named) {
         const auto candidates = named_definition_candidates(program, *named, executable, native_path_style);
-        if (const auto path = first_file(candidates)) return {absolute(*path), "named by " + std::string(named_by)};
+        if (const auto path = first_file(candidates)) return {absolute(*path), std::string(to_translate("named by {1}")), {std::string(named_by), {}}};
         std::string places;
         for (const std::string& candidate : candidates) places += (places.empty() ? "" : ", ") + candidate;
         throw std::runtime_error("Cannot open definition file " + *named + " (looked for " + places + ")");
@@ -65,11 +66,16 @@ chosen_definition choose_definition(const std::optional<std::string>& named, std
     }
     if (pack)
         if (const auto path = first_file(definition_candidates(program, *pack, executable, native_path_style)))
-            return {absolute(*path), "the pack that the name " + asked_by + " asks for"};
+            return {absolute(*path), std::string(to_translate("the pack that the name {1} asks for")), {asked_by, {}}};
     const std::string fallback = "default.def";
     if (const auto path = first_file(definition_candidates(program, fallback, executable, native_path_style)))
-        return {absolute(*path), pack ? "no pack " + *pack + " is installed, for " + asked_by + ", so the default"
-                                      : "the default; --def FILE or a source named NAME.LANG.c chooses another"};
+        return pack ? chosen_definition{absolute(*path),
+                                        std::string(to_translate("no pack {1} is installed, for {2}, so the default")),
+                                        {*pack, asked_by}}
+                    : chosen_definition{absolute(*path),
+                                        std::string(to_translate(
+                                            "the default; --def FILE or a source named NAME.LANG.c chooses another")),
+                                        {}};
     throw std::runtime_error("Cannot open definition file " + fallback);
 }
 

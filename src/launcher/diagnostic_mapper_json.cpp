@@ -154,7 +154,7 @@ void diagnostic_mapper::map_json_location(json_value& location, json_role role, 
     }
     const place at = caret ? *caret : user_place(*file, *line, 0, columns_kind::located, false);
     *location.find("line") = number_value(at.line);
-    if (role == json_role::point && current_.file == nullptr) current_ = {file, at.line, at.unit};
+    if (role == json_role::point && current_.file == nullptr) current_ = {file, at.line, at.unit, false, {}};
 }
 
 const translated_file* diagnostic_mapper::map_uri(json_value& uri) {
@@ -190,7 +190,7 @@ void diagnostic_mapper::map_sarif_location(json_value& location) {
     const auto end_line = number_of(region->find("endLine"));
     map_end("endLine", "endColumn", end_line ? *end_line : *start_line, true);
     const place start = map_end("startLine", "startColumn", *start_line, false);
-    if (current_.file == nullptr) current_ = {file, start.line, start.unit};
+    if (current_.file == nullptr) current_ = {file, start.line, start.unit, false, {}};
 }
 
 }  // namespace xlatsrc

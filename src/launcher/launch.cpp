@@ -14,6 +14,7 @@
 #include "launcher/definition.hpp"
 #include "launcher/dependency_file.hpp"
 #include "launcher/diagnostic_mapper.hpp"
+#include "launcher/pupil_notes.hpp"
 #include "launcher/files.hpp"
 #include "launcher/launcher_options.hpp"
 #include "launcher/line_markers.hpp"
@@ -24,6 +25,7 @@
 #include "platform/output_file.hpp"
 #include "platform/platform.hpp"
 #include "platform/process.hpp"
+#include "messages/messages.hpp"
 #include "tables/definition_path.hpp"
 #include "text/locale.hpp"
 #include "text/located_error.hpp"
@@ -458,6 +460,9 @@ int launch_compile(const launcher_options& options, const std::string& program) 
     // the mirror, which is gone, and no build that stays stale.
     const diagnostic_style style{command.family, {command.byte_columns, command.tab_stop}, command.column_origin};
     diagnostic_mapper mapper(mirror, rules, style);
+    const messages language = process_messages();
+    const pupil_notes notes(rules, platform::base_name(definition_path), language);
+    mapper.add_notes(notes);
     platform::error_spool spool;
     std::string mapped;
     const auto spooled = [&](std::string_view errors) {
@@ -473,7 +478,7 @@ int launch_compile(const launcher_options& options, const std::string& program) 
     if (printed != printed_output::none) run_args.insert(run_args.end(), {"-o", caught});
     const auto run = platform::run_compiler(bounded_command(std::move(run_args), command, mirror), spooled, failure);
     if (!run) {
-        print_error("cannot run " + command.args.front() + ": " + failure);
+        print_error(language.translated("cannot run {1}", {command.args.front()}) + ": " + failure);
         return 127;
     }
     mapper.finish(mapped);
@@ -490,7 +495,11 @@ int launch_compile(const launcher_options& options, const std::string& program) 
         return 1;
     }
     // Words that the compiler did not take may be another pack's.
-    if (run->status != 0) print_line("xlatsrc-cc: note: the sources were read with " + definition_path + " (" + chosen.reason + ")");
+    if (run->status != 0)
+        print_line("xlatsrc-cc: note: " +
+                   language.translated("the sources were read with {1} ({2})",
+                                       {definition_path, language.translated(chosen.reason, {chosen.words[0],
+                                                                                             chosen.words[1]})}));
     return run->status;
 }
 
