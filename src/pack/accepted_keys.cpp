@@ -21,7 +21,7 @@ const accepted kept[] = {
      "names with _standard_ in them (is_standard_layout) are met only past the classroom",
      {"standard"}},
     {w::library_part,
-     "pair's word in es and pt: only the parallel execution policies (std::execution::par, par_unseq) "
+     "pair's word in es: only the parallel execution policies (std::execution::par, par_unseq) "
      "have it as a part, and schools do not reach them",
      {"par"}},
     {w::library_part,
