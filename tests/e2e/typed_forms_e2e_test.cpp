@@ -1,6 +1,7 @@
 // Keywords as keyboards type them, through the shipped packs: each typed form
 // of a key translates as the key does, and a number in a script's own digits
-// is written with 0-9, outside comments and literals only.
+// is written with 0-9, outside comments and literals only, its digit
+// separators kept.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,6 +30,11 @@ const typed_case typed_cases[] = {
     {"fa.def", "\xDA\xA9\xD8\xA7\xD8\xB1\xD8\xA7\xDA\xA9\xD8\xAA\xD8\xB1\xDB\xB8 x = \xDB\xB1\xDB\xB0;",
      "char8_t x = 10; "},
     {"fa.def", "\"\xDB\xB1\xDB\xB0\" /* \xDB\xB1\xDB\xB0 */", "\"\xDB\xB1\xDB\xB0\" /* \xDB\xB1\xDB\xB0 */ "},
+    // A digit separator beside digits of another script, as 0-9 take it; a
+    // character literal still opens where no digit stands before.
+    {"fa.def", "\xDB\xB1'\xDB\xB0\xDB\xB0\xDB\xB0 + 1'\xDB\xB0 + \xDB\xB1'0 + '\xDB\xB1'",
+     "1'000 + 1'0 + 1'0 + '\xDB\xB1' "},
+    {"bn.def", "\xE0\xA7\xA7'\xE0\xA7\xA6\xE0\xA7\xA6;", "1'00; "},
     // A word that matches in neither form keeps its spelling, its digits too.
     {"fa.def", "\xD8\xB3\xDB\xB1 \xD8\xB3\xE2\x80\x8C\xD8\xB3", "\xD8\xB3\xDB\xB1 \xD8\xB3\xE2\x80\x8C\xD8\xB3 "},
 };
