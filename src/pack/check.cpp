@@ -298,7 +298,8 @@ private:
     // The other spellings that xlatsrc matches keys by (key_spellings.hpp),
     // from the character rules as xlatsrc reads them: one that is another
     // key, or another key's with another value, gives a pupil who types it
-    // that key's value; one that is a part of standard names is left out.
+    // that key's value; one that is a C or C++ word takes that word from
+    // English code; one that is a part of standard names is left out.
     void check_other_spellings() {
         std::map<char16_t, std::u16string> values;  // all the rules of a unit apply, one after another
         for (const pack_rule& rule : pack_.rules)
@@ -319,6 +320,12 @@ private:
                 if (is_std_identifier_part(spelling)) {
                     report(rule.line, severity::note,
                            typed + " is not matched: it is a part of standard names between underscores");
+                    continue;
+                }
+                if (find_english_word(utf8_of(spelling))) {
+                    report(rule.line, severity::warning,
+                           typed + " is a C or C++ word: that word of a program would become " +
+                               utf8_of(rule.value) + "; make the key differ more from it");
                     continue;
                 }
                 const auto key = word_rules_.find(spelling);

@@ -162,6 +162,10 @@ const check_case check_cases[] = {
       "which it then means; make the two words differ more",
       "p.def:13: warning: the key 'c\xC3\xA1s' (clock) typed as 'cas' is also how a pupil types '\xC4\x8D" "as' "
       "(time) on line 11, which it then means; make the two words differ more"}},
+    // A key typed without its marks is an English name of C.
+    {"other_spelling_is_english", "\xC3\xA9\ne\nr\xC3\xA9" "alloc\nmalloc\n",
+     {"p.def:5: warning: the key 'r\xC3\xA9" "alloc' (malloc) typed as 'realloc' is a C or C++ word: that word of a "
+      "program would become malloc; make the key differ more from it"}},
     // Spellings of one value, a part of standard names, and letters of another script.
     {"other_spellings_not",
      "\xC4\x8D\nc\n\xC3\xA1\na\n\xD0\xB6\nzh\npo\xC4\x8D" "et\ncount\npocet\ncount\nv\xC3\xA1\nand\n"
