@@ -100,8 +100,9 @@ json editor_diagnostics(const json* clangd_params, const document& doc, document
             json related = json::array();
             for (json information : diagnostic["relatedInformation"]) {
                 json& location = information.at("location");
-                const document* there = documents.find(location.value("uri", ""));
+                const document* there = documents.from_clangd(location.value("uri", ""));
                 if (there == nullptr || !map_range_field(location, "range", *there)) continue;
+                location["uri"] = there->uri;
                 if (information.contains("message"))
                     information["message"] = words.respell(information["message"].get<std::string>(), true);
                 related.push_back(std::move(information));
@@ -218,11 +219,14 @@ json editor_locations(const json& result, document_store& documents) {
     const auto map_location = [&](json location, const char* uri_field,
                                   std::initializer_list<const char*> ranges) -> std::optional<json> {
         const std::string uri = location.value(uri_field, "");
-        if (const document* doc = documents.find(uri)) {
+        if (const document* doc = documents.from_clangd(uri)) {
             for (const char* field : ranges)
                 if (!map_range_field(location, field, *doc)) return std::nullopt;
+            location[uri_field] = doc->uri;
             return location;
         }
+        // A file of the mirror that is none of its translations any more.
+        if (documents.unmirrored(uri) != uri) return std::nullopt;
         for (const char* field : ranges) {
             if (!location.contains(field)) continue;
             if (documents.editor_encoding() == position_encoding::utf8) continue;

@@ -25,6 +25,13 @@ const std::vector<std::string> position_requests{
     "textDocument/declaration",    "textDocument/typeDefinition", "textDocument/implementation",
     "textDocument/references",     "textDocument/documentHighlight"};
 
+// Whether `uri` names a header, which other documents may include.
+bool is_header_name(std::string_view uri) {
+    for (const char* suffix : {".h", ".hh", ".hpp", ".hxx", ".h++", ".inc", ".inl", ".H"})
+        if (uri.ends_with(suffix)) return true;
+    return false;
+}
+
 // clangd restarts at most this often in a minute; then it is given up.
 constexpr std::size_t restarts_a_minute = 5;
 
@@ -149,6 +156,7 @@ void server::editor_notification(const json& message) {
         document& doc = documents_->open(item.at("uri"), language, item.value("version", 0), item.at("text"));
         if (doc.failure) publish(doc, nullptr);
         open_in_clangd(doc);
+        header_edited(doc);
     } else if (method == "textDocument/didChange") {
         document* doc = documents_->find(params.at("textDocument").at("uri").get<std::string>());
         if (doc == nullptr) return log("a change of a document that is not open dropped");
@@ -165,19 +173,31 @@ void server::editor_notification(const json& message) {
         documents_->translate(*doc);
         if (doc->failure) publish(*doc, nullptr);
         change_in_clangd(*doc);
+        header_edited(*doc);
     } else if (method == "textDocument/didSave") {
         const std::string uri = params.at("textDocument").at("uri");
-        if (in_clangd_.contains(uri))
-            send_clangd({{"jsonrpc", "2.0"}, {"method", method}, {"params", {{"textDocument", {{"uri", uri}}}}}});
+        const document* doc = documents_->find(uri);
+        if (doc != nullptr && in_clangd_.contains(uri))
+            send_clangd({{"jsonrpc", "2.0"},
+                         {"method", method},
+                         {"params", {{"textDocument", {{"uri", doc->clangd_uri}}}}}});
+        headers_changed(std::nullopt);
     } else if (method == "textDocument/didClose") {
         const std::string uri = params.at("textDocument").at("uri");
-        if (in_clangd_.erase(uri) != 0)
-            send_clangd({{"jsonrpc", "2.0"}, {"method", method}, {"params", {{"textDocument", {{"uri", uri}}}}}});
-        if (documents_->find(uri) != nullptr)
+        const document* doc = documents_->find(uri);
+        if (doc != nullptr && in_clangd_.erase(uri) != 0)
+            send_clangd({{"jsonrpc", "2.0"},
+                         {"method", method},
+                         {"params", {{"textDocument", {{"uri", doc->clangd_uri}}}}}});
+        if (doc != nullptr)
             send_editor({{"jsonrpc", "2.0"},
                          {"method", "textDocument/publishDiagnostics"},
                          {"params", {{"uri", uri}, {"diagnostics", json::array()}}}});
+        // The documents that include it read it from the disk again.
         documents_->close(uri);
+        if (is_header_name(uri)) headers_changed(uri);
+    } else if (method == "workspace/didChangeWatchedFiles") {
+        headers_changed(std::nullopt);
     } else if (method == "$/cancelRequest") {
         for (const auto& [clangd_id, request] : pending_)
             if (request.editor_id == params.value("id", json(nullptr)))
@@ -194,7 +214,19 @@ void server::initialize(const json& id, const json& params) {
     std::optional<std::string> named;
     const json options = params.value("initializationOptions", json::object());
     if (options.is_object() && options.contains("definition")) named = options["definition"].get<std::string>();
-    documents_ = std::make_unique<document_store>(options_.program, named, editor_encoding_);
+    workspace where;
+    if (params.contains("workspaceFolders") && params["workspaceFolders"].is_array())
+        for (const json& folder : params["workspaceFolders"])
+            if (folder.value("uri", "").starts_with("file://")) where.folders.push_back(path_of_uri(folder["uri"].get<std::string>()));
+    if (const json root = params.value("rootUri", json(nullptr)); root.is_string() && root.get<std::string>().starts_with("file://"))
+        where.folders.push_back(path_of_uri(root.get<std::string>()));
+    json clangd_options = options.is_object() ? options.value("clangd", json::object()) : json::object();
+    // The build directory, as clangd's own option names it; clangd reads the mirror's instead.
+    for (const json* named_in : std::initializer_list<const json*>{&options, &clangd_options})
+        if (named_in->is_object() && named_in->contains("compilationDatabasePath"))
+            where.database_dir = (*named_in)["compilationDatabasePath"].get<std::string>();
+    if (clangd_options.is_object()) clangd_options.erase("compilationDatabasePath");
+    documents_ = std::make_unique<document_store>(options_.program, named, editor_encoding_, where);
 
     json clangd_capabilities{
         {"general", {{"positionEncodings", {"utf-8"}}}},
@@ -210,7 +242,7 @@ void server::initialize(const json& id, const json& params) {
                           {"rootUri", params.value("rootUri", json(nullptr))},
                           {"capabilities", clangd_capabilities}};
     if (params.contains("workspaceFolders")) clangd_initialize_["workspaceFolders"] = params["workspaceFolders"];
-    if (options.is_object() && options.contains("clangd")) clangd_initialize_["initializationOptions"] = options["clangd"];
+    if (!clangd_options.empty()) clangd_initialize_["initializationOptions"] = clangd_options;
 
     initialized_ = true;
     reply(id, {{"capabilities",
@@ -232,11 +264,13 @@ void server::forward_position_request(const json& id, const std::string& method,
     const std::string uri = params.at("textDocument").at("uri");
     const json& position = params.at("position");
     pending request{id, method, uri, {position.at("line"), position.at("character")}};
+    headers_changed(std::nullopt);
     const document* doc = documents_->find(uri);
     const auto translated = doc != nullptr ? clangd_position(position, *doc) : std::nullopt;
     if (!clangd_ || !translated || !in_clangd_.contains(uri)) return answer_without_clangd(request);
     json forwarded = params;
     forwarded["position"] = *translated;
+    forwarded["textDocument"]["uri"] = doc->clangd_uri;
     const long long clangd_id = next_id_++;
     pending_.emplace(clangd_id, std::move(request));
     send_clangd({{"jsonrpc", "2.0"}, {"id", clangd_id}, {"method", method}, {"params", forwarded}});
@@ -261,14 +295,23 @@ json server::mapped_result(const pending& request, const json& result) {
 void server::publish(const document& doc, const json* clangd_params) {
     send_editor({{"jsonrpc", "2.0"},
                  {"method", "textDocument/publishDiagnostics"},
-                 {"params", editor_diagnostics(clangd_params, doc, *documents_)}});
+                 {"params", unmirrored(editor_diagnostics(clangd_params, doc, *documents_))}});
+}
+
+server::json server::unmirrored(json message) const {
+    // Whatever of clangd's names a file of the mirror (a message, a path in
+    // hover) names the user's file; ranges were mapped before.
+    if (message.is_string()) return documents_->unmirrored(message.get<std::string>());
+    if (message.is_array() || message.is_object())
+        for (auto& member : message) member = unmirrored(std::move(member));
+    return message;
 }
 
 // clangd's side.
 
 void server::start_clangd() {
     try {
-        clangd_ = std::make_unique<clangd_process>(options_.clangd);
+        clangd_ = std::make_unique<clangd_process>(options_.clangd, documents_->mirror().database_dir());
     } catch (const std::runtime_error& failure) {
         show_message(1, std::string("xlatsrc-lsp: ") + failure.what() +
                             "; only the translation's own errors are shown (--clangd PATH names it)");
@@ -309,15 +352,47 @@ void server::send_clangd(const json& message) {
     if (clangd_) clangd_->send(dumped(message));
 }
 
+void server::send_changed_commands() {
+    // The mirror's compile_commands.json has them too; clangd reads that file
+    // again only a while after it changes.
+    json changes = documents_->mirror().take_changed_commands();
+    if (changes.empty()) return;
+    send_clangd({{"jsonrpc", "2.0"},
+                 {"method", "workspace/didChangeConfiguration"},
+                 {"params", {{"settings", {{"compilationDatabaseChanges", std::move(changes)}}}}}});
+}
+
+void server::headers_changed(const std::optional<std::string>& uri) {
+    if (documents_->refresh_headers(uri)) rebuild_in_clangd(uri);
+}
+
+void server::header_edited(const document& doc) {
+    // Translating it wrote its buffer's translation to the mirror, which the others read.
+    if (is_header_name(doc.uri) && documents_->documents().size() > 1) rebuild_in_clangd(doc.uri);
+}
+
+void server::rebuild_in_clangd(const std::optional<std::string>& except) {
+    // clangd reads a header of a document that it has open again only when it opens it again.
+    for (auto& [uri, doc] : documents_->documents()) {
+        if (uri == except || !in_clangd_.contains(uri)) continue;
+        send_clangd({{"jsonrpc", "2.0"},
+                     {"method", "textDocument/didClose"},
+                     {"params", {{"textDocument", {{"uri", doc.clangd_uri}}}}}});
+        in_clangd_.erase(uri);
+        open_in_clangd(*documents_->find(uri));
+    }
+}
+
 void server::open_in_clangd(document& doc) {
     if (!clangd_ || !doc.translation) return;
     if (in_clangd_.contains(doc.uri)) return change_in_clangd(doc);
+    send_changed_commands();
     in_clangd_[doc.uri] = true;
     send_clangd({{"jsonrpc", "2.0"},
                  {"method", "textDocument/didOpen"},
                  {"params",
                   {{"textDocument",
-                    {{"uri", doc.uri},
+                    {{"uri", doc.clangd_uri},
                      {"languageId", doc.language_id},
                      {"version", doc.version},
                      {"text", doc.translation->output}}}}}});
@@ -326,10 +401,11 @@ void server::open_in_clangd(document& doc) {
 void server::change_in_clangd(document& doc) {
     if (!clangd_ || !doc.translation) return;
     if (!in_clangd_.contains(doc.uri)) return open_in_clangd(doc);
+    send_changed_commands();
     send_clangd({{"jsonrpc", "2.0"},
                  {"method", "textDocument/didChange"},
                  {"params",
-                  {{"textDocument", {{"uri", doc.uri}, {"version", doc.version}}},
+                  {{"textDocument", {{"uri", doc.clangd_uri}, {"version", doc.version}}},
                    {"contentChanges", {{{"text", doc.translation->output}}}}}}});
 }
 
@@ -346,12 +422,13 @@ void server::from_clangd(const std::string& body) {
             const std::string method = message["method"];
             if (method == "textDocument/publishDiagnostics") {
                 const json& params = message.at("params");
-                document* doc = documents_->find(params.at("uri").get<std::string>());
+                const document* doc = documents_->from_clangd(params.at("uri").get<std::string>());
+                if (doc != nullptr) doc = documents_->find(doc->uri);  // of open documents only
                 // Diagnostics of an older text would land at wrong places.
                 if (doc == nullptr || doc->failure || params.value("version", doc->version) != doc->version) return;
                 publish(*doc, &params);
             } else if (method == "window/showMessage" || method == "window/logMessage") {
-                send_editor(message);
+                send_editor(unmirrored(message));
             }
             return;
         }
@@ -378,9 +455,9 @@ void server::clangd_reply(const json& message) {
     }
     if (message.contains("error")) {
         json error = message["error"];
-        return send_editor({{"jsonrpc", "2.0"}, {"id", request.editor_id}, {"error", error}});
+        return send_editor(unmirrored({{"jsonrpc", "2.0"}, {"id", request.editor_id}, {"error", error}}));
     }
-    reply(request.editor_id, mapped_result(request, message.value("result", json(nullptr))));
+    reply(request.editor_id, unmirrored(mapped_result(request, message.value("result", json(nullptr)))));
 }
 
 // Messages to the editor.

@@ -57,6 +57,15 @@ private:
     void clangd_stopped();
     void send_clangd(const json& message);
     void open_in_clangd(document& doc);
+    // Passes the mirror's new compile commands to clangd.
+    void send_changed_commands();
+    // Translates again the headers that changed (and `uri`'s document, where
+    // others include it), and has clangd build the documents again.
+    void headers_changed(const std::optional<std::string>& uri);
+    void rebuild_in_clangd(const std::optional<std::string>& except);
+    // After an edit of `doc`: the documents that may include it built again.
+    void header_edited(const document& doc);
+    json unmirrored(json message) const;
     void change_in_clangd(document& doc);
     void publish(const document& doc, const json* clangd_params);
 
