@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "launcher/definition.hpp"
 #include "launcher/mirror_tree.hpp"
 #include "lsp/header_mirror.hpp"
@@ -34,6 +36,8 @@ struct document {
     std::unique_ptr<translated_file> translation;  // null where `failure` says why
     std::optional<translation_failure> failure;
     std::unique_ptr<position_map> positions;       // of `translation`
+    // The diagnostics last published, as the editor got them and as clangd gave them.
+    std::vector<std::pair<nlohmann::json, nlohmann::json>> published;
 };
 
 // The file name at the end of `uri`, percent escapes decoded; the path of a

@@ -2,7 +2,10 @@
 
 #include <iostream>
 
+#include "lsp/edit_mapping.hpp"
 #include "lsp/reply_mapping.hpp"
+#include "lsp/symbol_mapping.hpp"
+#include "lsp/token_mapping.hpp"
 #include "platform/platform.hpp"
 #include "platform/process.hpp"
 
@@ -23,7 +26,12 @@ constexpr int request_failed = -32803;
 const std::vector<std::string> position_requests{
     "textDocument/hover",          "textDocument/completion",     "textDocument/definition",
     "textDocument/declaration",    "textDocument/typeDefinition", "textDocument/implementation",
-    "textDocument/references",     "textDocument/documentHighlight"};
+    "textDocument/references",     "textDocument/documentHighlight", "textDocument/signatureHelp",
+    "textDocument/rename"};
+
+// The requests about a whole document (or a range of it).
+const std::vector<std::string> document_requests{"textDocument/documentSymbol", "textDocument/semanticTokens/full",
+                                                 "textDocument/codeAction", "textDocument/inlayHint"};
 
 // Whether `uri` names a header, which other documents may include.
 bool is_header_name(std::string_view uri) {
@@ -31,6 +39,9 @@ bool is_header_name(std::string_view uri) {
         if (uri.ends_with(suffix)) return true;
     return false;
 }
+
+// A rename whose edits cannot all be mapped: refused whole.
+struct unmappable_rename {};
 
 // clangd restarts at most this often in a minute; then it is given up.
 constexpr std::size_t restarts_a_minute = 5;
@@ -137,6 +148,9 @@ void server::editor_request(const json& message) {
     }
     if (std::find(position_requests.begin(), position_requests.end(), method) != position_requests.end())
         return forward_position_request(id, method, params);
+    if (std::find(document_requests.begin(), document_requests.end(), method) != document_requests.end())
+        return forward_document_request(id, method, params);
+    if (method == "workspace/symbol") return forward_workspace_symbol(id, params);
     reply_error(id, method_not_found, "xlatsrc-lsp does not serve " + method);
 }
 
@@ -233,7 +247,20 @@ void server::initialize(const json& id, const json& params) {
         {"offsetEncoding", {"utf-8"}},
         {"textDocument",
          {{"publishDiagnostics", {{"relatedInformation", true}, {"versionSupport", true}}},
-          {"synchronization", {{"didSave", true}}}}}};
+          {"synchronization", {{"didSave", true}}},
+          // Parameters labelled by strings, which can be respelled.
+          {"signatureHelp", {{"signatureInformation", {{"parameterInformation", {{"labelOffsetSupport", false}}}}}}},
+          {"codeAction",
+           {{"codeActionLiteralSupport",
+             {{"codeActionKind", {{"valueSet", {"", "quickfix", "refactor", "refactor.extract", "refactor.inline",
+                                                "refactor.rewrite", "source", "source.organizeImports"}}}}}}}},
+          {"documentSymbol", {{"hierarchicalDocumentSymbolSupport", true}}},
+          {"semanticTokens",
+           {{"requests", {{"full", true}}},
+            {"tokenTypes", semantic_token_legend()["tokenTypes"]},
+            {"tokenModifiers", semantic_token_legend()["tokenModifiers"]},
+            {"formats", {"relative"}}}},
+          {"inlayHint", json::object()}}}};
     if (capabilities.contains("textDocument"))
         for (const char* kind : {"hover", "completion"})
             if (capabilities["textDocument"].contains(kind))
@@ -255,7 +282,14 @@ void server::initialize(const json& id, const json& params) {
                  {"typeDefinitionProvider", true},
                  {"implementationProvider", true},
                  {"referencesProvider", true},
-                 {"documentHighlightProvider", true}}},
+                 {"documentHighlightProvider", true},
+                 {"signatureHelpProvider", {{"triggerCharacters", {"(", ","}}}},
+                 {"documentSymbolProvider", true},
+                 {"workspaceSymbolProvider", true},
+                 {"renameProvider", true},
+                 {"codeActionProvider", true},
+                 {"semanticTokensProvider", {{"legend", semantic_token_legend()}, {"full", true}}},
+                 {"inlayHintProvider", true}}},
                {"serverInfo", {{"name", "xlatsrc-lsp"}, {"version", "1.0.0"}}}});
     start_clangd();
 }
@@ -271,21 +305,89 @@ void server::forward_position_request(const json& id, const std::string& method,
     json forwarded = params;
     forwarded["position"] = *translated;
     forwarded["textDocument"]["uri"] = doc->clangd_uri;
+    if (method == "textDocument/rename") {
+        try {
+            const std::string native = params.at("newName");
+            request.renamed = {translated_new_name(native, *doc->rules), native};
+            forwarded["newName"] = request.renamed.first;
+        } catch (const std::invalid_argument& refused) {
+            return reply_error(id, request_failed, std::string("xlatsrc-lsp: ") + refused.what());
+        }
+    }
+    send_request(std::move(request), method, std::move(forwarded));
+}
+
+void server::send_request(pending request, const std::string& method, json params) {
     const long long clangd_id = next_id_++;
     pending_.emplace(clangd_id, std::move(request));
-    send_clangd({{"jsonrpc", "2.0"}, {"id", clangd_id}, {"method", method}, {"params", forwarded}});
+    send_clangd({{"jsonrpc", "2.0"}, {"id", clangd_id}, {"method", method}, {"params", std::move(params)}});
+}
+
+void server::forward_document_request(const json& id, const std::string& method, const json& params) {
+    const std::string uri = params.at("textDocument").at("uri");
+    headers_changed(std::nullopt);
+    pending request{id, method, uri, {}};
+    document* doc = documents_->find(uri);
+    std::string clangd_method = method;
+    if (method == "textDocument/inlayHint") {
+        if (clangd_inlay_hints_.empty()) return reply(id, json::array());
+        clangd_method = clangd_inlay_hints_;
+    }
+    if (!clangd_ || doc == nullptr || !doc->positions || !in_clangd_.contains(uri)) return answer_without_clangd(request);
+    json forwarded = params;
+    forwarded["textDocument"]["uri"] = doc->clangd_uri;
+    if (params.contains("range")) {
+        const auto range = clangd_range(params["range"], *doc);
+        if (!range) return answer_without_clangd(request);
+        forwarded["range"] = *range;
+    }
+    if (method == "textDocument/codeAction" && params.contains("context"))
+        forwarded["context"]["diagnostics"] =
+            clangd_diagnostics(params["context"].value("diagnostics", json::array()), doc->published);
+    send_request(std::move(request), clangd_method, std::move(forwarded));
+}
+
+void server::forward_workspace_symbol(const json& id, const json& params) {
+    pending request{id, "workspace/symbol", "", {}};
+    if (!clangd_) return reply(id, json::array());
+    json forwarded = params;
+    // The query in the translation's words, as the first open document's pack has them.
+    for (const auto& [uri, doc] : documents_->documents()) {
+        if (doc.rules == nullptr) continue;
+        const auto query = plain_translation(doc.rules->input_encoding(), params.value("query", ""),
+                                             doc.rules->rules(), doc.rules->output_encoder(), doc.rules->classes());
+        if (query) forwarded["query"] = trimmed(*query);
+        break;
+    }
+    send_request(std::move(request), "workspace/symbol", std::move(forwarded));
 }
 
 void server::answer_without_clangd(const pending& request) {
     const document* doc = documents_->find(request.uri);
     if (request.method == "textDocument/completion" && doc != nullptr)
         return reply(request.editor_id, editor_completion(nullptr, *doc, request.at));
+    if (request.method == "textDocument/codeAction" || request.method == "textDocument/inlayHint" ||
+        request.method == "textDocument/documentSymbol")
+        return reply(request.editor_id, json::array());
     reply(request.editor_id, nullptr);
 }
 
 json server::mapped_result(const pending& request, const json& result) {
+    if (request.method == "workspace/symbol") return editor_workspace_symbols(result, *documents_);
     const document* doc = documents_->find(request.uri);
     if (doc == nullptr) return nullptr;
+    if (request.method == "textDocument/signatureHelp") return editor_signature_help(result, *doc);
+    if (request.method == "textDocument/documentSymbol") return editor_document_symbols(result, *doc);
+    if (request.method == "textDocument/semanticTokens/full") return editor_semantic_tokens(result, *doc, legend_);
+    if (request.method == "textDocument/inlayHint") return editor_inlay_hints(result, *doc);
+    if (request.method == "textDocument/codeAction")
+        return editor_code_actions(result, *doc, *documents_, doc->published);
+    if (request.method == "textDocument/rename") {
+        if (result.is_null()) return nullptr;
+        auto edit = editor_workspace_edit(result, *documents_, request.renamed);
+        if (!edit) throw unmappable_rename();
+        return *edit;
+    }
     if (request.method == "textDocument/hover") return editor_hover(result, *doc);
     if (request.method == "textDocument/completion") return editor_completion(result, *doc, request.at);
     if (request.method == "textDocument/documentHighlight") return editor_highlights(result, *doc);
@@ -293,9 +395,11 @@ json server::mapped_result(const pending& request, const json& result) {
 }
 
 void server::publish(const document& doc, const json* clangd_params) {
-    send_editor({{"jsonrpc", "2.0"},
-                 {"method", "textDocument/publishDiagnostics"},
-                 {"params", unmirrored(editor_diagnostics(clangd_params, doc, *documents_))}});
+    std::vector<std::pair<json, json>> published;
+    json params = unmirrored(editor_diagnostics(clangd_params, doc, *documents_, &published));
+    for (auto& [mapped, given] : published) mapped = unmirrored(std::move(mapped));
+    if (document* open = documents_->find(doc.uri)) open->published = std::move(published);
+    send_editor({{"jsonrpc", "2.0"}, {"method", "textDocument/publishDiagnostics"}, {"params", std::move(params)}});
 }
 
 server::json server::unmirrored(json message) const {
@@ -451,13 +555,25 @@ void server::clangd_reply(const json& message) {
         if (encoding != "utf-8")
             show_message(2, "xlatsrc-lsp: clangd counts positions in " + encoding +
                                 ", not UTF-8: places after non-ASCII text may be off");
+        if (capabilities.contains("semanticTokensProvider"))
+            legend_ = translate_legend(capabilities["semanticTokensProvider"].value("legend", json::object()));
+        // clangd-14 has inlay hints as an extension of its own.
+        clangd_inlay_hints_ = capabilities.contains("inlayHintProvider")        ? "textDocument/inlayHint"
+                              : capabilities.contains("clangdInlayHintsProvider") ? "clangd/inlayHints"
+                                                                                  : "";
         return;
     }
     if (message.contains("error")) {
         json error = message["error"];
         return send_editor(unmirrored({{"jsonrpc", "2.0"}, {"id", request.editor_id}, {"error", error}}));
     }
-    reply(request.editor_id, unmirrored(mapped_result(request, message.value("result", json(nullptr)))));
+    try {
+        reply(request.editor_id, unmirrored(mapped_result(request, message.value("result", json(nullptr)))));
+    } catch (const unmappable_rename&) {
+        reply_error(request.editor_id, request_failed,
+                    "xlatsrc-lsp: the rename would change text that has no place in the native files; "
+                    "nothing is renamed");
+    }
 }
 
 // Messages to the editor.

@@ -15,6 +15,7 @@
 #include "lsp/clangd_process.hpp"
 #include "lsp/document_store.hpp"
 #include "lsp/framing.hpp"
+#include "lsp/token_mapping.hpp"
 
 namespace xlatsrc {
 
@@ -38,6 +39,7 @@ private:
         std::string method;
         std::string uri;
         text_position at;
+        std::pair<std::string, std::string> renamed{};  // a rename's new name, translated and native
     };
 
     void from_editor(const std::string& body);
@@ -50,6 +52,9 @@ private:
     // Passes a request about a position of a document to clangd, or answers
     // it where clangd cannot.
     void forward_position_request(const json& id, const std::string& method, const json& params);
+    void forward_document_request(const json& id, const std::string& method, const json& params);
+    void forward_workspace_symbol(const json& id, const json& params);
+    void send_request(pending request, const std::string& method, json params);
     void answer_without_clangd(const pending& request);
     json mapped_result(const pending& request, const json& result);
 
@@ -80,6 +85,8 @@ private:
     std::unique_ptr<document_store> documents_;
     std::unique_ptr<clangd_process> clangd_;
     json clangd_initialize_;  // the initialize request's parameters, for restarts
+    legend_translation legend_;        // of clangd's semantic tokens
+    std::string clangd_inlay_hints_;   // clangd's method for them, empty where it has none
     std::map<long long, pending> pending_;  // by the id that clangd was given
     std::map<std::string, bool> in_clangd_;  // documents that clangd has open
     long long next_id_ = 1;
