@@ -38,8 +38,6 @@ bool holds(const json& actual, const json& expected) {
     return actual == expected;
 }
 
-namespace {
-
 std::vector<std::string> server_command(const std::filesystem::path& work, const std::vector<std::string>& packs,
                                         const std::vector<std::string>& args) {
     const std::filesystem::path bin = work / "bin";
@@ -52,6 +50,8 @@ std::vector<std::string> server_command(const std::filesystem::path& work, const
     command.insert(command.end(), args.begin(), args.end());
     return command;
 }
+
+namespace {
 
 std::vector<std::string> server_environment(const std::filesystem::path& work) {
     const char* path = std::getenv("PATH");

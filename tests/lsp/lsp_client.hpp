@@ -26,6 +26,11 @@ std::optional<std::string> on_path(const std::string& name);
 // for objects, one that holds it); arrays match element by element.
 bool holds(const json& actual, const json& expected);
 
+// The command that runs a copy of the server placed in `work`/bin beside
+// the packs `packs`, with `args`.
+std::vector<std::string> server_command(const std::filesystem::path& work, const std::vector<std::string>& packs,
+                                        const std::vector<std::string>& args);
+
 class lsp_client {
 public:
     // Runs a copy of the server placed in `work` beside the packs `packs`
