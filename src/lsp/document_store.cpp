@@ -172,7 +172,14 @@ translation_failure failure_of(const translation_error& error, const std::string
 
 }  // namespace
 
+const native_words& document::words(bool with_pack) const {
+    auto& cached = words_cache[with_pack ? 1 : 0];
+    if (!cached) cached = std::make_unique<const native_words>(*translation, *rules, with_pack);
+    return *cached;
+}
+
 void document_store::translate(document& doc) {
+    for (auto& cached : doc.words_cache) cached.reset();
     doc.positions.reset();
     doc.translation.reset();
     doc.failure.reset();

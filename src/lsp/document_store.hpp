@@ -15,6 +15,7 @@
 #include "launcher/definition.hpp"
 #include "launcher/mirror_tree.hpp"
 #include "lsp/header_mirror.hpp"
+#include "lsp/native_words.hpp"
 #include "lsp/position_map.hpp"
 
 namespace xlatsrc {
@@ -36,6 +37,10 @@ struct document {
     std::unique_ptr<translated_file> translation;  // null where `failure` says why
     std::optional<translation_failure> failure;
     std::unique_ptr<position_map> positions;       // of `translation`
+    // The translation's words in native spelling, with the pack's or without;
+    // made when first asked for (a completion a keystroke is asked often).
+    const native_words& words(bool with_pack) const;
+    mutable std::unique_ptr<const native_words> words_cache[2];
     // The diagnostics last published, as the editor got them and as clangd gave them.
     std::vector<std::pair<nlohmann::json, nlohmann::json>> published;
 };

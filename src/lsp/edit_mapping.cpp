@@ -13,19 +13,15 @@ namespace xlatsrc {
 
 namespace {
 
-// The open document or mirrored header of each file that edits go to, with
-// its native words (the pack's too: a fix inserts keywords), made once.
+// The open document or mirrored header of each file that edits go to, and
+// its native words (the pack's too: a fix inserts keywords).
 class edit_targets {
 public:
     explicit edit_targets(document_store& documents, std::pair<std::string, std::string> renamed = {})
         : documents_(documents), renamed_(std::move(renamed)) {}
 
     const document* find(const std::string& uri) { return documents_.from_clangd(uri); }
-    const native_words& words_of(const document& doc) {
-        auto& words = words_[doc.uri];
-        if (!words) words = std::make_unique<native_words>(*doc.translation, *doc.rules, true);
-        return *words;
-    }
+    const native_words& words_of(const document& doc) { return doc.words(true); }
     std::string new_text(const document& doc, const std::string& text) {
         if (!renamed_.first.empty() && text == renamed_.first) return renamed_.second;
         return words_of(doc).respell(text, false);
@@ -34,7 +30,6 @@ public:
 private:
     document_store& documents_;
     std::pair<std::string, std::string> renamed_;
-    std::map<std::string, std::unique_ptr<native_words>> words_;
 };
 
 // The TextEdits of `edits` in `doc`, or nothing where one cannot be mapped.

@@ -120,7 +120,7 @@ json editor_diagnostics(const json* clangd_params, const document& doc, document
         return out;
     }
     if (clangd_params == nullptr || !doc.translation) return out;
-    const native_words words(*doc.translation, *doc.rules, false);
+    const native_words& words = doc.words(false);
     for (const json& given : clangd_params->value("diagnostics", json::array())) {
         json diagnostic = given;
         if (!map_range_field(diagnostic, "range", doc)) continue;
@@ -150,7 +150,7 @@ json editor_diagnostics(const json* clangd_params, const document& doc, document
 
 json editor_hover(const json& result, const document& doc) {
     if (!result.is_object() || !doc.translation) return nullptr;
-    const native_words words(*doc.translation, *doc.rules, false);
+    const native_words& words = doc.words(false);
     json out = result;
     const auto respell = [&](json& content) {
         if (content.is_string())
@@ -234,7 +234,7 @@ json editor_completion(const json& result, const document& doc, text_position at
         out["isIncomplete"] = result.value("isIncomplete", false);
         if (result.contains("items")) items = &result["items"];
     }
-    const native_words words(*doc.translation, *doc.rules, true);
+    const native_words& words = doc.words(true);
     std::set<std::string> labels;
     if (items != nullptr)
         for (const json& item : *items)

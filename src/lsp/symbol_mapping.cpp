@@ -47,7 +47,7 @@ std::optional<json> editor_symbol(json symbol, const document& doc, const native
 
 json editor_document_symbols(const json& result, const document& doc) {
     if (!result.is_array() || !doc.translation) return nullptr;
-    const native_words words(*doc.translation, *doc.rules, true);
+    const native_words& words = doc.words(true);
     json out = json::array();
     for (const json& symbol : result)
         if (auto mapped = editor_symbol(symbol, doc, words)) out.push_back(std::move(*mapped));
@@ -64,7 +64,7 @@ json editor_workspace_symbols(const json& result, document_store& documents) {
         if (!location) continue;
         symbol["location"] = std::move(*location);
         if (doc != nullptr && doc->translation) {
-            const native_words words(*doc->translation, *doc->rules, false);
+            const native_words& words = doc->words(false);
             respell_field(symbol, "name", words);
             respell_field(symbol, "containerName", words);
         }
@@ -76,7 +76,7 @@ json editor_workspace_symbols(const json& result, document_store& documents) {
 
 json editor_signature_help(const json& result, const document& doc) {
     if (!result.is_object() || !doc.translation) return nullptr;
-    const native_words words(*doc.translation, *doc.rules, true);
+    const native_words& words = doc.words(true);
     json out = result;
     if (!out.contains("signatures") || !out["signatures"].is_array()) return out;
     for (json& signature : out["signatures"]) {

@@ -89,7 +89,7 @@ json editor_semantic_tokens(const json& result, const document& doc, const legen
 
 json editor_inlay_hints(const json& result, const document& doc) {
     if (!result.is_array() || !doc.translation) return nullptr;
-    const native_words words(*doc.translation, *doc.rules, true);
+    const native_words& words = doc.words(true);
     json out = json::array();
     for (const json& hint : result) {
         if (!hint.is_object() || !hint.contains("position")) continue;
