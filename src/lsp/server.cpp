@@ -211,6 +211,18 @@ void server::editor_notification(const json& message) {
         documents_->close(uri);
         if (is_header_name(uri)) headers_changed(uri);
     } else if (method == "workspace/didChangeWatchedFiles") {
+        // A compile_commands.json among them gives the documents other commands.
+        for (const auto& [uri, open] : documents_->documents()) {
+            // (Its search path decides which header names of the text are the user's.)
+            document& doc = *documents_->find(uri);
+            const std::string before = doc.translation ? doc.translation->output : std::string();
+            documents_->translate(doc);
+            if (doc.failure)
+                publish(doc, nullptr);
+            else if (doc.translation->output != before || !in_clangd_.contains(uri))
+                open_in_clangd(doc);
+        }
+        send_changed_commands();
         headers_changed(std::nullopt);
     } else if (method == "$/cancelRequest") {
         for (const auto& [clangd_id, request] : pending_)

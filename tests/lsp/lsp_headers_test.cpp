@@ -110,5 +110,32 @@ TEST(lsp_headers, a_header_is_read_again_from_the_disk_and_from_the_editors_buff
     expect_no_mirror_path(client);
 }
 
+TEST(lsp_headers, a_changed_compile_commands_json_gives_clangd_the_new_command) {
+    const auto clangd = some_clangd();
+    if (!clangd) GTEST_SKIP() << "no clangd is installed";
+    temp_dir dir;
+    std::filesystem::create_directories(dir.path() / "inc");
+    write_file(dir / "inc/размеры.ru.h", "внешний цел ширина;\n");
+    const auto database = [&](const json& arguments) {
+        write_file(dir / "compile_commands.json",
+                   json::array({{{"directory", dir.path().string()}, {"file", "main.ru.c"}, {"arguments", arguments}}})
+                       .dump());
+    };
+    database({"cc", "-c", "main.ru.c"});
+    const auto started = start(dir.path(), *clangd);
+    lsp_client& client = *started;
+    const std::string uri = uri_of(dir / "main.ru.c");
+    open(client, uri, "#включить <размеры.ru.h>\n" + program_body);
+    const json not_found = client.wait_for({{"method", "textDocument/publishDiagnostics"}, {"params", {{"uri", uri}}}});
+    ASSERT_FALSE(not_found["params"]["diagnostics"].empty()) << not_found.dump();
+
+    database({"cc", "-Iinc", "-c", "main.ru.c"});
+    client.notify("workspace/didChangeWatchedFiles",
+                  {{"changes", {{{"uri", uri_of(dir / "compile_commands.json")}, {"type", 2}}}}});
+    client.wait_for(diagnostics(uri, 1, json::array()));
+    EXPECT_EQ(client.finish(), 0);
+    expect_no_mirror_path(client);
+}
+
 }  // namespace
 }  // namespace xlatsrc::test
