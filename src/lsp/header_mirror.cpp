@@ -53,7 +53,7 @@ std::string header_mirror::mirror_of(const std::string& path, const definition& 
     return tree_of(rules).files->mirror_of(path);
 }
 
-const database_entry* header_mirror::entry_of(const std::string& path, const definition&) {
+const database_entry* header_mirror::entry_of(const std::string& path) {
     const auto found = find_compilation_database(path, named_database_dir_);
     if (!found) return nullptr;
     auto& database = databases_[*found];
@@ -72,8 +72,10 @@ header_search header_mirror::search_of(const database_entry* entry) const {
     if (entry == nullptr) return {};
     const compile_command command = read_compile_command(entry->args);
     header_search search;
-    for (const std::string& dir : search_chain(command, true)) search.quote_dirs.push_back(absolute_in(entry->directory, dir));
-    for (const std::string& dir : search_chain(command, false)) search.angle_dirs.push_back(absolute_in(entry->directory, dir));
+    for (const std::string& dir : search_chain(command, true))
+        search.quote_dirs.push_back(absolute_in(entry->directory, dir));
+    for (const std::string& dir : search_chain(command, false))
+        search.angle_dirs.push_back(absolute_in(entry->directory, dir));
     search.macro_headers = command.macro_headers;
     return search;
 }
@@ -122,7 +124,7 @@ const translated_file& header_mirror::translate(const std::string& path, const d
     tree& found = tree_of(rules);
     mirror_tree& files = *found.files;
     files.add_user_dir(fs::path(path).parent_path().string());
-    const database_entry* entry = entry_of(path, rules);
+    const database_entry* entry = entry_of(path);
     found.search = search_of(entry);
     files.forget(path);
     const translated_file& file = files.translate(path, found.search);

@@ -70,7 +70,8 @@ private:
     header_search search_of(const database_entry* entry) const;
     nlohmann::json mirrored_command(const std::string& path, const std::string& mirror_path,
                                     const database_entry* entry, mirror_tree& files) const;
-    const database_entry* entry_of(const std::string& path, const definition& rules);
+    // The build's entry for `path`, its compile_commands.json read again when it changed.
+    const database_entry* entry_of(const std::string& path);
     void record_times(const mirror_tree& files);
     void write_database();
 

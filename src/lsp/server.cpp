@@ -207,13 +207,13 @@ void server::editor_notification(const json& message) {
             send_editor({{"jsonrpc", "2.0"},
                          {"method", "textDocument/publishDiagnostics"},
                          {"params", {{"uri", uri}, {"diagnostics", json::array()}}}});
-        // The documents that include it read it from the disk again.
         documents_->close(uri);
+        // The documents that include it read it from the disk again.
         if (is_header_name(uri)) headers_changed(uri);
     } else if (method == "workspace/didChangeWatchedFiles") {
-        // A compile_commands.json among them gives the documents other commands.
+        // A compile_commands.json among them gives the documents other
+        // commands, whose search paths decide which header names are the user's.
         for (const auto& [uri, open] : documents_->documents()) {
-            // (Its search path decides which header names of the text are the user's.)
             document& doc = *documents_->find(uri);
             const std::string before = doc.translation ? doc.translation->output : std::string();
             documents_->translate(doc);
@@ -241,11 +241,13 @@ void server::initialize(const json& id, const json& params) {
     const json options = params.value("initializationOptions", json::object());
     if (options.is_object() && options.contains("definition")) named = options["definition"].get<std::string>();
     workspace where;
+    const auto add_folder = [&](const json& uri) {
+        if (uri.is_string() && uri.get<std::string>().starts_with("file://"))
+            where.folders.push_back(path_of_uri(uri.get<std::string>()));
+    };
     if (params.contains("workspaceFolders") && params["workspaceFolders"].is_array())
-        for (const json& folder : params["workspaceFolders"])
-            if (folder.value("uri", "").starts_with("file://")) where.folders.push_back(path_of_uri(folder["uri"].get<std::string>()));
-    if (const json root = params.value("rootUri", json(nullptr)); root.is_string() && root.get<std::string>().starts_with("file://"))
-        where.folders.push_back(path_of_uri(root.get<std::string>()));
+        for (const json& folder : params["workspaceFolders"]) add_folder(folder.value("uri", json(nullptr)));
+    add_folder(params.value("rootUri", json(nullptr)));
     json clangd_options = options.is_object() ? options.value("clangd", json::object()) : json::object();
     // The build directory, as clangd's own option names it; clangd reads the mirror's instead.
     for (const json* named_in : std::initializer_list<const json*>{&options, &clangd_options})
