@@ -4,6 +4,7 @@
 // editor's unsaved buffers, and named by the user's paths in every reply.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "lsp/document_store.hpp"
@@ -133,6 +134,35 @@ TEST(lsp_headers, a_changed_compile_commands_json_gives_clangd_the_new_command) 
     client.notify("workspace/didChangeWatchedFiles",
                   {{"changes", {{{"uri", uri_of(dir / "compile_commands.json")}, {"type", 2}}}}});
     client.wait_for(diagnostics(uri, 1, json::array()));
+    EXPECT_EQ(client.finish(), 0);
+    expect_no_mirror_path(client);
+}
+
+TEST(lsp_headers, a_rename_edits_the_native_header_too) {
+    const auto clangd = some_clangd();
+    if (!clangd) GTEST_SKIP() << "no clangd is installed";
+    temp_dir dir;
+    const std::string header = dir / "размеры.ru.h";
+    write_file(header, "внешний цел ширина;\n");
+    const auto started = start(dir.path(), *clangd);
+    lsp_client& client = *started;
+    const std::string uri = uri_of(dir / "main.ru.c");
+    open(client, uri_of(header), "внешний цел ширина;\n");
+    open(client, uri, "#включить \"размеры.ru.h\"\n" + program_body);
+    // Both built (and so in clangd's index), in whichever order.
+    for (std::set<std::string> built; built.size() < 2;) {
+        const json published = client.wait_for({{"method", "textDocument/publishDiagnostics"}});
+        if (published.is_null()) break;
+        EXPECT_EQ(published["params"]["diagnostics"], json::array()) << published.dump();
+        built.insert(published["params"]["uri"].get<std::string>());
+    }
+    client.request(2, "textDocument/rename",
+                   {{"textDocument", {{"uri", uri}}}, {"position", position(1, 30)}, {"newName", "длина"}});
+    const json reply = client.wait_for({{"id", 2}});
+    const json& changes = reply["result"]["changes"];
+    EXPECT_EQ(changes.value(uri, json()), json::array({{{"newText", "длина"}, {"range", use}}})) << reply.dump();
+    EXPECT_EQ(changes.value(uri_of(header), json()), json::array({{{"newText", "длина"}, {"range", range(0, 12, 18)}}}))
+        << reply.dump();
     EXPECT_EQ(client.finish(), 0);
     expect_no_mirror_path(client);
 }
