@@ -162,7 +162,21 @@ void server::editor_notification(const json& message) {
     }
     if (!initialized_ || shut_down_) return;
     const json params = message.value("params", json::object());
-    if (method == "textDocument/didOpen") {
+    if (method == "initialized") {
+        // Editors tell of changed files only when asked: the headers and the build's commands.
+        if (!watch_files_) return;
+        send_editor({{"jsonrpc", "2.0"},
+                     {"id", "xlatsrc-lsp-watch"},
+                     {"method", "client/registerCapability"},
+                     {"params",
+                      {{"registrations",
+                        {{{"id", "xlatsrc-lsp-watch"},
+                          {"method", "workspace/didChangeWatchedFiles"},
+                          {"registerOptions",
+                           {{"watchers",
+                             {{{"globPattern", "**/*.{h,hh,hpp,hxx,h++,inc,inl,H}"}},
+                              {{"globPattern", "**/compile_commands.json"}}}}}}}}}}}});
+    } else if (method == "textDocument/didOpen") {
         const json& item = params.at("textDocument");
         // Vim's compound filetypes (c.xlatsrc-ru) are the language before the dot for clangd.
         std::string language = item.value("languageId", "c");
@@ -237,6 +251,10 @@ void server::initialize(const json& id, const json& params) {
     if (capabilities.contains("general")) encodings = capabilities["general"].value("positionEncodings", encodings);
     for (const json& encoding : encodings)
         if (encoding == "utf-8") editor_encoding_ = position_encoding::utf8;
+    if (capabilities.contains("workspace") && capabilities["workspace"].is_object()) {
+        const json watched = capabilities["workspace"].value("didChangeWatchedFiles", json::object());
+        watch_files_ = watched.is_object() && watched.value("dynamicRegistration", false);
+    }
     std::optional<std::string> named;
     const json options = params.value("initializationOptions", json::object());
     if (options.is_object() && options.contains("definition")) named = options["definition"].get<std::string>();

@@ -91,6 +91,7 @@ private:
     std::map<std::string, bool> in_clangd_;  // documents that clangd has open
     long long next_id_ = 1;
     std::vector<std::chrono::steady_clock::time_point> restarts_;
+    bool watch_files_ = false;  // the editor watches files for us when asked
     bool initialized_ = false;
     bool shut_down_ = false;
     bool exit_ = false;

@@ -167,5 +167,20 @@ TEST(lsp_headers, a_rename_edits_the_native_header_too) {
     expect_no_mirror_path(client);
 }
 
+TEST(lsp_headers, the_editor_is_asked_to_watch_headers_and_the_build) {
+    temp_dir dir;
+    lsp_client client(dir.path(), {}, {"--clangd", dir / "no-clangd"});
+    client.request(1, "initialize",
+                   {{"capabilities", {{"workspace", {{"didChangeWatchedFiles", {{"dynamicRegistration", true}}}}}}}});
+    client.wait_for({{"id", 1}});
+    client.notify("initialized", json::object());
+    const json asked = client.wait_for({{"method", "client/registerCapability"}});
+    const json& registration = asked["params"]["registrations"][0];
+    EXPECT_EQ(registration["method"], "workspace/didChangeWatchedFiles") << asked.dump();
+    EXPECT_EQ(registration["registerOptions"]["watchers"][1]["globPattern"], "**/compile_commands.json");
+    client.send_raw(framed(json{{"jsonrpc", "2.0"}, {"id", asked["id"]}, {"result", nullptr}}.dump()));
+    EXPECT_EQ(client.finish(), 0);
+}
+
 }  // namespace
 }  // namespace xlatsrc::test
