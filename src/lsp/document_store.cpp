@@ -94,6 +94,7 @@ const document* document_store::from_clangd(std::string_view uri) {
     view.rules = rules;
     view.translation = std::make_unique<translated_file>(*file);
     view.positions = std::make_unique<position_map>(*view.translation, *rules, editor_);
+    view.headers = &mirror_.translations(*rules);
     return &view;
 }
 
@@ -109,6 +110,8 @@ bool document_store::refresh_headers(const std::optional<std::string>& uri) {
     if (uri && uri->starts_with("file://")) path = path_of_uri(*uri);
     if (!mirror_.refresh(path)) return false;
     headers_.clear();
+    for (auto& [uri, doc] : documents_)
+        for (auto& cached : doc.words_cache) cached.reset();
     return true;
 }
 
@@ -174,12 +177,18 @@ translation_failure failure_of(const translation_error& error, const std::string
 
 const native_words& document::words(bool with_pack) const {
     auto& cached = words_cache[with_pack ? 1 : 0];
-    if (!cached) cached = std::make_unique<const native_words>(*translation, *rules, with_pack);
+    if (!cached) {
+        auto made = std::make_unique<native_words>(*translation, *rules, with_pack);
+        if (headers != nullptr)
+            for (const auto& [key, file] : headers->files()) made->add(*file);
+        cached = std::move(made);
+    }
     return *cached;
 }
 
 void document_store::translate(document& doc) {
     for (auto& cached : doc.words_cache) cached.reset();
+    doc.headers = nullptr;
     doc.positions.reset();
     doc.translation.reset();
     doc.failure.reset();
@@ -206,6 +215,7 @@ void document_store::translate(document& doc) {
                 return;
             }
             doc.clangd_uri = uri_of_path(mirror_path);
+            doc.headers = &mirror_.translations(*doc.rules);
             by_clangd_uri_[doc.clangd_uri] = doc.uri;
             doc.positions = std::make_unique<position_map>(*doc.translation, *doc.rules, editor_);
             return;

@@ -37,9 +37,11 @@ struct document {
     std::unique_ptr<translated_file> translation;  // null where `failure` says why
     std::optional<translation_failure> failure;
     std::unique_ptr<position_map> positions;       // of `translation`
-    // The translation's words in native spelling, with the pack's or without;
-    // made when first asked for (a completion a keystroke is asked often).
+    // The translation's words in native spelling (and those of the headers
+    // in `headers`), with the pack's or without; made when first asked for
+    // (a completion a keystroke is asked often).
     const native_words& words(bool with_pack) const;
+    const mirror_tree* headers = nullptr;
     mutable std::unique_ptr<const native_words> words_cache[2];
     // The diagnostics last published, as the editor got them and as clangd gave them.
     std::vector<std::pair<nlohmann::json, nlohmann::json>> published;

@@ -45,6 +45,9 @@ public:
     // compile_commands.json that cannot be read.
     const translated_file& translate(const std::string& path, const definition& rules);
 
+    // The translations of the definition file `rules`.
+    const mirror_tree& translations(const definition& rules) { return *tree_of(rules).files; }
+
     // The user's path of a path in the mirror, or nothing.
     std::optional<std::string> user_path(std::string_view mirror_path) const;
     // The translated file at `mirror_path` and its definition file, or nulls.

@@ -182,5 +182,25 @@ TEST(lsp_headers, the_editor_is_asked_to_watch_headers_and_the_build) {
     EXPECT_EQ(client.finish(), 0);
 }
 
+TEST(lsp_headers, completion_spells_a_headers_words_as_the_header_does) {
+    const auto clangd = some_clangd();
+    if (!clangd) GTEST_SKIP() << "no clangd is installed";
+    temp_dir dir;
+    write_file(dir / "размеры.ru.h", "внешний цел ширина;\n");
+    const auto started = start(dir.path(), *clangd);
+    lsp_client& client = *started;
+    const std::string uri = uri_of(dir / "main.ru.c");
+    // "шир" ends at unit 32 of line 1; the document has no other word of the header's.
+    open(client, uri, "#включить \"размеры.ru.h\"\nцел главная(пусто) { вернуть шир; }\n");
+    client.wait_for({{"method", "textDocument/publishDiagnostics"}, {"params", {{"uri", uri}}}});
+    client.request(2, "textDocument/completion", {{"textDocument", {{"uri", uri}}}, {"position", position(1, 32)}});
+    const json reply = client.wait_for({{"id", 2}});
+    bool offered = false;
+    for (const json& item : reply["result"]["items"])
+        offered = offered || item.value("label", "").find("ширина") != std::string::npos;
+    EXPECT_TRUE(offered) << reply.dump();
+    EXPECT_EQ(client.finish(), 0);
+}
+
 }  // namespace
 }  // namespace xlatsrc::test
