@@ -71,6 +71,11 @@ std::vector<database_entry> read_compilation_database(const std::string& path) {
                 launcher_options options =
                     parse_launcher_options(std::vector<std::string>(read.args.begin() + 1, read.args.end()));
                 read.args = std::move(options.command);
+                // A path from the command's directory; else a pack's name, as xlatsrc-cc finds it.
+                if (options.definition)
+                    read.definition = is_file(directory / *options.definition)
+                                          ? (directory / *options.definition).lexically_normal().string()
+                                          : *options.definition;
             } catch (const std::runtime_error& failure) {
                 throw std::runtime_error(path + ": the command of " + read.file + ": " + failure.what());
             }

@@ -12,6 +12,7 @@ struct database_entry {
     std::string directory;           // absolute: where the command runs
     std::string file;                // absolute, in normal form
     std::vector<std::string> args;   // the compiler's command, a launcher of ours in front taken off
+    std::optional<std::string> definition;  // what xlatsrc-cc's --def names, found from `directory`
 };
 
 // The compile_commands.json for the absolute `source`: in `named_dir` where

@@ -127,8 +127,13 @@ void document_store::change(document& doc, const std::optional<std::pair<text_po
 }
 
 const definition& document_store::definition_for(const std::string& uri) {
-    const chosen_definition chosen =
-        choose_definition(named_, "the initialization option definition", {path_of_uri(uri)}, program_);
+    std::optional<std::string> named = named_;
+    std::string named_by = "the initialization option definition";
+    if (!named && uri.starts_with("file://")) {
+        named = mirror_.build_definition(path_of_uri(uri));
+        named_by = "xlatsrc-cc's --def in the build's compile_commands.json";
+    }
+    const chosen_definition chosen = choose_definition(named, named_by, {path_of_uri(uri)}, program_);
     auto& loaded = definitions_[chosen.path];
     if (!loaded) {
         // The editor's text is UTF-8; so is what clangd is given.

@@ -68,6 +68,11 @@ const database_entry* header_mirror::entry_of(const std::string& path) {
     return nullptr;
 }
 
+std::optional<std::string> header_mirror::build_definition(const std::string& path) {
+    const database_entry* entry = entry_of(path);
+    return entry != nullptr ? entry->definition : std::nullopt;
+}
+
 header_search header_mirror::search_of(const database_entry* entry) const {
     if (entry == nullptr) return {};
     const compile_command command = read_compile_command(entry->args);

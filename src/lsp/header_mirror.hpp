@@ -48,6 +48,11 @@ public:
     // The translations of the definition file `rules`.
     const mirror_tree& translations(const definition& rules) { return *tree_of(rules).files; }
 
+    // The definition file that the build's command for `path` names
+    // (xlatsrc-cc --def), or nothing. Throws std::runtime_error for a
+    // compile_commands.json that cannot be read.
+    std::optional<std::string> build_definition(const std::string& path);
+
     // The user's path of a path in the mirror, or nothing.
     std::optional<std::string> user_path(std::string_view mirror_path) const;
     // The translated file at `mirror_path` and its definition file, or nulls.

@@ -202,5 +202,39 @@ TEST(lsp_headers, completion_spells_a_headers_words_as_the_header_does) {
     EXPECT_EQ(client.finish(), 0);
 }
 
+TEST(lsp_headers, the_builds_xlatsrc_cc_command_names_the_pack) {
+    const auto clangd = some_clangd();
+    if (!clangd) GTEST_SKIP() << "no clangd is installed";
+    const struct {
+        const char* name;
+        std::string database;
+        json published;  // what the document's diagnostics hold
+    } cases[] = {
+        {"the pack of --def", R"([{"directory": ".", "file": "main.c", "command": "xlatsrc-cc --def de.def cc -c main.c"}])",
+         {{"diagnostics", json::array()}}},
+        {"a file that is no compile_commands.json", "[{\"directory\": 1}]",
+         {{"diagnostics", {{{"source", "xlatsrc"}, {"range", range(0, 0, 0)}}}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_dir dir;
+        write_file(dir / "compile_commands.json", c.database);
+        const auto started = start(dir.path(), *clangd);
+        lsp_client& client = *started;
+        // German, in a file whose name asks for no pack.
+        const std::string uri = uri_of(dir / "main.c");
+        open(client, uri, "ganzzahl hauptprogramm(leer) { zurückgeben 0; }\n");
+        json expected{{"method", "textDocument/publishDiagnostics"}, {"params", c.published}};
+        expected["params"]["uri"] = uri;
+        const json published = client.wait_for(expected);
+        if (!c.published["diagnostics"].empty()) {
+            EXPECT_NE(published["params"]["diagnostics"][0].value("message", "").find("compile_commands.json"),
+                      std::string::npos)
+                << published.dump();
+        }
+        EXPECT_EQ(client.finish(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace xlatsrc::test
