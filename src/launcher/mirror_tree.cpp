@@ -132,6 +132,18 @@ mirror_tree::mirror_tree(std::string root, const definition& rules, const std::v
     cwd_ = mirror_of("");
 }
 
+void mirror_tree::forget(std::string_view spelling) {
+    const std::string mirror = mirror_of(spelling);
+    if (!mirror.empty()) files_.erase(key_of(mirror));
+}
+
+void mirror_tree::add_user_dir(const std::string& dir) {
+    std::error_code error;
+    auto real = std::filesystem::canonical(dir, error);
+    if (!error && std::find(user_dirs_.begin(), user_dirs_.end(), real) == user_dirs_.end())
+        user_dirs_.push_back(std::move(real));
+}
+
 std::string mirror_tree::mirror_of(std::string_view spelling) const {
     const auto dir = real_directory(spelling);
     if (!dir) return {};
@@ -222,7 +234,8 @@ const translated_file* mirror_tree::find(std::string_view printed) const {
 
 const translated_file& mirror_tree::translate_one(const std::string& spelling, const std::string& key,
                                                   const header_search& search) {
-    const auto bytes = read_file(spelling);
+    auto bytes = source_ ? source_(spelling) : std::nullopt;
+    if (!bytes) bytes = read_file(spelling);
     if (!bytes) throw translation_error(spelling, 0, {}, "Cannot open input file");
     const auto text = read_unmarked(*bytes, definition_.input_encoding());
     if (!text) throw translation_error(spelling, 0, {}, "Cannot read from input file");

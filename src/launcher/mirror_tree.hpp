@@ -7,6 +7,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -62,6 +63,15 @@ public:
                 const std::vector<std::string>& compiler_dirs = {});
 
     const std::string& root() const { return root_; }
+
+    // Where a file's bytes come from before the file itself: the text that
+    // `source` gives for a spelling (a language server's unsaved buffer).
+    using text_source = std::function<std::optional<std::string>(const std::string& spelling)>;
+    void read_first_from(text_source source) { source_ = std::move(source); }
+    // Drops the translation of `spelling`, so that translate does it again.
+    void forget(std::string_view spelling);
+    // Makes the files in `dir` (and below it) the user's too.
+    void add_user_dir(const std::string& dir);
 
     // Where the translation of the user's `spelling` goes; "" names the
     // current directory, as the mirror's directory with its slash. Empty
@@ -130,6 +140,7 @@ private:
     std::map<std::string, std::string> directories_;  // an include directory: its mirror
     std::vector<std::string> outside_quote_dirs_;
     std::map<std::string, std::string> links_;  // a link that mirror_way made: the mirror it leads to
+    text_source source_;
 };
 
 // The line starts of `text`: 0, and the place after each '\n'.

@@ -12,12 +12,13 @@ const std::vector<std::string> clangd_options{"--background-index=false", "--log
 
 }  // namespace
 
-clangd_process::clangd_process(const std::optional<std::string>& command) {
+clangd_process::clangd_process(const std::optional<std::string>& command, const std::string& database_dir) {
     const std::vector<std::string> commands = command ? std::vector<std::string>{*command} : clangd_commands;
     std::string tried;
     for (const std::string& candidate : commands) {
         std::vector<std::string> args{candidate};
         args.insert(args.end(), clangd_options.begin(), clangd_options.end());
+        args.push_back("--compile-commands-dir=" + database_dir);
         try {
             process_ = std::make_unique<platform::piped_process>(args);
             command_ = candidate;

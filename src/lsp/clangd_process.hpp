@@ -17,9 +17,10 @@ inline const std::vector<std::string> clangd_commands{"clangd", "clangd-19", "cl
 
 class clangd_process {
 public:
-    // Starts `command`, else the first of clangd_commands that starts;
-    // throws std::runtime_error saying what was tried and why it failed.
-    explicit clangd_process(const std::optional<std::string>& command);
+    // Starts `command`, else the first of clangd_commands that starts, with
+    // the compile commands in `database_dir`; throws std::runtime_error
+    // saying what was tried and why it failed.
+    clangd_process(const std::optional<std::string>& command, const std::string& database_dir);
 
     // Sends one message body; false when clangd reads no more.
     bool send(const std::string& body);

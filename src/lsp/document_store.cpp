@@ -34,8 +34,32 @@ std::string path_of_uri(std::string_view uri) {
     return out;
 }
 
-document_store::document_store(std::string program, std::optional<std::string> named, position_encoding editor)
-    : program_(std::move(program)), named_(std::move(named)), editor_(editor) {}
+std::string uri_of_path(std::string_view path) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out = "file://";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
+            std::string_view("/-._~").find(c) != std::string_view::npos) {
+            out += c;
+        } else {
+            out += '%';
+            out += hex[byte >> 4];
+            out += hex[byte & 15];
+        }
+    }
+    return out;
+}
+
+document_store::document_store(std::string program, std::optional<std::string> named, position_encoding editor,
+                               const workspace& where)
+    : program_(std::move(program)), named_(std::move(named)), editor_(editor),
+      mirror_(where.folders, where.database_dir, [this](const std::string& path) -> std::optional<std::string> {
+          // The editor's buffer of a file is its text.
+          for (const auto& [uri, doc] : documents_)
+              if (uri.starts_with("file://") && path_of_uri(uri) == path) return doc.text;
+          return std::nullopt;
+      }) {}
 
 document& document_store::open(const std::string& uri, std::string language_id, long long version,
                                std::string text) {
@@ -53,8 +77,42 @@ document* document_store::find(std::string_view uri) {
     return found == documents_.end() ? nullptr : &found->second;
 }
 
+const document* document_store::from_clangd(std::string_view uri) {
+    if (const auto open = by_clangd_uri_.find(uri); open != by_clangd_uri_.end()) return find(open->second);
+    if (!uri.starts_with("file://")) return nullptr;
+    const std::string mirror_path = path_of_uri(uri);
+    if (auto viewed = headers_.find(mirror_path); viewed != headers_.end()) return &viewed->second;
+    const auto [file, rules] = mirror_.find(mirror_path);
+    const auto user = mirror_.user_path(mirror_path);
+    if (file == nullptr || !user) return nullptr;
+    // A header open in the editor, whose URI may spell its path otherwise.
+    for (auto& [open_uri, doc] : documents_)
+        if (open_uri.starts_with("file://") && path_of_uri(open_uri) == *user) return &doc;
+    document& view = headers_[mirror_path];
+    view.uri = uri_of_path(*user);
+    view.clangd_uri = std::string(uri);
+    view.rules = rules;
+    view.translation = std::make_unique<translated_file>(*file);
+    view.positions = std::make_unique<position_map>(*view.translation, *rules, editor_);
+    view.headers = &mirror_.translations(*rules);
+    return &view;
+}
+
 void document_store::close(std::string_view uri) {
-    if (const auto found = documents_.find(uri); found != documents_.end()) documents_.erase(found);
+    const auto found = documents_.find(uri);
+    if (found == documents_.end()) return;
+    by_clangd_uri_.erase(found->second.clangd_uri);
+    documents_.erase(found);
+}
+
+bool document_store::refresh_headers(const std::optional<std::string>& uri) {
+    std::optional<std::string> path;
+    if (uri && uri->starts_with("file://")) path = path_of_uri(*uri);
+    if (!mirror_.refresh(path)) return false;
+    headers_.clear();
+    for (auto& [uri, doc] : documents_)
+        for (auto& cached : doc.words_cache) cached.reset();
+    return true;
 }
 
 void document_store::change(document& doc, const std::optional<std::pair<text_position, text_position>>& range,
@@ -69,8 +127,13 @@ void document_store::change(document& doc, const std::optional<std::pair<text_po
 }
 
 const definition& document_store::definition_for(const std::string& uri) {
-    const chosen_definition chosen =
-        choose_definition(named_, "the initialization option definition", {path_of_uri(uri)}, program_);
+    std::optional<std::string> named = named_;
+    std::string named_by = "the initialization option definition";
+    if (!named && uri.starts_with("file://")) {
+        named = mirror_.build_definition(path_of_uri(uri));
+        named_by = "xlatsrc-cc's --def in the build's compile_commands.json";
+    }
+    const chosen_definition chosen = choose_definition(named, named_by, {path_of_uri(uri)}, program_);
     auto& loaded = definitions_[chosen.path];
     if (!loaded) {
         // The editor's text is UTF-8; so is what clangd is given.
@@ -99,7 +162,38 @@ const definition& document_store::definition_for(const std::string& uri) {
     return *loaded;
 }
 
+namespace {
+
+// The failure's place in the document: where it is in it, else its start.
+translation_failure failure_of(const translation_error& error, const std::string& path, position_encoding editor) {
+    std::string message = error.what();
+    if (!error.detail.empty()) message += ": " + error.detail;
+    if (error.file != path) {
+        // In a header that it includes.
+        std::string place = error.file;
+        if (error.line != 0) place += ":" + std::to_string(error.line);
+        return {{0, 0}, place + ": " + message};
+    }
+    if (error.line == 0) return {{0, 0}, message};
+    return {{error.line - 1, character_of_unit(error.line_units, error.line_units.size(), editor)}, message};
+}
+
+}  // namespace
+
+const native_words& document::words(bool with_pack) const {
+    auto& cached = words_cache[with_pack ? 1 : 0];
+    if (!cached) {
+        auto made = std::make_unique<native_words>(*translation, *rules, with_pack);
+        if (headers != nullptr)
+            for (const auto& [key, file] : headers->files()) made->add(*file);
+        cached = std::move(made);
+    }
+    return *cached;
+}
+
 void document_store::translate(document& doc) {
+    for (auto& cached : doc.words_cache) cached.reset();
+    doc.headers = nullptr;
     doc.positions.reset();
     doc.translation.reset();
     doc.failure.reset();
@@ -109,6 +203,28 @@ void document_store::translate(document& doc) {
         doc.rules = nullptr;
         doc.failure = translation_failure{{0, 0}, failure.what()};
         return;
+    }
+    doc.clangd_uri = doc.uri;
+    if (doc.uri.starts_with("file://")) {
+        // Translated in the mirror, with the headers it includes, for clangd to read there.
+        const std::string path = path_of_uri(doc.uri);
+        const std::string mirror_path = mirror_.mirror_of(path, *doc.rules);
+        if (!mirror_path.empty()) {
+            try {
+                doc.translation = std::make_unique<translated_file>(mirror_.translate(path, *doc.rules));
+            } catch (const translation_error& failure) {
+                doc.failure = failure_of(failure, path, editor_);
+                return;
+            } catch (const std::runtime_error& failure) {
+                doc.failure = translation_failure{{0, 0}, failure.what()};
+                return;
+            }
+            doc.clangd_uri = uri_of_path(mirror_path);
+            doc.headers = &mirror_.translations(*doc.rules);
+            by_clangd_uri_[doc.clangd_uri] = doc.uri;
+            doc.positions = std::make_unique<position_map>(*doc.translation, *doc.rules, editor_);
+            return;
+        }
     }
     auto file = std::make_unique<translated_file>();
     file->spelling = path_of_uri(doc.uri);

@@ -6,18 +6,24 @@
 namespace xlatsrc {
 
 native_words::native_words(const translated_file& file, const definition& definition, bool with_pack) {
-    const narrow_encoder utf8(utf8_encoding());
-    for (const traced_word& word : file.trace.words) {
-        const std::string_view translated = std::string_view(file.output).substr(word.output_offset, word.output_size);
-        std::string spelled;
-        utf8.append(file.trace.spelling(word), spelled);
-        if (spelled != translated) words_.emplace(std::string(translated), std::move(spelled));
-    }
+    add(file);
     if (!with_pack) return;
+    const narrow_encoder utf8(utf8_encoding());
     for (const word_rule& rule : definition.words()) {
         std::string spelled;
         utf8.append(rule.key, spelled);
         if (spelled != rule.value) words_.emplace(rule.value, std::move(spelled));
+    }
+}
+
+void native_words::add(const translated_file& file) {
+    const narrow_encoder utf8(utf8_encoding());
+    for (const traced_word& word : file.trace.words) {
+        const std::string_view translated = std::string_view(file.output).substr(word.output_offset, word.output_size);
+        if (words_.contains(translated)) continue;
+        std::string spelled;
+        utf8.append(file.trace.spelling(word), spelled);
+        if (spelled != translated) words_.emplace(std::string(translated), std::move(spelled));
     }
 }
 

@@ -18,6 +18,8 @@ public:
     // The words that `file` spells otherwise than its translation, with the
     // pack's words of `definition` behind them when `with_pack`.
     native_words(const translated_file& file, const definition& definition, bool with_pack);
+    // Adds the words of `file` (a header) that are not known yet.
+    void add(const translated_file& file);
 
     // The native spelling of `word`, or nothing where neither knows it.
     std::optional<std::string> native(std::string_view word) const;

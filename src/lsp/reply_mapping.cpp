@@ -23,15 +23,6 @@ std::string utf8_of(std::u16string_view units) {
     return out;
 }
 
-// The range's `field` mapped in place; false when it cannot be.
-bool map_range_field(json& object, const char* field, const document& doc) {
-    if (!object.contains(field)) return true;
-    const auto mapped = editor_range(object[field], doc);
-    if (!mapped) return false;
-    object[field] = *mapped;
-    return true;
-}
-
 // A Location in a file that is not open: clangd read it from disk as it is
 // (a system header, a file of English), so only the count of a line's
 // characters may differ.
@@ -59,6 +50,43 @@ std::optional<json> disk_range(const json& range, std::string_view uri) {
 
 }  // namespace
 
+bool map_range_field(json& object, const char* field, const document& doc) {
+    if (!object.contains(field)) return true;
+    const auto mapped = editor_range(object[field], doc);
+    if (!mapped) return false;
+    object[field] = *mapped;
+    return true;
+}
+
+std::optional<json> clangd_range(const json& range, const document& doc) {
+    if (!doc.positions) return std::nullopt;
+    const auto start = doc.positions->to_translation(position_of(range.at("start")));
+    const auto end = doc.positions->to_translation(position_of(range.at("end")), true);
+    if (!start || !end) return std::nullopt;
+    return json{{"start", to_json(*start)}, {"end", to_json(*end)}};
+}
+
+std::optional<json> editor_location(json location, const char* uri_field, std::initializer_list<const char*> ranges,
+                                    document_store& documents) {
+    const std::string uri = location.value(uri_field, "");
+    if (const document* doc = documents.from_clangd(uri)) {
+        for (const char* field : ranges)
+            if (!map_range_field(location, field, *doc)) return std::nullopt;
+        location[uri_field] = doc->uri;
+        return location;
+    }
+    // A file of the mirror that is none of its translations any more.
+    if (documents.unmirrored(uri) != uri) return std::nullopt;
+    for (const char* field : ranges) {
+        if (!location.contains(field)) continue;
+        if (documents.editor_encoding() == position_encoding::utf8) continue;
+        const auto mapped = disk_range(location[field], uri);
+        if (!mapped) return std::nullopt;
+        location[field] = *mapped;
+    }
+    return location;
+}
+
 std::optional<json> editor_position(const json& position, const document& doc, bool range_end) {
     if (!doc.positions) return std::nullopt;
     const auto mapped = doc.positions->to_editor(position_of(position), range_end);
@@ -80,7 +108,8 @@ std::optional<json> clangd_position(const json& position, const document& doc) {
     return to_json(*mapped);
 }
 
-json editor_diagnostics(const json* clangd_params, const document& doc, document_store& documents) {
+json editor_diagnostics(const json* clangd_params, const document& doc, document_store& documents,
+                        std::vector<std::pair<json, json>>* published) {
     json out{{"uri", doc.uri}, {"version", doc.version}, {"diagnostics", json::array()}};
     if (doc.failure) {
         const json place = to_json(doc.failure->place);
@@ -91,8 +120,9 @@ json editor_diagnostics(const json* clangd_params, const document& doc, document
         return out;
     }
     if (clangd_params == nullptr || !doc.translation) return out;
-    const native_words words(*doc.translation, *doc.rules, false);
-    for (json diagnostic : clangd_params->value("diagnostics", json::array())) {
+    const native_words& words = doc.words(false);
+    for (const json& given : clangd_params->value("diagnostics", json::array())) {
+        json diagnostic = given;
         if (!map_range_field(diagnostic, "range", doc)) continue;
         if (diagnostic.contains("message"))
             diagnostic["message"] = words.respell(diagnostic["message"].get<std::string>(), true);
@@ -100,8 +130,9 @@ json editor_diagnostics(const json* clangd_params, const document& doc, document
             json related = json::array();
             for (json information : diagnostic["relatedInformation"]) {
                 json& location = information.at("location");
-                const document* there = documents.find(location.value("uri", ""));
+                const document* there = documents.from_clangd(location.value("uri", ""));
                 if (there == nullptr || !map_range_field(location, "range", *there)) continue;
+                location["uri"] = there->uri;
                 if (information.contains("message"))
                     information["message"] = words.respell(information["message"].get<std::string>(), true);
                 related.push_back(std::move(information));
@@ -111,6 +142,7 @@ json editor_diagnostics(const json* clangd_params, const document& doc, document
         // Fixes and their data are in the translation's words and places.
         diagnostic.erase("codeActions");
         diagnostic.erase("data");
+        if (published != nullptr) published->emplace_back(diagnostic, given);
         out["diagnostics"].push_back(std::move(diagnostic));
     }
     return out;
@@ -118,7 +150,7 @@ json editor_diagnostics(const json* clangd_params, const document& doc, document
 
 json editor_hover(const json& result, const document& doc) {
     if (!result.is_object() || !doc.translation) return nullptr;
-    const native_words words(*doc.translation, *doc.rules, false);
+    const native_words& words = doc.words(false);
     json out = result;
     const auto respell = [&](json& content) {
         if (content.is_string())
@@ -202,7 +234,7 @@ json editor_completion(const json& result, const document& doc, text_position at
         out["isIncomplete"] = result.value("isIncomplete", false);
         if (result.contains("items")) items = &result["items"];
     }
-    const native_words words(*doc.translation, *doc.rules, true);
+    const native_words& words = doc.words(true);
     std::set<std::string> labels;
     if (items != nullptr)
         for (const json& item : *items)
@@ -215,22 +247,8 @@ json editor_completion(const json& result, const document& doc, text_position at
 }
 
 json editor_locations(const json& result, document_store& documents) {
-    const auto map_location = [&](json location, const char* uri_field,
-                                  std::initializer_list<const char*> ranges) -> std::optional<json> {
-        const std::string uri = location.value(uri_field, "");
-        if (const document* doc = documents.find(uri)) {
-            for (const char* field : ranges)
-                if (!map_range_field(location, field, *doc)) return std::nullopt;
-            return location;
-        }
-        for (const char* field : ranges) {
-            if (!location.contains(field)) continue;
-            if (documents.editor_encoding() == position_encoding::utf8) continue;
-            const auto mapped = disk_range(location[field], uri);
-            if (!mapped) return std::nullopt;
-            location[field] = *mapped;
-        }
-        return location;
+    const auto map_location = [&](json location, const char* uri_field, std::initializer_list<const char*> ranges) {
+        return editor_location(std::move(location), uri_field, ranges, documents);
     };
     const auto map_one = [&](const json& location) {
         if (location.contains("targetUri")) {

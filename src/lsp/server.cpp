@@ -2,7 +2,10 @@
 
 #include <iostream>
 
+#include "lsp/edit_mapping.hpp"
 #include "lsp/reply_mapping.hpp"
+#include "lsp/symbol_mapping.hpp"
+#include "lsp/token_mapping.hpp"
 #include "platform/platform.hpp"
 #include "platform/process.hpp"
 
@@ -23,7 +26,22 @@ constexpr int request_failed = -32803;
 const std::vector<std::string> position_requests{
     "textDocument/hover",          "textDocument/completion",     "textDocument/definition",
     "textDocument/declaration",    "textDocument/typeDefinition", "textDocument/implementation",
-    "textDocument/references",     "textDocument/documentHighlight"};
+    "textDocument/references",     "textDocument/documentHighlight", "textDocument/signatureHelp",
+    "textDocument/rename"};
+
+// The requests about a whole document (or a range of it).
+const std::vector<std::string> document_requests{"textDocument/documentSymbol", "textDocument/semanticTokens/full",
+                                                 "textDocument/codeAction", "textDocument/inlayHint"};
+
+// Whether `uri` names a header, which other documents may include.
+bool is_header_name(std::string_view uri) {
+    for (const char* suffix : {".h", ".hh", ".hpp", ".hxx", ".h++", ".inc", ".inl", ".H"})
+        if (uri.ends_with(suffix)) return true;
+    return false;
+}
+
+// A rename whose edits cannot all be mapped: refused whole.
+struct unmappable_rename {};
 
 // clangd restarts at most this often in a minute; then it is given up.
 constexpr std::size_t restarts_a_minute = 5;
@@ -130,6 +148,9 @@ void server::editor_request(const json& message) {
     }
     if (std::find(position_requests.begin(), position_requests.end(), method) != position_requests.end())
         return forward_position_request(id, method, params);
+    if (std::find(document_requests.begin(), document_requests.end(), method) != document_requests.end())
+        return forward_document_request(id, method, params);
+    if (method == "workspace/symbol") return forward_workspace_symbol(id, params);
     reply_error(id, method_not_found, "xlatsrc-lsp does not serve " + method);
 }
 
@@ -141,7 +162,21 @@ void server::editor_notification(const json& message) {
     }
     if (!initialized_ || shut_down_) return;
     const json params = message.value("params", json::object());
-    if (method == "textDocument/didOpen") {
+    if (method == "initialized") {
+        // Editors tell of changed files only when asked: the headers and the build's commands.
+        if (!watch_files_) return;
+        send_editor({{"jsonrpc", "2.0"},
+                     {"id", "xlatsrc-lsp-watch"},
+                     {"method", "client/registerCapability"},
+                     {"params",
+                      {{"registrations",
+                        {{{"id", "xlatsrc-lsp-watch"},
+                          {"method", "workspace/didChangeWatchedFiles"},
+                          {"registerOptions",
+                           {{"watchers",
+                             {{{"globPattern", "**/*.{h,hh,hpp,hxx,h++,inc,inl,H}"}},
+                              {{"globPattern", "**/compile_commands.json"}}}}}}}}}}}});
+    } else if (method == "textDocument/didOpen") {
         const json& item = params.at("textDocument");
         // Vim's compound filetypes (c.xlatsrc-ru) are the language before the dot for clangd.
         std::string language = item.value("languageId", "c");
@@ -149,6 +184,7 @@ void server::editor_notification(const json& message) {
         document& doc = documents_->open(item.at("uri"), language, item.value("version", 0), item.at("text"));
         if (doc.failure) publish(doc, nullptr);
         open_in_clangd(doc);
+        header_edited(doc);
     } else if (method == "textDocument/didChange") {
         document* doc = documents_->find(params.at("textDocument").at("uri").get<std::string>());
         if (doc == nullptr) return log("a change of a document that is not open dropped");
@@ -165,19 +201,43 @@ void server::editor_notification(const json& message) {
         documents_->translate(*doc);
         if (doc->failure) publish(*doc, nullptr);
         change_in_clangd(*doc);
+        header_edited(*doc);
     } else if (method == "textDocument/didSave") {
         const std::string uri = params.at("textDocument").at("uri");
-        if (in_clangd_.contains(uri))
-            send_clangd({{"jsonrpc", "2.0"}, {"method", method}, {"params", {{"textDocument", {{"uri", uri}}}}}});
+        const document* doc = documents_->find(uri);
+        if (doc != nullptr && in_clangd_.contains(uri))
+            send_clangd({{"jsonrpc", "2.0"},
+                         {"method", method},
+                         {"params", {{"textDocument", {{"uri", doc->clangd_uri}}}}}});
+        headers_changed(std::nullopt);
     } else if (method == "textDocument/didClose") {
         const std::string uri = params.at("textDocument").at("uri");
-        if (in_clangd_.erase(uri) != 0)
-            send_clangd({{"jsonrpc", "2.0"}, {"method", method}, {"params", {{"textDocument", {{"uri", uri}}}}}});
-        if (documents_->find(uri) != nullptr)
+        const document* doc = documents_->find(uri);
+        if (doc != nullptr && in_clangd_.erase(uri) != 0)
+            send_clangd({{"jsonrpc", "2.0"},
+                         {"method", method},
+                         {"params", {{"textDocument", {{"uri", doc->clangd_uri}}}}}});
+        if (doc != nullptr)
             send_editor({{"jsonrpc", "2.0"},
                          {"method", "textDocument/publishDiagnostics"},
                          {"params", {{"uri", uri}, {"diagnostics", json::array()}}}});
         documents_->close(uri);
+        // The documents that include it read it from the disk again.
+        if (is_header_name(uri)) headers_changed(uri);
+    } else if (method == "workspace/didChangeWatchedFiles") {
+        // A compile_commands.json among them gives the documents other
+        // commands, whose search paths decide which header names are the user's.
+        for (const auto& [uri, open] : documents_->documents()) {
+            document& doc = *documents_->find(uri);
+            const std::string before = doc.translation ? doc.translation->output : std::string();
+            documents_->translate(doc);
+            if (doc.failure)
+                publish(doc, nullptr);
+            else if (doc.translation->output != before || !in_clangd_.contains(uri))
+                open_in_clangd(doc);
+        }
+        send_changed_commands();
+        headers_changed(std::nullopt);
     } else if (method == "$/cancelRequest") {
         for (const auto& [clangd_id, request] : pending_)
             if (request.editor_id == params.value("id", json(nullptr)))
@@ -191,17 +251,48 @@ void server::initialize(const json& id, const json& params) {
     if (capabilities.contains("general")) encodings = capabilities["general"].value("positionEncodings", encodings);
     for (const json& encoding : encodings)
         if (encoding == "utf-8") editor_encoding_ = position_encoding::utf8;
+    if (capabilities.contains("workspace") && capabilities["workspace"].is_object()) {
+        const json watched = capabilities["workspace"].value("didChangeWatchedFiles", json::object());
+        watch_files_ = watched.is_object() && watched.value("dynamicRegistration", false);
+    }
     std::optional<std::string> named;
     const json options = params.value("initializationOptions", json::object());
     if (options.is_object() && options.contains("definition")) named = options["definition"].get<std::string>();
-    documents_ = std::make_unique<document_store>(options_.program, named, editor_encoding_);
+    workspace where;
+    const auto add_folder = [&](const json& uri) {
+        if (uri.is_string() && uri.get<std::string>().starts_with("file://"))
+            where.folders.push_back(path_of_uri(uri.get<std::string>()));
+    };
+    if (params.contains("workspaceFolders") && params["workspaceFolders"].is_array())
+        for (const json& folder : params["workspaceFolders"]) add_folder(folder.value("uri", json(nullptr)));
+    add_folder(params.value("rootUri", json(nullptr)));
+    json clangd_options = options.is_object() ? options.value("clangd", json::object()) : json::object();
+    // The build directory, as clangd's own option names it; clangd reads the mirror's instead.
+    for (const json* named_in : std::initializer_list<const json*>{&options, &clangd_options})
+        if (named_in->is_object() && named_in->contains("compilationDatabasePath"))
+            where.database_dir = (*named_in)["compilationDatabasePath"].get<std::string>();
+    if (clangd_options.is_object()) clangd_options.erase("compilationDatabasePath");
+    documents_ = std::make_unique<document_store>(options_.program, named, editor_encoding_, where);
 
     json clangd_capabilities{
         {"general", {{"positionEncodings", {"utf-8"}}}},
         {"offsetEncoding", {"utf-8"}},
         {"textDocument",
          {{"publishDiagnostics", {{"relatedInformation", true}, {"versionSupport", true}}},
-          {"synchronization", {{"didSave", true}}}}}};
+          {"synchronization", {{"didSave", true}}},
+          // Parameters labelled by strings, which can be respelled.
+          {"signatureHelp", {{"signatureInformation", {{"parameterInformation", {{"labelOffsetSupport", false}}}}}}},
+          {"codeAction",
+           {{"codeActionLiteralSupport",
+             {{"codeActionKind", {{"valueSet", {"", "quickfix", "refactor", "refactor.extract", "refactor.inline",
+                                                "refactor.rewrite", "source", "source.organizeImports"}}}}}}}},
+          {"documentSymbol", {{"hierarchicalDocumentSymbolSupport", true}}},
+          {"semanticTokens",
+           {{"requests", {{"full", true}}},
+            {"tokenTypes", semantic_token_legend()["tokenTypes"]},
+            {"tokenModifiers", semantic_token_legend()["tokenModifiers"]},
+            {"formats", {"relative"}}}},
+          {"inlayHint", json::object()}}}};
     if (capabilities.contains("textDocument"))
         for (const char* kind : {"hover", "completion"})
             if (capabilities["textDocument"].contains(kind))
@@ -210,7 +301,7 @@ void server::initialize(const json& id, const json& params) {
                           {"rootUri", params.value("rootUri", json(nullptr))},
                           {"capabilities", clangd_capabilities}};
     if (params.contains("workspaceFolders")) clangd_initialize_["workspaceFolders"] = params["workspaceFolders"];
-    if (options.is_object() && options.contains("clangd")) clangd_initialize_["initializationOptions"] = options["clangd"];
+    if (!clangd_options.empty()) clangd_initialize_["initializationOptions"] = clangd_options;
 
     initialized_ = true;
     reply(id, {{"capabilities",
@@ -223,7 +314,14 @@ void server::initialize(const json& id, const json& params) {
                  {"typeDefinitionProvider", true},
                  {"implementationProvider", true},
                  {"referencesProvider", true},
-                 {"documentHighlightProvider", true}}},
+                 {"documentHighlightProvider", true},
+                 {"signatureHelpProvider", {{"triggerCharacters", {"(", ","}}}},
+                 {"documentSymbolProvider", true},
+                 {"workspaceSymbolProvider", true},
+                 {"renameProvider", true},
+                 {"codeActionProvider", true},
+                 {"semanticTokensProvider", {{"legend", semantic_token_legend()}, {"full", true}}},
+                 {"inlayHintProvider", true}}},
                {"serverInfo", {{"name", "xlatsrc-lsp"}, {"version", "1.0.0"}}}});
     start_clangd();
 }
@@ -232,26 +330,96 @@ void server::forward_position_request(const json& id, const std::string& method,
     const std::string uri = params.at("textDocument").at("uri");
     const json& position = params.at("position");
     pending request{id, method, uri, {position.at("line"), position.at("character")}};
+    headers_changed(std::nullopt);
     const document* doc = documents_->find(uri);
     const auto translated = doc != nullptr ? clangd_position(position, *doc) : std::nullopt;
     if (!clangd_ || !translated || !in_clangd_.contains(uri)) return answer_without_clangd(request);
     json forwarded = params;
     forwarded["position"] = *translated;
+    forwarded["textDocument"]["uri"] = doc->clangd_uri;
+    if (method == "textDocument/rename") {
+        try {
+            const std::string native = params.at("newName");
+            request.renamed = {translated_new_name(native, *doc->rules), native};
+            forwarded["newName"] = request.renamed.first;
+        } catch (const std::invalid_argument& refused) {
+            return reply_error(id, request_failed, std::string("xlatsrc-lsp: ") + refused.what());
+        }
+    }
+    send_request(std::move(request), method, std::move(forwarded));
+}
+
+void server::send_request(pending request, const std::string& method, json params) {
     const long long clangd_id = next_id_++;
     pending_.emplace(clangd_id, std::move(request));
-    send_clangd({{"jsonrpc", "2.0"}, {"id", clangd_id}, {"method", method}, {"params", forwarded}});
+    send_clangd({{"jsonrpc", "2.0"}, {"id", clangd_id}, {"method", method}, {"params", std::move(params)}});
+}
+
+void server::forward_document_request(const json& id, const std::string& method, const json& params) {
+    const std::string uri = params.at("textDocument").at("uri");
+    headers_changed(std::nullopt);
+    pending request{id, method, uri, {}};
+    document* doc = documents_->find(uri);
+    std::string clangd_method = method;
+    if (method == "textDocument/inlayHint") {
+        if (clangd_inlay_hints_.empty()) return reply(id, json::array());
+        clangd_method = clangd_inlay_hints_;
+    }
+    if (!clangd_ || doc == nullptr || !doc->positions || !in_clangd_.contains(uri)) return answer_without_clangd(request);
+    json forwarded = params;
+    forwarded["textDocument"]["uri"] = doc->clangd_uri;
+    if (params.contains("range")) {
+        const auto range = clangd_range(params["range"], *doc);
+        if (!range) return answer_without_clangd(request);
+        forwarded["range"] = *range;
+    }
+    if (method == "textDocument/codeAction" && params.contains("context"))
+        forwarded["context"]["diagnostics"] =
+            clangd_diagnostics(params["context"].value("diagnostics", json::array()), doc->published);
+    send_request(std::move(request), clangd_method, std::move(forwarded));
+}
+
+void server::forward_workspace_symbol(const json& id, const json& params) {
+    pending request{id, "workspace/symbol", "", {}};
+    if (!clangd_) return reply(id, json::array());
+    json forwarded = params;
+    // The query in the translation's words, as the first open document's pack has them.
+    for (const auto& [uri, doc] : documents_->documents()) {
+        if (doc.rules == nullptr) continue;
+        const auto query = plain_translation(doc.rules->input_encoding(), params.value("query", ""),
+                                             doc.rules->rules(), doc.rules->output_encoder(), doc.rules->classes());
+        if (query) forwarded["query"] = trimmed(*query);
+        break;
+    }
+    send_request(std::move(request), "workspace/symbol", std::move(forwarded));
 }
 
 void server::answer_without_clangd(const pending& request) {
     const document* doc = documents_->find(request.uri);
     if (request.method == "textDocument/completion" && doc != nullptr)
         return reply(request.editor_id, editor_completion(nullptr, *doc, request.at));
+    if (request.method == "textDocument/codeAction" || request.method == "textDocument/inlayHint" ||
+        request.method == "textDocument/documentSymbol")
+        return reply(request.editor_id, json::array());
     reply(request.editor_id, nullptr);
 }
 
 json server::mapped_result(const pending& request, const json& result) {
+    if (request.method == "workspace/symbol") return editor_workspace_symbols(result, *documents_);
     const document* doc = documents_->find(request.uri);
     if (doc == nullptr) return nullptr;
+    if (request.method == "textDocument/signatureHelp") return editor_signature_help(result, *doc);
+    if (request.method == "textDocument/documentSymbol") return editor_document_symbols(result, *doc);
+    if (request.method == "textDocument/semanticTokens/full") return editor_semantic_tokens(result, *doc, legend_);
+    if (request.method == "textDocument/inlayHint") return editor_inlay_hints(result, *doc);
+    if (request.method == "textDocument/codeAction")
+        return editor_code_actions(result, *doc, *documents_, doc->published);
+    if (request.method == "textDocument/rename") {
+        if (result.is_null()) return nullptr;
+        auto edit = editor_workspace_edit(result, *documents_, request.renamed);
+        if (!edit) throw unmappable_rename();
+        return *edit;
+    }
     if (request.method == "textDocument/hover") return editor_hover(result, *doc);
     if (request.method == "textDocument/completion") return editor_completion(result, *doc, request.at);
     if (request.method == "textDocument/documentHighlight") return editor_highlights(result, *doc);
@@ -259,16 +427,27 @@ json server::mapped_result(const pending& request, const json& result) {
 }
 
 void server::publish(const document& doc, const json* clangd_params) {
-    send_editor({{"jsonrpc", "2.0"},
-                 {"method", "textDocument/publishDiagnostics"},
-                 {"params", editor_diagnostics(clangd_params, doc, *documents_)}});
+    std::vector<std::pair<json, json>> published;
+    json params = unmirrored(editor_diagnostics(clangd_params, doc, *documents_, &published));
+    for (auto& [mapped, given] : published) mapped = unmirrored(std::move(mapped));
+    if (document* open = documents_->find(doc.uri)) open->published = std::move(published);
+    send_editor({{"jsonrpc", "2.0"}, {"method", "textDocument/publishDiagnostics"}, {"params", std::move(params)}});
+}
+
+server::json server::unmirrored(json message) const {
+    // Whatever of clangd's names a file of the mirror (a message, a path in
+    // hover) names the user's file; ranges were mapped before.
+    if (message.is_string()) return documents_->unmirrored(message.get<std::string>());
+    if (message.is_array() || message.is_object())
+        for (auto& member : message) member = unmirrored(std::move(member));
+    return message;
 }
 
 // clangd's side.
 
 void server::start_clangd() {
     try {
-        clangd_ = std::make_unique<clangd_process>(options_.clangd);
+        clangd_ = std::make_unique<clangd_process>(options_.clangd, documents_->mirror().database_dir());
     } catch (const std::runtime_error& failure) {
         show_message(1, std::string("xlatsrc-lsp: ") + failure.what() +
                             "; only the translation's own errors are shown (--clangd PATH names it)");
@@ -309,15 +488,47 @@ void server::send_clangd(const json& message) {
     if (clangd_) clangd_->send(dumped(message));
 }
 
+void server::send_changed_commands() {
+    // The mirror's compile_commands.json has them too; clangd reads that file
+    // again only a while after it changes.
+    json changes = documents_->mirror().take_changed_commands();
+    if (changes.empty()) return;
+    send_clangd({{"jsonrpc", "2.0"},
+                 {"method", "workspace/didChangeConfiguration"},
+                 {"params", {{"settings", {{"compilationDatabaseChanges", std::move(changes)}}}}}});
+}
+
+void server::headers_changed(const std::optional<std::string>& uri) {
+    if (documents_->refresh_headers(uri)) rebuild_in_clangd(uri);
+}
+
+void server::header_edited(const document& doc) {
+    // Translating it wrote its buffer's translation to the mirror, which the others read.
+    if (is_header_name(doc.uri) && documents_->documents().size() > 1) rebuild_in_clangd(doc.uri);
+}
+
+void server::rebuild_in_clangd(const std::optional<std::string>& except) {
+    // clangd reads a header of a document that it has open again only when it opens it again.
+    for (auto& [uri, doc] : documents_->documents()) {
+        if (uri == except || !in_clangd_.contains(uri)) continue;
+        send_clangd({{"jsonrpc", "2.0"},
+                     {"method", "textDocument/didClose"},
+                     {"params", {{"textDocument", {{"uri", doc.clangd_uri}}}}}});
+        in_clangd_.erase(uri);
+        open_in_clangd(*documents_->find(uri));
+    }
+}
+
 void server::open_in_clangd(document& doc) {
     if (!clangd_ || !doc.translation) return;
     if (in_clangd_.contains(doc.uri)) return change_in_clangd(doc);
+    send_changed_commands();
     in_clangd_[doc.uri] = true;
     send_clangd({{"jsonrpc", "2.0"},
                  {"method", "textDocument/didOpen"},
                  {"params",
                   {{"textDocument",
-                    {{"uri", doc.uri},
+                    {{"uri", doc.clangd_uri},
                      {"languageId", doc.language_id},
                      {"version", doc.version},
                      {"text", doc.translation->output}}}}}});
@@ -326,10 +537,11 @@ void server::open_in_clangd(document& doc) {
 void server::change_in_clangd(document& doc) {
     if (!clangd_ || !doc.translation) return;
     if (!in_clangd_.contains(doc.uri)) return open_in_clangd(doc);
+    send_changed_commands();
     send_clangd({{"jsonrpc", "2.0"},
                  {"method", "textDocument/didChange"},
                  {"params",
-                  {{"textDocument", {{"uri", doc.uri}, {"version", doc.version}}},
+                  {{"textDocument", {{"uri", doc.clangd_uri}, {"version", doc.version}}},
                    {"contentChanges", {{{"text", doc.translation->output}}}}}}});
 }
 
@@ -346,12 +558,13 @@ void server::from_clangd(const std::string& body) {
             const std::string method = message["method"];
             if (method == "textDocument/publishDiagnostics") {
                 const json& params = message.at("params");
-                document* doc = documents_->find(params.at("uri").get<std::string>());
+                const document* doc = documents_->from_clangd(params.at("uri").get<std::string>());
+                if (doc != nullptr) doc = documents_->find(doc->uri);  // of open documents only
                 // Diagnostics of an older text would land at wrong places.
                 if (doc == nullptr || doc->failure || params.value("version", doc->version) != doc->version) return;
                 publish(*doc, &params);
             } else if (method == "window/showMessage" || method == "window/logMessage") {
-                send_editor(message);
+                send_editor(unmirrored(message));
             }
             return;
         }
@@ -374,13 +587,25 @@ void server::clangd_reply(const json& message) {
         if (encoding != "utf-8")
             show_message(2, "xlatsrc-lsp: clangd counts positions in " + encoding +
                                 ", not UTF-8: places after non-ASCII text may be off");
+        if (capabilities.contains("semanticTokensProvider"))
+            legend_ = translate_legend(capabilities["semanticTokensProvider"].value("legend", json::object()));
+        // clangd-14 has inlay hints as an extension of its own.
+        clangd_inlay_hints_ = capabilities.contains("inlayHintProvider")        ? "textDocument/inlayHint"
+                              : capabilities.contains("clangdInlayHintsProvider") ? "clangd/inlayHints"
+                                                                                  : "";
         return;
     }
     if (message.contains("error")) {
         json error = message["error"];
-        return send_editor({{"jsonrpc", "2.0"}, {"id", request.editor_id}, {"error", error}});
+        return send_editor(unmirrored({{"jsonrpc", "2.0"}, {"id", request.editor_id}, {"error", error}}));
     }
-    reply(request.editor_id, mapped_result(request, message.value("result", json(nullptr))));
+    try {
+        reply(request.editor_id, unmirrored(mapped_result(request, message.value("result", json(nullptr)))));
+    } catch (const unmappable_rename&) {
+        reply_error(request.editor_id, request_failed,
+                    "xlatsrc-lsp: the rename would change text that has no place in the native files; "
+                    "nothing is renamed");
+    }
 }
 
 // Messages to the editor.

@@ -38,8 +38,6 @@ bool holds(const json& actual, const json& expected) {
     return actual == expected;
 }
 
-namespace {
-
 std::vector<std::string> server_command(const std::filesystem::path& work, const std::vector<std::string>& packs,
                                         const std::vector<std::string>& args) {
     const std::filesystem::path bin = work / "bin";
@@ -52,6 +50,8 @@ std::vector<std::string> server_command(const std::filesystem::path& work, const
     command.insert(command.end(), args.begin(), args.end());
     return command;
 }
+
+namespace {
 
 std::vector<std::string> server_environment(const std::filesystem::path& work) {
     const char* path = std::getenv("PATH");
@@ -78,7 +78,10 @@ void lsp_client::notify(const std::string& method, const json& params) {
 std::optional<json> lsp_client::next(int timeout_ms) {
     for (;;) {
         if (auto message = reader_.next()) {
-            if (const auto* body = std::get_if<std::string>(&*message)) return json::parse(*body);
+            if (const auto* body = std::get_if<std::string>(&*message)) {
+                transcript_ += *body + "\n";
+                return json::parse(*body);
+            }
             ADD_FAILURE() << "the server wrote a bad frame: " << std::get<framing_error>(*message).reason;
             continue;
         }
@@ -118,6 +121,42 @@ int lsp_client::finish() {
     wait_for({{"id", 999999}});
     notify("exit", nullptr);
     return process_.finish(30000);
+}
+
+json position(int line, int character) { return {{"line", line}, {"character", character}}; }
+json range(int line, int from, int to) { return {{"start", position(line, from)}, {"end", position(line, to)}}; }
+
+std::string uri_of(const std::string& path) { return "file://" + path; }
+
+json diagnostics(const std::string& uri, int version, const json& list) {
+    return {{"method", "textDocument/publishDiagnostics"},
+            {"params", {{"uri", uri}, {"version", version}, {"diagnostics", list}}}};
+}
+
+std::optional<std::string> some_clangd() {
+    for (const char* name : {"clangd-14", "clangd-19", "clangd"})
+        if (auto found = on_path(name)) return found;
+    return std::nullopt;
+}
+
+std::unique_ptr<lsp_client> start(const std::filesystem::path& dir, const std::string& clangd, const json& options,
+                                  const char* encoding) {
+    auto started = std::make_unique<lsp_client>(dir, std::vector<std::string>{"ru.def", "de.def"},
+                                                std::vector<std::string>{"--clangd", clangd});
+    lsp_client& client = *started;
+    client.request(1, "initialize",
+                   {{"processId", nullptr},
+                    {"rootUri", uri_of(dir.string())},
+                    {"capabilities", {{"general", {{"positionEncodings", {encoding}}}}}},
+                    {"initializationOptions", options}});
+    client.wait_for({{"id", 1}, {"result", {{"capabilities", {{"positionEncoding", encoding}}}}}});
+    client.notify("initialized", json::object());
+    return started;
+}
+
+void open(lsp_client& client, const std::string& uri, const std::string& text, const char* language) {
+    client.notify("textDocument/didOpen",
+                  {{"textDocument", {{"uri", uri}, {"languageId", language}, {"version", 1}, {"text", text}}}});
 }
 
 }  // namespace xlatsrc::test

@@ -16,32 +16,6 @@
 namespace xlatsrc::test {
 namespace {
 
-json position(int line, int character) { return {{"line", line}, {"character", character}}; }
-json range(int line, int from, int to) { return {{"start", position(line, from)}, {"end", position(line, to)}}; }
-
-std::string uri_of(const std::string& path) { return "file://" + path; }
-
-// Starts a server with clangd `clangd` in `dir`, initialized.
-std::unique_ptr<lsp_client> start(const temp_dir& dir, const std::string& clangd,
-                                  const json& options = json::object(), const char* encoding = "utf-16") {
-    auto started = std::make_unique<lsp_client>(dir.path(), std::vector<std::string>{"ru.def", "de.def"},
-                                                std::vector<std::string>{"--clangd", clangd});
-    lsp_client& client = *started;
-    client.request(1, "initialize",
-                   {{"processId", nullptr},
-                    {"rootUri", uri_of(dir.path().string())},
-                    {"capabilities", {{"general", {{"positionEncodings", {encoding}}}}}},
-                    {"initializationOptions", options}});
-    client.wait_for({{"id", 1}, {"result", {{"capabilities", {{"positionEncoding", encoding}}}}}});
-    client.notify("initialized", json::object());
-    return started;
-}
-
-void open(lsp_client& client, const std::string& uri, const std::string& text) {
-    client.notify("textDocument/didOpen",
-                  {{"textDocument", {{"uri", uri}, {"languageId", "c"}, {"version", 1}, {"text", text}}}});
-}
-
 // Types `text` (units below U+10000) at `line`:`character`, one change a
 // character; the version after it.
 int type(lsp_client& client, const std::string& uri, int version, int line, int character, const std::u16string& text) {
@@ -63,11 +37,6 @@ int type(lsp_client& client, const std::string& uri, int version, int line, int 
         ++character;
     }
     return version;
-}
-
-json diagnostics(const std::string& uri, int version, const json& list) {
-    return {{"method", "textDocument/publishDiagnostics"},
-            {"params", {{"uri", uri}, {"version", version}, {"diagnostics", list}}}};
 }
 
 // A pupil's session in one language: the program, the undeclared word
@@ -115,7 +84,7 @@ TEST_P(pupil_session, sees_its_own_words_at_their_places) {
         SCOPED_TRACE(s.name);
         temp_dir dir;
         const std::string uri = uri_of(dir / s.file);
-        const auto started = start(dir, *clangd);
+        const auto started = start(dir.path(), *clangd);
         lsp_client& client = *started;
         open(client, uri, s.text);
         client.wait_for(diagnostics(uri, 1, json::array()));
@@ -174,19 +143,12 @@ TEST_P(pupil_session, sees_its_own_words_at_their_places) {
 
 INSTANTIATE_TEST_SUITE_P(clangd, pupil_session, testing::Values("clangd-14", "clangd-19"));
 
-// Any clangd on PATH, for the tests that need one and not each.
-std::optional<std::string> some_clangd() {
-    for (const char* name : {"clangd-14", "clangd-19", "clangd"})
-        if (auto found = on_path(name)) return found;
-    return std::nullopt;
-}
-
 TEST(lsp_server, starts_clangd_again_with_the_open_documents) {
     const auto clangd = some_clangd();
     if (!clangd) GTEST_SKIP() << "no clangd is installed";
     temp_dir dir;
     const std::string uri = uri_of(dir / "a.ru.c");
-    const auto started = start(dir, *clangd);
+    const auto started = start(dir.path(), *clangd);
     lsp_client& client = *started;
     open(client, uri, "цел главная(пусто) { вернуть х; }\n");
     const json error = diagnostics(uri, 1, {{{"range", range(0, 29, 30)}}});
@@ -212,7 +174,7 @@ TEST(lsp_server, goes_on_without_clangd_and_says_so) {
         SCOPED_TRACE(c.encoding);
         temp_dir dir;
         const std::string uri = uri_of(dir / "a.ru.c");
-        const auto started = start(dir, dir / "no-clangd", json::object(), c.encoding);
+        const auto started = start(dir.path(), dir / "no-clangd", json::object(), c.encoding);
         lsp_client& client = *started;
         const json said = client.wait_for({{"method", "window/showMessage"}, {"params", {{"type", 1}}}});
         EXPECT_NE(said["params"]["message"].get<std::string>().find("cannot start clangd"), std::string::npos);
@@ -234,7 +196,7 @@ TEST(lsp_server, says_at_the_place_why_a_document_is_not_translated) {
     temp_dir dir;
     write_file(dir / "broken.def", "xlatsrc definitions\nno-such-locale\n");
     const std::string uri = uri_of(dir / "a.ru.c");
-    const auto started = start(dir, dir / "no-clangd", {{"definition", dir / "broken.def"}});
+    const auto started = start(dir.path(), dir / "no-clangd", {{"definition", dir / "broken.def"}});
     lsp_client& client = *started;
     open(client, uri, "цел а;\n");
     const json published = client.wait_for({{"method", "textDocument/publishDiagnostics"}});
