@@ -99,6 +99,27 @@ def launcher_seeds():
     return seeds
 
 
+def lsp_seeds():
+    """What an editor sends, as the language server's reader takes it: the
+    longest body (64 times the byte, plus one) and a piece size, then the
+    stream. Whole sessions in frames, and the frames the reader refuses."""
+    def frame(body, header="Content-Length"):
+        return f"{header}: {len(body)}\r\n\r\n".encode() + body
+
+    initialize = b'{"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{}}}'
+    opened = ('{"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":'
+              '{"uri":"file:///p/hello.ru.c","languageId":"c","version":1,'
+              '"text":"\u0446\u0435\u043b \u0433\u043b\u0430\u0432\u043d\u0430\u044f() {}"}}}').encode()
+    session = frame(initialize) + frame(opened) + frame(b'{"jsonrpc":"2.0","id":2,"method":"shutdown"}')
+    refused = (b"Content-Length: 5\r\nContent-Length: 6\r\n\r\nhello!"
+               + b"no colon\r\n\r\n" + b"Content-Length: x\r\n\r\n"
+               + frame(b"[1, 2, {\"a\": nul") + frame(b"{}", "content-length"))
+    too_long = frame(b"{" + b" " * 600 + b"}")
+    return [bytes([255, 0]) + session, bytes([255, 6]) + session, bytes([1, 2]) + session,
+            bytes([255, 3]) + refused, bytes([4, 255]) + too_long + frame(initialize),
+            bytes([255, 255]) + b"X" * 9000 + b"\r\n" + frame(initialize)]
+
+
 def utf16le(text):
     return text.encode("utf-16-le")
 
@@ -196,6 +217,9 @@ def main(argv):
 
     launcher = launcher_seeds()
     seeds_of("launcher", launcher, launcher)
+
+    lsp = lsp_seeds()
+    seeds_of("lsp", lsp, lsp)
 
     if not check:
         return 0

@@ -13,7 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
-targets=(definition decoder translate launcher)
+targets=(definition decoder translate launcher lsp)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz ${JOBS:+-j "$JOBS"}

@@ -31,6 +31,10 @@ public:
     // The next body, or a framing error, or nothing until more bytes come.
     std::optional<std::variant<std::string, framing_error>> next();
 
+    // The bytes it holds: never more than a header block and a body that
+    // is not whole yet.
+    std::size_t held() const { return pending_.size(); }
+
     static constexpr std::size_t longest_header = 8192;
 
 private:
