@@ -75,8 +75,8 @@ TEST_P(pupil_notes_e2e, follow_the_error_at_its_place_in_the_catalogues_language
         // The launcher's own closing note speaks the same language.
         const std::map<std::string, std::string> closing = {
             {"C", "the sources were read with " + pack_path(c.pack) + " (named by --def)"},
-            {"de", "die Quellen wurden mit " + pack_path(c.pack) + " gelesen (angegeben mit --def)"},
-            {"ru", "исходные файлы прочитаны с " + pack_path(c.pack) + " (указан через --def)"}};
+            {"de", "die Quelldateien wurden mit " + pack_path(c.pack) + " gelesen (angegeben mit --def)"},
+            {"ru", "исходные файлы прочитаны с помощью " + pack_path(c.pack) + " (указан через --def)"}};
         EXPECT_NE(run.output.find("xlatsrc-cc: note: " + closing.at(language) + "\n"), std::string::npos)
             << run.output;
     }
