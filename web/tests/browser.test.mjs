@@ -115,6 +115,16 @@ test('a pupil writes, compiles, runs, stops and shares a program', {timeout: 600
     await page.waitForSelector('body[data-finished]');
     assert.equal(await text_of(page, '#output'), 'квадрат: 49\n');
 
+    // As C++, with a word that C does not have.
+    await page.select('#dialect', 'cpp');
+    await type_program(page, fixed.map((line) => line.replace('цел х = 0;', 'цел х = нулевойУказатель == нулевойУказатель;')));
+    await compile(page);
+    assert.equal(await text_of(page, '#messages'), '');
+    await run(page, '8\n');
+    await page.waitForSelector('body[data-finished]');
+    assert.equal(await text_of(page, '#output'), 'квадрат: 64\n');
+    await page.select('#dialect', 'c');
+
     await type_program(page, endless);
     await compile(page);
     await run(page);
