@@ -15,6 +15,7 @@ const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 const storage_prefix = 'xlatsrc-page:';
 const output_kept = 20000;  // characters of the program's output shown
+const input_bytes = 64 * 1024;  // of typed input handed over at once
 
 async function fetch_data(name, kind = 'json') {
   const response = await fetch(`data/${name}`);
@@ -73,6 +74,7 @@ class page {
     $('share').onclick = () => this.share();
     $('toggle-translation').onclick = () => this.toggle_translation();
     $('definition-file').onchange = (event) => this.load_definition(event.target.files[0]);
+    $('input').onkeydown = (event) => this.typed_key(event);
     this.controlled = this.start_service_worker();
     document.body.dataset.ready = 'yes';
   }
@@ -231,6 +233,9 @@ class page {
         pending += (data.skipped ? '\n…\n' : '') + stream.decode(data.output, {stream: true});
         if (pending.length > output_kept) pending = pending.slice(-output_kept);
         if (!frame) frame = requestAnimationFrame(show);
+      } else if (data.wants_input) {
+        this.typed.wants = true;
+        this.give_input();
       } else if (data.failure) {
         pending += `\n${data.failure}\n`;
       } else if ('status' in data) {
@@ -240,8 +245,55 @@ class page {
       }
     };
     this.show_output = () => { if (frame) cancelAnimationFrame(frame); frame = 0; };
-    runner.postMessage({program: this.program, input: $('input').value});
+    // Where the page may share memory with the worker, the program reads
+    // what the pupil types while it runs, the input box's text first.
+    if (self.crossOriginIsolated) {
+      const shared = new SharedArrayBuffer(8 + input_bytes);
+      this.typed = {state: new Int32Array(shared, 0, 2), bytes: new Uint8Array(shared, 8), queue: [], wants: false};
+      if ($('input').value) this.typed.queue.push(encoder.encode($('input').value));
+      $('input').value = '';
+      runner.postMessage({program: this.program, shared});
+    } else {
+      this.typed = null;
+      runner.postMessage({program: this.program, input: $('input').value});
+    }
     $('stop').disabled = false;
+  }
+
+  // Hands the next typed piece to a program that waits for one; null ends the input.
+  give_input() {
+    const typed = this.typed;
+    if (!typed?.wants || typed.queue.length === 0) {
+      document.body.dataset.waiting = typed?.wants ? 'yes' : 'no';
+      return;
+    }
+    const piece = typed.queue.shift();
+    const bytes = piece === null ? new Uint8Array(0) : piece.subarray(0, typed.bytes.length);
+    if (piece !== null && piece.length > bytes.length) typed.queue.unshift(piece.subarray(bytes.length));
+    typed.bytes.set(bytes);
+    Atomics.store(typed.state, 1, piece === null ? -1 : bytes.length);
+    Atomics.store(typed.state, 0, 1);
+    Atomics.notify(typed.state, 0);
+    typed.wants = false;
+    document.body.dataset.waiting = 'no';
+  }
+
+  // Enter in the input box sends its line to the running program (shown in
+  // the output, as a terminal echoes it); Ctrl+D ends the input.
+  typed_key(event) {
+    if (!this.runner || !this.typed) return;
+    if (event.key === 'Enter' && !event.shiftKey) {
+      event.preventDefault();
+      const line = `${$('input').value}\n`;
+      $('input').value = '';
+      $('output').textContent += line;
+      this.typed.queue.push(encoder.encode(line));
+      this.give_input();
+    } else if (event.key === 'd' && event.ctrlKey) {
+      event.preventDefault();
+      this.typed.queue.push(null);
+      this.give_input();
+    }
   }
 
   finished(text) {

@@ -10,6 +10,17 @@ self.addEventListener('activate', (event) => event.waitUntil((async () => {
   await self.clients.claim();
 })()));
 
+// The page isolated from other origins, so that it may share memory with
+// the program's worker (standard input typed while the program runs);
+// every file is the page's own, so nothing it loads is refused.
+function isolated(response) {
+  if (response.type !== 'basic' && response.type !== 'default') return response;
+  const headers = new Headers(response.headers);
+  headers.set('Cross-Origin-Opener-Policy', 'same-origin');
+  headers.set('Cross-Origin-Embedder-Policy', 'require-corp');
+  return new Response(response.body, {status: response.status, statusText: response.statusText, headers});
+}
+
 async function from_cache_first(request) {
   const cache = await caches.open(cache_name);
   const hit = await cache.match(request, {ignoreSearch: true});
@@ -35,6 +46,6 @@ async function from_network_first(request) {
 self.addEventListener('fetch', (event) => {
   const url = new URL(event.request.url);
   if (event.request.method !== 'GET' || url.origin !== self.location.origin) return;
-  event.respondWith(url.pathname.includes('/clang/') ? from_cache_first(event.request)
-                                                      : from_network_first(event.request));
+  event.respondWith((url.pathname.includes('/clang/') ? from_cache_first(event.request)
+                                                       : from_network_first(event.request)).then(isolated));
 });

@@ -1,7 +1,8 @@
 // The built page in headless Chromium, as a pupil uses it: type a native
 // program and see it translated, compile it and find the error at their
 // word, fix it, run it with input, stop a program that loops forever, open
-// a shared link, and compile on a later visit with no server at all.
+// a shared link and type input while the program runs, and compile on a
+// later visit with no server at all.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import path from 'node:path';
@@ -142,6 +143,17 @@ test('a pupil writes, compiles, runs, stops and shares a program', {timeout: 600
     const visit = await open_page(browser, shared);
     const lines = await visit.$$eval('.cm-line', (all) => all.map((line) => line.textContent));
     assert.equal(lines.join('\n'), `${fixed.join('\n')}\n`);
+
+    // Served through the service worker, the page shares memory with the
+    // program's worker: the program waits for what the pupil types.
+    assert.ok(await visit.evaluate(() => self.crossOriginIsolated));
+    await compile(visit);
+    await run(visit);
+    await visit.waitForSelector('body[data-waiting="yes"]');
+    await visit.type('#input', '6');
+    await visit.keyboard.press('Enter');
+    await visit.waitForSelector('body[data-finished]');
+    assert.equal(await text_of(visit, '#output'), '6\nквадрат: 36\n');
     await visit.close();
 
     // No server at all, nor the browser's HTTP cache: the service worker
