@@ -5,6 +5,7 @@
 // later visit with no server at all.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
+import fs from 'node:fs';
 import path from 'node:path';
 import test from 'node:test';
 
@@ -156,11 +157,21 @@ test('a pupil writes, compiles, runs, stops and shares a program', {timeout: 600
     assert.equal(await text_of(visit, '#output'), '6\nквадрат: 36\n');
     await visit.close();
 
+    // A teacher's own definition file, loaded from disk.
+    const teacher = path.join(fresh_dir(), 'class.def');
+    fs.writeFileSync(teacher, '\ufeffxlatsrc definitions: a class\n\nскажи\nprintf\nглавная\nmain\n');
+    await (await page.$('#definition-file')).uploadFile(teacher);
+    await page.waitForFunction(() => document.getElementById('translation').textContent.includes('цел main(пусто)'));
+    await type_program(page, ['int главная(void) {', 'скажи("привет");', '}']);
+    await page.waitForFunction(() => document.getElementById('translation').textContent.includes('printf("привет")'));
+    assert.deepEqual(await page.$$eval('.w-function', (all) => all.map((e) => e.textContent)), ['скажи']);
+
     // No server at all, nor the browser's HTTP cache: the service worker
     // has the page and the compiler.
     stop();
     const offline = await open_page(browser, url, {cache: false});
     assert.ok(await offline.evaluate(() => navigator.serviceWorker.controller !== null));
+    await type_program(offline, fixed);
     await compile(offline);
     await run(offline, '5\n');
     await offline.waitForSelector('body[data-finished]');
