@@ -11,7 +11,7 @@ import test from 'node:test';
 
 import puppeteer from 'puppeteer-core';
 
-import { fresh_dir, site_dir } from './support.mjs';
+import { examples, fresh_dir, site_dir } from './support.mjs';
 
 const compile_timeout = 180000;
 
@@ -156,6 +156,20 @@ test('a pupil writes, compiles, runs, stops and shares a program', {timeout: 600
     await visit.waitForSelector('body[data-finished]');
     assert.equal(await text_of(visit, '#output'), '6\nквадрат: 36\n');
     await visit.close();
+
+    // The examples of three other scripts, as their packs load them, print
+    // what the examples' expected outputs hold.
+    for (const lang of ['ja', 'ar', 'hi']) {
+      await page.select('#language', lang);
+      await page.waitForFunction((l) => document.documentElement.lang === l, {}, lang);
+      await compile(page);
+      await run(page);
+      await page.waitForSelector('body[data-finished]');
+      const example = examples().find((e) => e.lang === lang).file;
+      assert.equal(await text_of(page, '#output'), fs.readFileSync(example.replace(/\.c$/, '.out'), 'utf8'), lang);
+    }
+    await page.select('#language', 'ru');
+    await page.waitForFunction(() => document.documentElement.lang === 'ru');
 
     // A teacher's own definition file, loaded from disk.
     const teacher = path.join(fresh_dir(), 'class.def');
