@@ -8,12 +8,9 @@ set(XLATSRC_DATA_DIR share/xlatsrc)
 set(config_dir lib/cmake/xlatsrc)
 
 install(TARGETS xlatsrc EXPORT xlatsrc_targets RUNTIME DESTINATION bin)
-# The compiler launcher. The Windows build compiles it but does not ship it:
-# no GCC or Clang runs under wine to test it with.
-if(NOT WIN32)
-    install(TARGETS xlatsrc-cc EXPORT xlatsrc_targets RUNTIME DESTINATION bin)
-    install(FILES ${PROJECT_SOURCE_DIR}/doc/xlatsrc-cc.1 DESTINATION share/man/man1)
-endif()
+# The compiler launcher.
+install(TARGETS xlatsrc-cc EXPORT xlatsrc_targets RUNTIME DESTINATION bin)
+install(FILES ${PROJECT_SOURCE_DIR}/doc/xlatsrc-cc.1 DESTINATION share/man/man1)
 # The language server, which runs clangd through POSIX pipes (native
 # builds only, see CMakeLists.txt).
 if(TARGET xlatsrc-lsp)
@@ -36,6 +33,11 @@ install(FILES ${PROJECT_SOURCE_DIR}/doc/xlatsrc.1 DESTINATION share/man/man1)
 install(TARGETS xlatsrc-pack EXPORT xlatsrc_targets RUNTIME DESTINATION bin)
 install(FILES ${XLATSRC_REVERSE_PACK_FILES} DESTINATION ${XLATSRC_DATA_DIR}/reverse)
 install(FILES ${PROJECT_SOURCE_DIR}/doc/xlatsrc-pack.1 DESTINATION share/man/man1)
+# The message catalogues, in the places the programs look for them.
+foreach(language IN LISTS XLATSRC_MESSAGE_LANGUAGES)
+    install(FILES ${XLATSRC_LOCALE_DIR}/${language}/LC_MESSAGES/xlatsrc.mo
+            DESTINATION share/locale/${language}/LC_MESSAGES)
+endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/definitions/README.md DESTINATION share/doc/xlatsrc)
 # The packs' review records, which the README links to beside it.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/definitions/reviews DESTINATION share/doc/xlatsrc)

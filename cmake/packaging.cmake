@@ -14,7 +14,7 @@ an ordinary compiler accepts. An editable definition file says what each
 native keyword becomes and how native letters are spelled in Latin letters;
 comments and literals pass through re-encoded. Definition files for several
 languages and a CMake function for translating sources at build time are
-included, and on POSIX systems xlatsrc-cc, a compiler launcher that
+included, and xlatsrc-cc, a compiler launcher that
 compiles such sources in one step and reports the compiler's diagnostics
 at the user's own files, lines and words; xlatsrc-pack checks, reverses
 and converts definition files.")

@@ -57,4 +57,21 @@ if [ ! -e "$state/prefix-ready" ]; then
     fi
 fi
 
-exec "${WINE:-wine}" "$@"
+# Under a parallel test run wine now and then ends at once with a failure
+# status, before the program has written a byte: the program never ran, and
+# is started again. Every program of the build says something when it fails,
+# so a failure in silence is always such a start.
+output=$(mktemp "$state/output.XXXXXX")
+errors=$(mktemp "$state/errors.XXXXXX")
+trap 'rm -f "$output" "$errors"' EXIT
+attempt=1
+while :; do
+    status=0
+    "${WINE:-wine}" "$@" >"$output" 2>"$errors" || status=$?
+    if [ $status -eq 0 ] || [ -s "$output" ] || [ -s "$errors" ] || [ $attempt -eq 3 ]; then break; fi
+    echo "wine-run.sh: wine ended with status $status before $1 wrote anything; starting it again" >&2
+    attempt=$((attempt + 1))
+done
+cat "$output"
+cat "$errors" >&2
+exit $status

@@ -7,6 +7,7 @@
 # What a run discovers is kept in build/fuzz/corpus/<target>/ for the next
 # run; an input that crashes, hangs or leaks is written to
 # build/fuzz/findings/ and the script ends with status 1 after all targets.
+# The targets run side by side, as many at a time as there are processors.
 # JOBS limits the build's parallelism.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,17 +19,35 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz ${JOBS:+-j "$JOBS"}
 
 mkdir -p build/fuzz/findings
+
+# One campaign: its log in build/fuzz/TARGET.log, its exit status in
+# build/fuzz/TARGET.status.
+campaign() {
+    local target=$1 corpus=build/fuzz/corpus/$1 status=0
+    mkdir -p "$corpus"
+    build/fuzz/fuzz/${target}_fuzzer "$corpus" "fuzz/corpus/$target" \
+        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -print_final_stats=1 -artifact_prefix="build/fuzz/findings/$target-" \
+        >"build/fuzz/$target.log" 2>&1 || status=$?
+    echo "$status" >"build/fuzz/$target.status"
+}
+
+# The campaigns run side by side, as many at a time as there are
+# processors, each for the same time.
+parallel=$(nproc)
+for target in "${targets[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
+    echo "== $target: ${seconds} s"
+    rm -f "build/fuzz/$target.status"
+    campaign "$target" &
+done
+wait
+
 status=0
 summary=()
 for target in "${targets[@]}"; do
-    corpus=build/fuzz/corpus/$target
     log=build/fuzz/$target.log
-    mkdir -p "$corpus"
-    echo "== $target: ${seconds} s"
-    if build/fuzz/fuzz/${target}_fuzzer "$corpus" "fuzz/corpus/$target" \
-           -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-           -print_final_stats=1 -artifact_prefix="build/fuzz/findings/$target-" \
-           >"$log" 2>&1; then
+    if [ "$(cat "build/fuzz/$target.status" 2>/dev/null)" = 0 ]; then
         result=ok
     else
         result=FAILED

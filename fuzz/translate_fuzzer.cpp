@@ -28,6 +28,7 @@
 #include "fuzz_input.hpp"
 #include "translate/plain_translation.hpp"
 #include "tables/definition_reader.hpp"
+#include "tables/key_spellings.hpp"
 #include "tables/rule_index.hpp"
 #include "translate/scanner.hpp"
 #include "text/char_class.hpp"
@@ -157,6 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::runtime_error&) {
         return 0;  // the loader's own target checks its failures
     }
+    add_other_spellings(chars, words);  // as the loader does
     add_rule_variants(words, scaled.rule_level);
     const rule_index rules(chars, words);
     const char_classes classes(definition);

@@ -46,14 +46,16 @@ definition_search open_definition(input_file& definition, std::string_view progr
     return search;
 }
 
-diagnostic missing_definition(const definition_search& search) {
-    std::string text = "no definition file of this name; tried ";
+diagnostic missing_definition(const definition_search& search,
+                              const std::function<std::string(std::string_view)>& said) {
+    std::string tried;
     for (std::size_t i = 0; i < search.tried.size(); ++i) {
-        if (i != 0) text += ", ";
-        text += search.tried[i].first + " (" + search.tried[i].second + ")";
+        if (i != 0) tried += ", ";
+        tried += search.tried[i].first + " (" + search.tried[i].second + ")";
     }
+    std::string text = said("no definition file of this name; tried") + " " + tried;
     if (const std::string installed = installed_definitions(); !installed.empty())
-        text += "; the installed definition files are " + installed;
+        text += "; " + said("the installed definition files are") + " " + installed;
     return {search.name, 0, 0, text};
 }
 

@@ -2,6 +2,7 @@
 // told when it is in none of them.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +26,8 @@ struct definition_search {
 definition_search open_definition(input_file& definition, std::string_view program, std::string name);
 
 // Every place tried, with the system's reason, and the definition files of
-// the installed data directory.
-diagnostic missing_definition(const definition_search& search);
+// the installed data directory; `said` gives the words in the user's language.
+diagnostic missing_definition(const definition_search& search,
+                              const std::function<std::string(std::string_view)>& said);
 
 }  // namespace xlatsrc

@@ -14,6 +14,7 @@ int run_with(const std::vector<std::string>& args) {
     xlatsrc::run_context context;
     context.environment = xlatsrc::platform::environment_locale();
     context.locale_origin = xlatsrc::platform::environment_locale_origin();
+    context.language = xlatsrc::process_messages();
     const char* quiet = std::getenv("XLATSRC_QUIET");
     context.quiet = quiet != nullptr && *quiet != '\0' && std::string_view(quiet) != "0";
     return xlatsrc::run(args, context);

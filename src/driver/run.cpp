@@ -70,10 +70,27 @@ struct console {
     void always(std::string_view text) const { print_line(stream, text); }
 };
 
+// The words of a diagnostic in the user's language, in the encoding of
+// the lines on standard error.
+class wording {
+public:
+    wording(const messages& language, const encoding& errors) : language_(language), errors_(errors) {}
+    // `english` translated, then ": " and `reason` when there is one.
+    std::string operator()(std::string_view english, std::string_view reason = {}) const {
+        std::string text = in_encoding(language_.translated(english), errors_);
+        if (!reason.empty()) text.append(": ").append(reason);
+        return text;
+    }
+
+private:
+    const messages& language_;
+    const encoding& errors_;
+};
+
 // Runs a step that reads the definition file, giving its failures the
 // definition file's place.
 template <typename Step>
-auto reading_definition(const std::string& path, const input_file& file, Step step) {
+auto reading_definition(const std::string& path, const input_file& file, const wording& said, Step step) {
     try {
         return step();
     } catch (const located_error& failure) {
@@ -81,10 +98,10 @@ auto reading_definition(const std::string& path, const input_file& file, Step st
     } catch (const definition_read_error& failure) {
         const std::string& reason = failure.reason().empty() ? file.read_error() : failure.reason();
         throw run_failure(failure.what(),
-                          {path, 0, 0, "cannot read the definition file: " + failure_reason(path, reason)});
+                          {path, 0, 0, said("cannot read the definition file", failure_reason(path, reason))});
     } catch (const std::runtime_error& failure) {
-        throw run_failure(failure.what(), {path, 0, 0, "cannot read the definition file: " +
-                                                           failure_reason(path, file.read_error())});
+        throw run_failure(failure.what(), {path, 0, 0, said("cannot read the definition file",
+                                                            failure_reason(path, file.read_error()))});
     }
 }
 
@@ -103,22 +120,22 @@ diagnostic unreadable_input(const std::string& path, const unreadable_text& fail
 // before the exception leaves it.
 void translate_file(const std::vector<std::string>& args, const locale_info& startup,
                     const run_context& context, const console& out, input_file& definition,
-                    const definition_search& search) {
+                    const definition_search& search, const wording& said) {
     const std::string& input_path = args[1];
     const std::string& output_path = args[2];
     const console_names shown(platform::is_terminal(out.stream), platform::file_name_encoding(*startup.enc));
     out.progress("Processing: " + shown(input_path));
 
-    if (!search.found) throw run_failure("Cannot open definition file", missing_definition(search));
+    if (!search.found) throw run_failure("Cannot open definition file", missing_definition(search, said));
     const std::string& definition_path = *search.found;
     // Thousands of rules fill megabytes of tables, whose pages are cheaper
     // to come by in large pages.
     if (definition.size().value_or(0) >= large_definition_bytes) platform::prefer_large_pages();
     // Refused before a byte is read where the size tells it already.
     std::optional<definition_loader> loader;
-    reading_definition(definition_path, definition, [&] { loader.emplace(definition, definition.size()); });
+    reading_definition(definition_path, definition, said, [&] { loader.emplace(definition, definition.size()); });
     const narrow_encoder startup_encoder(*startup.enc);
-    const locale_info definition_locale = reading_definition(definition_path, definition, [&] {
+    const locale_info definition_locale = reading_definition(definition_path, definition, said, [&] {
         return loader->read_header(startup_encoder, context.environment);
     });
 
@@ -127,17 +144,16 @@ void translate_file(const std::vector<std::string>& args, const locale_info& sta
         input.open_standard_input();
     else if (!input.open(input_path))
         throw run_failure("Cannot open input file",
-                          {input_path, 0, 0, "cannot open the input file: " + failure_reason(input_path)});
+                          {input_path, 0, 0, said("cannot open the input file", failure_reason(input_path))});
     output_file file;
     standard_output_sink standard_output;
     if (output_path != "-" && !file.create(output_path))
-        throw run_failure("Cannot create output file", {output_path, 0, 0,
-                                                         "cannot create the output file: " +
-                                                             failure_reason(output_path)});
+        throw run_failure("Cannot create output file",
+                          {output_path, 0, 0, said("cannot create the output file", failure_reason(output_path))});
     recording_sink output(output_path == "-" ? static_cast<byte_sink&>(standard_output) : file);
     const auto write_failure = [&](std::string reason) {
         return run_failure("Cannot write to output file",
-                           {output_path, 0, 0, "cannot write to the output file: " + reason});
+                           {output_path, 0, 0, said("cannot write to the output file", reason)});
     };
 
     // Most definitions write the environment's own encoding: its table then
@@ -146,7 +162,7 @@ void translate_file(const std::vector<std::string>& args, const locale_info& sta
     const narrow_encoder& encoder = definition_locale.enc == startup.enc
                                         ? startup_encoder
                                         : definition_encoder.emplace(*definition_locale.enc);
-    reading_definition(definition_path, definition, [&] { loader->read_rules(encoder, &startup_encoder); });
+    reading_definition(definition_path, definition, said, [&] { loader->read_rules(encoder, &startup_encoder); });
     const rule_index& rules = loader->rules();
 
     // A byte-order mark says the input's encoding whatever the locale; the
@@ -168,8 +184,8 @@ void translate_file(const std::vector<std::string>& args, const locale_info& sta
     } catch (const std::runtime_error& failure) {
         if (!output.error().empty()) throw write_failure(output.error());
         if (std::string_view(failure.what()) != "Cannot read from input file") throw;
-        throw run_failure(failure.what(), {input_path, 0, 0, "cannot read the input file: " +
-                                                                 failure_reason(input_path, input.read_error())});
+        throw run_failure(failure.what(), {input_path, 0, 0, said("cannot read the input file",
+                                                                  failure_reason(input_path, input.read_error()))});
     }
     if (output_path != "-" && !file.commit()) throw write_failure(platform::last_error_text());
     // Warnings of a run that has succeeded; a failure says what it has to.
@@ -208,6 +224,7 @@ int run(const std::vector<std::string>& args, const run_context& context) {
         return 1;
     }
     const encoding& errors_encoding = platform::file_name_encoding(*startup.enc);
+    const wording said(context.language, errors_encoding);
     try {
         // The definition file that the run would use counts for the
         // up-to-date rule; when there is none, the input alone does.
@@ -215,7 +232,7 @@ int run(const std::vector<std::string>& args, const run_context& context) {
         const definition_search search =
             open_definition(definition, args[0], args.size() == 4 ? args[3] : "default.def");
         if (is_up_to_date(args[1], args[2], search.found)) return 0;
-        translate_file(args, startup, context, out, definition, search);
+        translate_file(args, startup, context, out, definition, search, said);
         return 0;
     } catch (const run_failure& failure) {
         out.always(failure.what());
@@ -224,12 +241,12 @@ int run(const std::vector<std::string>& args, const run_context& context) {
     } catch (const std::bad_alloc&) {
         // Memory ran out outside the definition file's loading, which says so in its own words.
         out.always("Not enough memory");
-        print_diagnostic(context.errors, errors_encoding, "error", {"", 0, 0, "the run ran out of memory"});
+        print_diagnostic(context.errors, errors_encoding, "error", {"", 0, 0, said("the run ran out of memory")});
         return 1;
     } catch (const std::exception& failure) {
         out.always(failure.what());
         print_diagnostic(context.errors, errors_encoding, "error",
-                         {"", 0, 0, std::string("the run failed: ") + failure.what()});
+                         {"", 0, 0, said("the run failed", failure.what())});
         return 1;
     }
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "messages/messages.hpp"
 #include "text/locale.hpp"
 
 namespace xlatsrc {
@@ -16,6 +17,7 @@ struct run_context {
     bool quiet = false;              // no banner and no progress lines (XLATSRC_QUIET)
     std::FILE* console = stdout;     // the console lines
     std::FILE* errors = stderr;      // diagnostics and warnings; the console lines when the output is "-"
+    messages language;               // the diagnostics' language (English unless a catalogue matches)
 };
 
 // Runs with the command line `args` (args[0] the program path); returns the

@@ -10,6 +10,7 @@
 
 #include "launcher/compiler_options.hpp"
 #include "launcher/response_file.hpp"
+#include "platform/platform.hpp"
 #include "tables/definition_path.hpp"
 
 namespace xlatsrc {
@@ -52,6 +53,30 @@ unsigned number_after(std::string_view arg, std::string_view prefix, unsigned fa
 
 }  // namespace
 
+std::optional<std::string> program_file(const std::string& program) {
+    std::filesystem::path found = platform::filesystem_path(program);
+    if (base_name(program) == program) {
+        const char* path = std::getenv("PATH");
+        std::string_view dirs = path != nullptr ? path : "/usr/bin:/bin";
+        found.clear();
+        while (!dirs.empty() && found.empty()) {
+            const auto end = dirs.find(windows_paths ? ';' : ':');
+            const std::filesystem::path dir = platform::filesystem_path(dirs.substr(0, end));
+            // Windows finds "gcc" as "gcc.exe".
+            for (const std::string_view suffix : {std::string_view(), std::string_view(windows_paths ? ".exe" : "")}) {
+                const std::filesystem::path candidate = dir / platform::filesystem_path(program + std::string(suffix));
+                std::error_code error;
+                if (found.empty() && std::filesystem::is_regular_file(candidate, error)) found = candidate;
+            }
+            dirs = end == std::string_view::npos ? std::string_view() : dirs.substr(end + 1);
+        }
+    }
+    std::error_code error;
+    const auto target = std::filesystem::canonical(found, error);
+    if (error || found.empty()) return std::nullopt;
+    return platform::held_name(target);
+}
+
 std::optional<compiler_family> family_of(const std::string& program) {
     const auto named = [](std::string_view name) -> std::optional<compiler_family> {
         if (name.find("clang") != std::string_view::npos) return compiler_family::clang;
@@ -61,24 +86,9 @@ std::optional<compiler_family> family_of(const std::string& program) {
     };
     if (auto family = named(base_name(program))) return family;
     // "cc" and "c++" are links to one compiler or the other.
-    std::filesystem::path found = program;
-    if (base_name(program) == program) {
-        const char* path = std::getenv("PATH");
-        std::string_view dirs = path != nullptr ? path : "/usr/bin:/bin";
-        found.clear();
-        while (!dirs.empty() && found.empty()) {
-            const auto colon = dirs.find(windows_paths ? ';' : ':');
-            const std::filesystem::path candidate =
-                std::filesystem::path(dirs.substr(0, colon)) / program;
-            std::error_code error;
-            if (std::filesystem::is_regular_file(candidate, error)) found = candidate;
-            dirs = colon == std::string_view::npos ? std::string_view() : dirs.substr(colon + 1);
-        }
-    }
-    std::error_code error;
-    const auto target = std::filesystem::canonical(found, error);
-    if (error) return std::nullopt;
-    return named(target.filename().string());
+    const auto target = program_file(program);
+    if (!target) return std::nullopt;
+    return named(base_name(*target));
 }
 
 namespace {
@@ -280,9 +290,9 @@ compile_command read_compile_command(std::vector<std::string> args, const includ
 }
 
 std::vector<std::string> search_chain(const compile_command& command, bool quoted) {
-    // The compiler's own directories come before -idirafter's; none is the
-    // user's, so where one shadows a user's header the translation of that
-    // header is made and not read, as the header itself would not be.
+    // The compiler's own directories come before -idirafter's: a header
+    // found there is the compiler's, and one of the same name after them is
+    // not read, nor translated.
     std::vector<std::string> chain;
     const auto add = [&](search_kind kind, bool from_environment) {
         for (const search_dir& dir : command.search_dirs)
@@ -296,6 +306,7 @@ std::vector<std::string> search_chain(const compile_command& command, bool quote
     add(search_kind::angle, true);
     add(search_kind::system, false);
     add(search_kind::system, true);
+    chain.insert(chain.end(), command.builtin_dirs.begin(), command.builtin_dirs.end());
     add(search_kind::after, false);
     return chain;
 }

@@ -67,6 +67,9 @@ struct compile_command {
     unsigned tab_stop = 8;
     unsigned column_origin = 1;
     std::optional<std::string> too_hard;       // an option the launcher cannot honour, with why
+    // The compiler's own directories, as it lists them (the launcher asks it,
+    // compiler_directories.hpp): searched after -isystem's, before -idirafter's.
+    std::vector<std::string> builtin_dirs;
 };
 
 // Reads `args` (COMPILER ARG..., possibly behind other launchers such as
@@ -79,6 +82,11 @@ compile_command read_compile_command(std::vector<std::string> args, const includ
 // including file's own), or the angle chain (searched then for both kinds),
 // in the compiler's order.
 std::vector<std::string> search_chain(const compile_command& command, bool quoted);
+
+// The real path of the program that `program` names: looked up on PATH
+// where it is a bare name, its symbolic links followed; nothing where
+// there is none.
+std::optional<std::string> program_file(const std::string& program);
 
 // The family of the compiler that `program` names, looked up on PATH and
 // through its symbolic links; nothing for a program named neither.

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "launcher/files.hpp"
+#include "messages/messages.hpp"
 #include "platform/platform.hpp"
 #include "tables/definition_path.hpp"
 #include "tables/definition_loader.hpp"
@@ -36,8 +37,8 @@ std::optional<std::string> first_file(const std::vector<std::string>& candidates
 
 std::string absolute(const std::string& path) {
     std::error_code error;
-    const auto full = std::filesystem::absolute(path, error);
-    return error ? path : full.lexically_normal().string();
+    const auto full = std::filesystem::absolute(platform::filesystem_path(path), error);
+    return error ? path : platform::held_name(full.lexically_normal());
 }
 
 }  // namespace
@@ -47,7 +48,7 @@ chosen_definition choose_definition(const std::optional<std::string>& named, std
     const auto executable = platform::executable_path();
     if (named) {
         const auto candidates = named_definition_candidates(program, *named, executable, native_path_style);
-        if (const auto path = first_file(candidates)) return {absolute(*path), "named by " + std::string(named_by)};
+        if (const auto path = first_file(candidates)) return {absolute(*path), std::string(to_translate("named by {1}")), {std::string(named_by), {}}};
         std::string places;
         for (const std::string& candidate : candidates) places += (places.empty() ? "" : ", ") + candidate;
         throw std::runtime_error("Cannot open definition file " + *named + " (looked for " + places + ")");
@@ -65,11 +66,16 @@ chosen_definition choose_definition(const std::optional<std::string>& named, std
     }
     if (pack)
         if (const auto path = first_file(definition_candidates(program, *pack, executable, native_path_style)))
-            return {absolute(*path), "the pack that the name " + asked_by + " asks for"};
+            return {absolute(*path), std::string(to_translate("the pack that the name {1} asks for")), {asked_by, {}}};
     const std::string fallback = "default.def";
     if (const auto path = first_file(definition_candidates(program, fallback, executable, native_path_style)))
-        return {absolute(*path), pack ? "no pack " + *pack + " is installed, for " + asked_by + ", so the default"
-                                      : "the default; --def FILE or a source named NAME.LANG.c chooses another"};
+        return pack ? chosen_definition{absolute(*path),
+                                        std::string(to_translate("no pack {1} is installed, for {2}, so the default")),
+                                        {*pack, asked_by}}
+                    : chosen_definition{absolute(*path),
+                                        std::string(to_translate(
+                                            "the default; --def FILE or a source named NAME.LANG.c chooses another")),
+                                        {}};
     throw std::runtime_error("Cannot open definition file " + fallback);
 }
 

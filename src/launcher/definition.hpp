@@ -59,7 +59,10 @@ private:
 // The definition file of a compile, and why it is that one.
 struct chosen_definition {
     std::string path;    // absolute
-    std::string reason;  // for a note: "named by --def", "the pack that main.de.c names", ...
+    // For a note, in English with {1} and {2} for `words`: "named by {1}" with
+    // "--def", "the pack that the name {1} asks for" with "main.de.c", ...
+    std::string reason;
+    std::string words[2];
 };
 
 // The definition file for a compile of `sources` (the user's spellings):

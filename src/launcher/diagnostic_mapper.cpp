@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <system_error>
 #include <tuple>
+#include <utility>
 
 #include "launcher/keywords.hpp"
+#include "launcher/printed_path.hpp"
+#include "platform/platform.hpp"
 #include "text/decoder.hpp"
 
 namespace xlatsrc {
@@ -358,7 +361,8 @@ std::string diagnostic_mapper::native_spelling(std::string_view word, bool anywh
 
 void diagnostic_mapper::map_locations(const std::string& plain, std::vector<edit>& edits, location& first) {
     const std::string& root = mirror_.root();
-    for (std::size_t at = plain.find(root); at != std::string::npos; at = plain.find(root, at + 1)) {
+    for (std::size_t at = find_printed(plain, root, 0, native_path_style); at != std::string::npos;
+         at = find_printed(plain, root, at + 1, native_path_style)) {
         if (!edits.empty() && at < edits.back().end) continue;
         // A path goes on past a space where the longer path is in the mirror.
         std::size_t end = path_end(plain, at + root.size());
@@ -366,10 +370,10 @@ void diagnostic_mapper::map_locations(const std::string& plain, std::vector<edit
             const std::size_t longer = path_end(plain, end + 1);
             if (longer - at > max_path_length) break;
             std::error_code error;
-            if (!std::filesystem::exists(plain.substr(at, longer - at), error)) break;
+            if (!std::filesystem::exists(platform::filesystem_path(plain.substr(at, longer - at)), error)) break;
             end = longer;
         }
-        const std::string_view printed = std::string_view(plain).substr(at, end - at);
+        const std::string printed = held_spelling(std::string_view(plain).substr(at, end - at), root, native_path_style);
         const auto user = mirror_.user_path(printed);
         if (!user) continue;
         edit change{at, end, *user};
@@ -392,7 +396,7 @@ void diagnostic_mapper::map_locations(const std::string& plain, std::vector<edit
             const std::size_t line = past_end ? printed_line - 1 : printed_line;
             std::string text = change.text + std::string(form->before_line) + std::to_string(line);
             const bool first_location = first.file == nullptr;
-            location found{file, line, 0, past_end};
+            location found{file, line, 0, past_end, {}};
             if (plain.compare(i, form->before_column.size(), form->before_column) == 0) {
                 const auto [column_digits, printed_column] = number_at(plain, i + form->before_column.size());
                 if (column_digits > 0 && printed_column >= style_.column_origin) {
@@ -407,6 +411,7 @@ void diagnostic_mapper::map_locations(const std::string& plain, std::vector<edit
                 i += form->after.size();
                 change.text = text + std::string(form->after);
                 change.end = i;
+                found.shown = change.text;
                 if (first_location) first = found;
             }
         }
@@ -567,7 +572,18 @@ std::string diagnostic_mapper::map_words(const std::string& text) {
     return styled_line(text).edited(edits);
 }
 
+void diagnostic_mapper::note_on(const location& place) {
+    if (notes_ == nullptr || place.shown.empty() || place.past_end) return;
+    const std::optional<pupil_note> note = notes_->note_at(*place.file, place.line, place.unit);
+    if (!note || !noted_.emplace(place.file, place.line, note->word).second) return;
+    pending_notes_ += place.shown + ": note: ";
+    definition_.encoder_of(*place.file->enc).append(decode_leniently(utf8_encoding(), note->text), pending_notes_);
+    pending_notes_ += '\n';
+}
+
 std::string diagnostic_mapper::map_prose(styled_line& line) {
+    // The notes of the diagnostic before, after its quoted lines.
+    std::string notes = std::exchange(pending_notes_, {});
     std::vector<edit> edits;
     location first;
     map_locations(line.plain, edits, first);
@@ -575,8 +591,11 @@ std::string diagnostic_mapper::map_prose(styled_line& line) {
     // are that file's, and stay as they are.
     if (first.file != nullptr || starts_with_location(line.plain)) current_ = first;
     map_quoted_words(line.plain, edits);
-    if (first.file != nullptr) expect_ = expect::quote;
-    return line.edited(edits);
+    if (first.file != nullptr) {
+        expect_ = expect::quote;
+        note_on(first);
+    }
+    return notes + line.edited(edits);
 }
 
 std::size_t diagnostic_mapper::quoted_user_column(const line_map& map, std::size_t column, bool range_end) const {
@@ -840,6 +859,8 @@ void diagnostic_mapper::feed(std::string_view bytes, std::string& out) {
 void diagnostic_mapper::finish(std::string& out) {
     map_waiting(reading_, out);
     if (!reading_.empty()) out += map_line(reading_, {});
+    if (!pending_notes_.empty() && !out.empty() && !out.ends_with('\n')) out += '\n';
+    out += std::exchange(pending_notes_, {});
     reading_.clear();
     passing_ = false;
 }

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <tuple>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "launcher/json.hpp"
 #include "launcher/line_map.hpp"
 #include "launcher/mirror_tree.hpp"
+#include "launcher/pupil_notes.hpp"
 #include "launcher/quoted_escapes.hpp"
 
 namespace xlatsrc {
@@ -45,6 +47,10 @@ public:
 
     static constexpr std::size_t longest_line = std::size_t{1} << 20;
 
+    // Adds `notes`' note after each diagnostic where one applies, in the
+    // plain-text forms (JSON and SARIF stay as the compiler wrote them).
+    void add_notes(const pupil_notes& notes) { notes_ = &notes; }
+
 private:
     // Where the user wrote a word that the translation has as another.
     struct spelling {
@@ -59,6 +65,7 @@ private:
         std::size_t line = 0;
         std::size_t unit = 0;  // on the line
         bool past_end = false;  // printed on the translation's line after the user's last
+        std::string shown;  // as printed, in the user's terms ("main.c:3:5")
     };
     struct edit {
         std::size_t begin, end;
@@ -152,6 +159,12 @@ private:
     std::string waiting_;
     bool has_waiting_ = false;
     bool passing_ = false;
+    // Notes to print after the diagnostic at `place`, and those printed.
+    const pupil_notes* notes_ = nullptr;
+    std::string pending_notes_;
+    std::set<std::tuple<const translated_file*, std::size_t, std::size_t>> noted_;
+    // Holds the note for the diagnostic at `place` until its quoted lines are printed.
+    void note_on(const location& place);
     // Maps the waiting line, with `next` as its look-ahead.
     void map_waiting(std::string_view next, std::string& out);
     // What may come next where quoted lines have no gutter.

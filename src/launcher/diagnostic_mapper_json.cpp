@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "launcher/diagnostic_mapper.hpp"
+#include "launcher/printed_path.hpp"
+#include "platform/platform.hpp"
 
 namespace xlatsrc {
 
@@ -152,7 +154,7 @@ void diagnostic_mapper::map_json_location(json_value& location, json_role role, 
     }
     const place at = caret ? *caret : user_place(*file, *line, 0, columns_kind::located, false);
     *location.find("line") = number_value(at.line);
-    if (role == json_role::point && current_.file == nullptr) current_ = {file, at.line, at.unit};
+    if (role == json_role::point && current_.file == nullptr) current_ = {file, at.line, at.unit, false, {}};
 }
 
 const translated_file* diagnostic_mapper::map_uri(json_value& uri) {
@@ -161,8 +163,9 @@ const translated_file* diagnostic_mapper::map_uri(json_value& uri) {
     const std::optional<std::string> user = mirror_.user_path(path);
     if (!user) return nullptr;
     std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(*user, error);
-    uri.text = std::string(file_scheme) + percent_encoded(error ? *user : absolute.generic_string());
+    const std::filesystem::path absolute = std::filesystem::absolute(platform::filesystem_path(*user), error);
+    uri.text = std::string(file_scheme) +
+               percent_encoded(error ? *user : with_forward_slashes(platform::held_name(absolute), native_path_style));
     return mirror_.find(path);
 }
 
@@ -187,7 +190,7 @@ void diagnostic_mapper::map_sarif_location(json_value& location) {
     const auto end_line = number_of(region->find("endLine"));
     map_end("endLine", "endColumn", end_line ? *end_line : *start_line, true);
     const place start = map_end("startLine", "startColumn", *start_line, false);
-    if (current_.file == nullptr) current_ = {file, start.line, start.unit};
+    if (current_.file == nullptr) current_ = {file, start.line, start.unit, false, {}};
 }
 
 }  // namespace xlatsrc

@@ -10,9 +10,11 @@
 #include <system_error>
 
 #include "launcher/compile_command.hpp"
+#include "launcher/compiler_directories.hpp"
 #include "launcher/definition.hpp"
 #include "launcher/dependency_file.hpp"
 #include "launcher/diagnostic_mapper.hpp"
+#include "launcher/pupil_notes.hpp"
 #include "launcher/files.hpp"
 #include "launcher/launcher_options.hpp"
 #include "launcher/line_markers.hpp"
@@ -23,6 +25,7 @@
 #include "platform/output_file.hpp"
 #include "platform/platform.hpp"
 #include "platform/process.hpp"
+#include "messages/messages.hpp"
 #include "tables/definition_path.hpp"
 #include "text/locale.hpp"
 #include "text/located_error.hpp"
@@ -53,7 +56,7 @@ void print_line(std::string_view line) {
     const encoding& console =
         terminal ? platform::file_name_encoding(*select_locale("", platform::environment_locale()).enc)
                  : utf8_encoding();
-    print(shown_on_terminal(terminal, line, console) + "\n");
+    print(shown_on_terminal(terminal, line, console).append(platform::line_end));
 }
 
 void print_error(std::string_view message) { print_line("xlatsrc-cc: error: " + std::string(message)); }
@@ -74,16 +77,17 @@ include_environment environment_dirs() {
 std::vector<std::string> dependency_files(const compile_command& command) {
     if (command.dependency_file) return {*command.dependency_file};
     if (!command.writes_dependencies) return {};
-    const auto with_d = [](std::filesystem::path path) { return path.replace_extension(".d").string(); };
+    const auto with_d = [](std::filesystem::path path) { return platform::held_name(path.replace_extension(".d")); };
     if (command.output && command.compile_only) return {with_d(*command.output)};
     std::vector<std::string> files;
     if (command.output) files.push_back(with_d(*command.output));
     for (const std::size_t source : command.sources) {
-        const std::string name = with_d(std::filesystem::path(command.args[source]).filename());
+        const std::string name = with_d(platform::filesystem_path(command.args[source]).filename());
         files.push_back(name);
         if (command.compile_only) continue;
         files.push_back(
-            (command.output ? std::filesystem::path(*command.output).replace_extension().string() : "a") + "-" + name);
+            (command.output ? platform::held_name(platform::filesystem_path(*command.output).replace_extension()) : "a") +
+            "-" + name);
     }
     return files;
 }
@@ -133,7 +137,7 @@ std::string mirror_name(const std::vector<std::string>& args, const std::string&
         for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
         hash = (hash ^ 0xFF) * 1099511628211u;  // ends each part
     };
-    add(std::filesystem::current_path().string());
+    add(platform::held_name(std::filesystem::current_path()));
     add(definition_file);
     for (const std::string& arg : args) add(arg);
     char name[17];
@@ -164,7 +168,8 @@ std::vector<std::string> compile_outputs(const compile_command& command) {
     const std::string extension = stops_at("-S") ? ".s" : ".o";
     std::vector<std::string> files;
     for (const std::size_t source : command.sources)
-        files.push_back(std::filesystem::path(command.args[source]).filename().replace_extension(extension).string());
+        files.push_back(
+            platform::held_name(platform::filesystem_path(command.args[source]).filename().replace_extension(extension)));
     return files;
 }
 
@@ -213,8 +218,9 @@ std::string mirror_root(const launcher_options& options, const compile_command& 
                         const std::string& definition_path, std::optional<platform::mirror_directory>& held) {
     if (options.keep) {
         std::error_code error;
-        std::filesystem::create_directories(*options.keep, error);
-        std::string root = std::filesystem::absolute(*options.keep, error).lexically_normal().string();
+        std::filesystem::create_directories(platform::filesystem_path(*options.keep), error);
+        std::string root =
+            platform::held_name(std::filesystem::absolute(platform::filesystem_path(*options.keep), error).lexically_normal());
         while (root.size() > 1 && root.ends_with('/')) root.pop_back();
         return root;
     }
@@ -226,7 +232,7 @@ std::string mirror_root(const launcher_options& options, const compile_command& 
 std::vector<std::string> user_directories(const launcher_options& options, const compile_command& command) {
     std::vector<std::string> dirs{"."};
     for (const std::size_t source : command.sources) {
-        const std::string parent = std::filesystem::path(command.args[source]).parent_path().string();
+        const std::string parent = platform::held_name(platform::filesystem_path(command.args[source]).parent_path());
         dirs.push_back(parent.empty() ? "." : parent);
     }
     dirs.insert(dirs.end(), options.user_dirs.begin(), options.user_dirs.end());
@@ -248,7 +254,9 @@ std::optional<std::string> output_over_source(const compile_command& command, co
         if (!output) continue;
         for (const auto& [key, file] : mirror.files()) {
             std::error_code error;
-            if (std::filesystem::equivalent(*output, file->spelling, error)) return file->spelling;
+            if (std::filesystem::equivalent(platform::filesystem_path(*output), platform::filesystem_path(file->spelling),
+                                            error))
+                return file->spelling;
         }
     }
     return std::nullopt;
@@ -386,7 +394,7 @@ void print_caught_output(const std::string& path, printed_output kind, const com
 }
 
 int launch_compile(const launcher_options& options, const std::string& program) {
-    const compile_command command = read_compile_command(options.command, environment_dirs());
+    compile_command command = read_compile_command(options.command, environment_dirs());
     if (command.sources.empty()) return run_unchanged(options.command);
     if (command.too_hard) {
         print_error(*command.too_hard);
@@ -412,7 +420,10 @@ int launch_compile(const launcher_options& options, const std::string& program) 
     const definition& rules = *loaded;
     std::optional<platform::mirror_directory> held;
     const std::string root = mirror_root(options, command, definition_path, held);
-    mirror_tree mirror(root, rules, user_directories(options, command));
+    // GCC and Clang say which directories are their own.
+    if (command.known_compiler)
+        command.builtin_dirs = compiler_directories(command.args[command.compiler], command.cplusplus, cache_directory());
+    mirror_tree mirror(root, rules, user_directories(options, command), command.builtin_dirs);
 
     const header_search search{search_chain(command, true), search_chain(command, false), command.macro_headers};
     std::vector<path_argument> translated;
@@ -421,7 +432,8 @@ int launch_compile(const launcher_options& options, const std::string& program) 
         // one found elsewhere is left to the compiler's search.
         for (const std::size_t source : command.sources) {
             std::error_code missing;
-            if (!std::filesystem::is_regular_file(command.args[source], missing)) continue;  // the compiler says so
+            if (!std::filesystem::is_regular_file(platform::filesystem_path(command.args[source]), missing))
+                continue;  // the compiler says so
             mirror.translate(command.args[source], search);
             translated.push_back({source, 0});
         }
@@ -448,6 +460,9 @@ int launch_compile(const launcher_options& options, const std::string& program) 
     // the mirror, which is gone, and no build that stays stale.
     const diagnostic_style style{command.family, {command.byte_columns, command.tab_stop}, command.column_origin};
     diagnostic_mapper mapper(mirror, rules, style);
+    const messages language = process_messages();
+    const pupil_notes notes(rules, platform::base_name(definition_path), language);
+    mapper.add_notes(notes);
     platform::error_spool spool;
     std::string mapped;
     const auto spooled = [&](std::string_view errors) {
@@ -463,7 +478,7 @@ int launch_compile(const launcher_options& options, const std::string& program) 
     if (printed != printed_output::none) run_args.insert(run_args.end(), {"-o", caught});
     const auto run = platform::run_compiler(bounded_command(std::move(run_args), command, mirror), spooled, failure);
     if (!run) {
-        print_error("cannot run " + command.args.front() + ": " + failure);
+        print_error(language.translated("cannot run {1}", {command.args.front()}) + ": " + failure);
         return 127;
     }
     mapper.finish(mapped);
@@ -480,7 +495,11 @@ int launch_compile(const launcher_options& options, const std::string& program) 
         return 1;
     }
     // Words that the compiler did not take may be another pack's.
-    if (run->status != 0) print_line("xlatsrc-cc: note: the sources were read with " + definition_path + " (" + chosen.reason + ")");
+    if (run->status != 0)
+        print_line("xlatsrc-cc: note: " +
+                   language.translated("the sources were read with {1} ({2})",
+                                       {definition_path, language.translated(chosen.reason, {chosen.words[0],
+                                                                                             chosen.words[1]})}));
     return run->status;
 }
 
@@ -499,7 +518,11 @@ int launch(const std::vector<std::string>& args) {
             return 0;
         }
         if (options.command.empty()) {
-            print(usage);
+            std::string text = usage;
+            if (platform::line_end != "\n")
+                for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+                    text.replace(at, 1, platform::line_end);
+            print(text);
             return 1;
         }
         return launch_compile(options, args.front());

@@ -7,6 +7,7 @@
 #include "launcher/files.hpp"
 #include "launcher/header_names.hpp"
 #include "launcher/include_directives.hpp"
+#include "launcher/printed_path.hpp"
 #include "platform/platform.hpp"
 #include "tables/definition_path.hpp"
 #include "text/byte_io.hpp"
@@ -21,7 +22,7 @@ constexpr bool windows_paths = native_path_style == path_style::windows;
 
 bool has_drive(std::string_view path) { return windows_paths && path.size() >= 2 && path[1] == ':'; }
 
-// An absolute path as a path inside a tree: "C:\x" is "/C\x".
+// An absolute path as a path inside a tree: "C:/x" is "/C/x".
 std::string inside_tree(std::string_view path) {
     std::string inside;
     if (has_drive(path)) {
@@ -33,7 +34,7 @@ std::string inside_tree(std::string_view path) {
 
 bool is_file(const std::string& path) {
     std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
+    return std::filesystem::is_regular_file(platform::filesystem_path(path), error);
 }
 
 std::string joined(std::string_view dir, std::string_view name) {
@@ -89,7 +90,7 @@ std::optional<unmarked_text> read_unmarked(const std::string& bytes, const encod
 std::optional<std::filesystem::path> real_directory(std::string_view spelling) {
     const std::string_view dir = directory_of(spelling);
     std::error_code error;
-    auto real = std::filesystem::canonical(dir.empty() ? std::filesystem::path(".") : std::filesystem::path(dir), error);
+    auto real = std::filesystem::canonical(dir.empty() ? std::filesystem::path(".") : platform::filesystem_path(dir), error);
     if (error) return std::nullopt;
     return real;
 }
@@ -104,6 +105,11 @@ bool is_within(const std::filesystem::path& dir, const std::filesystem::path& to
     return true;
 }
 
+// A real path as the mirror holds it: '/' between its names.
+std::string held_form(const std::filesystem::path& real) {
+    return with_forward_slashes(platform::held_name(real), native_path_style);
+}
+
 std::string with_slash(std::string path) {
     if (!path.ends_with('/') && !(windows_paths && path.ends_with('\\'))) path += '/';
     return path;
@@ -111,13 +117,18 @@ std::string with_slash(std::string path) {
 
 }  // namespace
 
-mirror_tree::mirror_tree(std::string root, const definition& rules, const std::vector<std::string>& user_dirs)
-    : root_(std::move(root)), definition_(rules) {
-    for (const std::string& dir : user_dirs) {
-        std::error_code error;
-        auto real = std::filesystem::canonical(dir, error);
-        if (!error) user_dirs_.push_back(std::move(real));
-    }
+mirror_tree::mirror_tree(std::string root, const definition& rules, const std::vector<std::string>& user_dirs,
+                         const std::vector<std::string>& compiler_dirs)
+    : root_(with_forward_slashes(root, native_path_style)), definition_(rules) {
+    const auto add_real = [](const std::vector<std::string>& dirs, std::vector<std::filesystem::path>& reals) {
+        for (const std::string& dir : dirs) {
+            std::error_code error;
+            auto real = std::filesystem::canonical(platform::filesystem_path(dir), error);
+            if (!error) reals.push_back(std::move(real));
+        }
+    };
+    add_real(user_dirs, user_dirs_);
+    add_real(compiler_dirs, compiler_dirs_);
     cwd_ = mirror_of("");
 }
 
@@ -125,7 +136,7 @@ std::string mirror_tree::mirror_of(std::string_view spelling) const {
     const auto dir = real_directory(spelling);
     if (!dir) return {};
     const std::string_view name = spelling.substr(directory_of(spelling).size());
-    return with_slash(root_ + "/abs" + inside_tree(dir->string())) + std::string(name);
+    return with_slash(root_ + "/abs" + inside_tree(held_form(*dir))) + std::string(name);
 }
 
 std::optional<std::string> mirror_tree::user_path(std::string_view printed) const {
@@ -138,16 +149,27 @@ std::optional<std::string> mirror_tree::user_path(std::string_view printed) cons
     if (longest != nullptr) return longest->second + std::string(printed.substr(longest->first.size()));
     if (printed.starts_with(cwd_)) return std::string(printed.substr(cwd_.size()));
     std::string path(printed.substr(root_.size() + 4));
-    // "/C\x" was "C:\x".
-    if (windows_paths && path.size() >= 3 && (path[2] == '/' || path[2] == '\\'))
+    // "/C/x" was "C:\x".
+    if (windows_paths && path.size() >= 3 && path[2] == '/') {
         path = std::string(1, path[1]).append(1, ':').append(path, 2);
+        std::replace(path.begin(), path.end(), '/', '\\');
+    }
     return path;
 }
 
 bool mirror_tree::is_users(std::string_view spelling) const {
     const auto dir = real_directory(spelling);
-    return dir && std::any_of(user_dirs_.begin(), user_dirs_.end(),
-                              [&](const std::filesystem::path& top) { return is_within(*dir, top); });
+    if (!dir) return false;
+    // The nearest of the directories that hold it decides; a user's one
+    // that the compiler lists too stays the user's.
+    const auto deepest = [&](const std::vector<std::filesystem::path>& tops) {
+        std::ptrdiff_t depth = -1;
+        for (const auto& top : tops)
+            if (is_within(*dir, top)) depth = std::max(depth, std::distance(top.begin(), top.end()));
+        return depth;
+    };
+    const std::ptrdiff_t user = deepest(user_dirs_);
+    return user >= 0 && deepest(compiler_dirs_) <= user;
 }
 
 void mirror_tree::add_directory(const std::string& spelling) {
@@ -179,7 +201,7 @@ void mirror_tree::add_spelling(const std::string& mirror_dir, std::string_view u
 }
 
 std::string mirror_tree::key_of(std::string_view mirror_path) const {
-    if (links_.empty()) return std::filesystem::path(mirror_path).lexically_normal().string();
+    if (links_.empty()) return platform::held_name(platform::filesystem_path(mirror_path).lexically_normal());
     // As the system resolves it: ".." after a link leads from where the link leads.
     std::filesystem::path resolved;
     for (const auto& part : std::filesystem::path(mirror_path)) {
@@ -263,7 +285,7 @@ const translated_file& mirror_tree::translate(const std::string& spelling, const
 }
 
 std::string mirror_tree::mirror_directory_of(const std::filesystem::path& real) const {
-    std::string mirror = root_ + "/abs" + inside_tree(real.string());
+    std::string mirror = root_ + "/abs" + inside_tree(held_form(real));
     while (mirror.ends_with('/') || (windows_paths && mirror.ends_with('\\'))) mirror.pop_back();
     return mirror;
 }
@@ -274,11 +296,12 @@ void mirror_tree::mirror_way(const std::string& base, std::string_view name) {
     // user's becomes a link to that directory's mirror, so that ".." after
     // it leads where it leads for the user.
     std::error_code error;
-    std::filesystem::path user = std::filesystem::canonical(base.empty() ? "." : base, error);
+    std::filesystem::path user =
+        std::filesystem::canonical(base.empty() ? std::filesystem::path(".") : platform::filesystem_path(base), error);
     if (error) return;
     const std::string_view way = directory_of(name);
-    for (const auto& part : std::filesystem::path(std::string(way))) {
-        const std::string step = part.string();
+    for (const auto& part : platform::filesystem_path(way)) {
+        const std::string step = platform::held_name(part);
         if (step.empty() || step == "." || step == "/" || (windows_paths && step == "\\")) continue;
         if (step == "..") {
             user = user.parent_path();

@@ -55,8 +55,11 @@ struct header_search {
 
 class mirror_tree {
 public:
-    // `user_dirs` are the directories whose files (and those below them) are the user's.
-    mirror_tree(std::string root, const definition& rules, const std::vector<std::string>& user_dirs);
+    // `user_dirs` are the directories whose files (and those below them) are
+    // the user's, except those in the compiler's own `compiler_dirs` (and
+    // below them) that lie deeper than every user directory they are in.
+    mirror_tree(std::string root, const definition& rules, const std::vector<std::string>& user_dirs,
+                const std::vector<std::string>& compiler_dirs = {});
 
     const std::string& root() const { return root_; }
 
@@ -121,6 +124,7 @@ private:
     std::string cwd_;  // the mirror of the current directory, with its slash
     const definition& definition_;
     std::vector<std::filesystem::path> user_dirs_;  // real paths
+    std::vector<std::filesystem::path> compiler_dirs_;  // real paths
     std::map<std::string, std::unique_ptr<translated_file>> files_;  // by the mirror path's normal form
     std::map<std::string, std::string> spellings_;  // a mirror directory with its slash: the user's
     std::map<std::string, std::string> directories_;  // an include directory: its mirror

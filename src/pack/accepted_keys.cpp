@@ -21,17 +21,13 @@ const accepted kept[] = {
      "names with _standard_ in them (is_standard_layout) are met only past the classroom",
      {"standard"}},
     {w::library_part,
-     "pair's word in es and pt: only the parallel execution policies (std::execution::par, par_unseq) "
+     "pair's word in es: only the parallel execution policies (std::execution::par, par_unseq) "
      "have it as a part, and schools do not reach them",
      {"par"}},
     {w::library_part,
      "const's word in fr and nl, the word their textbooks use; the names it breaks (integral_constant, "
      "bool_constant, is_constant_evaluated) belong to template code past a first course",
      {"constant"}},
-    {w::library_part,
-     "using's word in pt until a pupil-tested replacement is chosen; use_count and use_facet are the names "
-     "it breaks, and its review records them",
-     {"use"}},
     {w::helper_name,
      "the words for printing, reading, drawing a random number and asserting that the packs' lessons and "
      "examples are written with; the reviews tell teachers to have pupils name their helpers with a "
@@ -39,13 +35,17 @@ const accepted kept[] = {
      "header the pupil's function is only renamed, consistently, and runs as written",
      {
       "друкаваць", "чытаць", "выпадковае", "праверыць", "vypiš", "načti", "losuj", "ověř",
-      "ausgeben", "einlesen", "zufällig", "prüfen", "печатьф", "вводф", "случайное", "проверить",
+      "ausgeben", "einlesen", "zufällig", "печатьф", "вводф", "случайное", "проверить",
       "τύπωσε", "διάβασε", "τυχαίο", "έλεγξε", "imprimir", "leer", "aleatorio", "verificar",
-      "afficher", "lire", "aléatoire", "vérifier", "cetak", "baca", "acak", "tegaskan", "stampa",
+      "afficher", "lire", "aléatoire", "cetak", "baca", "acak", "tegaskan", "stampa",
       "leggi", "casuale", "asserisci", "шығару", "енгізу", "кездейсоқ", "тексеру", "lees",
-      "willekeurig", "controleer", "wypisz", "wczytaj", "escreva", "leia", "aleatório", "verifique",
+      "willekeurig", "wypisz", "wczytaj", "escreva", "leia", "aleatório", "verifique",
       "yazdır", "oku", "rastgele", "doğrula", "друкф", "ввідф", "випадкове", "перевірити", "nhập",
      }},
+    {w::helper_name,
+     "the textbook words for an assertion, chosen because pupils do not name their own check functions with "
+     "them, as they do with the verbs for checking",
+     {"zusichern", "affirmer", "beweer"}},
     {w::near_key,
      "pairs one typo apart where one is a keyword and the other a library name: the typo puts a keyword where "
      "a name stands, or the reverse, and the compiler stops there, so no program goes wrong silently",

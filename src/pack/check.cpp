@@ -12,7 +12,8 @@
 #include "pack/c_tokens.hpp"
 #include "pack/english_words.hpp"
 #include "pack/shown_text.hpp"
-#include "pack/std_identifier_parts.hpp"
+#include "tables/key_spellings.hpp"
+#include "tables/std_identifier_parts.hpp"
 #include "text/char_class.hpp"
 #include "text/letter_case.hpp"
 #include "text/locale.hpp"
@@ -109,6 +110,7 @@ public:
         }
         check_compound_assignments();
         check_near_keys();
+        check_other_spellings();
         std::stable_sort(diagnostics_.begin(), diagnostics_.end(),
                          [](const diagnostic& a, const diagnostic& b) { return a.line < b.line; });
         check_coverage();
@@ -289,6 +291,51 @@ private:
                            ") is one typo from " + in_quotes(first.key) + " (" + utf8_of(first.value) + ", " +
                            kind_of(utf8_of(first.value)) + ") on line " + std::to_string(first.line) +
                            ": a slip of the keyboard turns one into the other; make the two words differ more");
+            }
+        }
+    }
+
+    // The other spellings that xlatsrc matches keys by (key_spellings.hpp),
+    // from the character rules as xlatsrc reads them: one that is another
+    // key, or another key's with another value, gives a pupil who types it
+    // that key's value; one that is a C or C++ word takes that word from
+    // English code; one that is a part of standard names is left out.
+    void check_other_spellings() {
+        std::map<char16_t, std::u16string> values;  // all the rules of a unit apply, one after another
+        for (const pack_rule& rule : pack_.rules)
+            if (rule.is_char_rule()) values[rule.key[0]] += rule.value;
+        key_spellings spellings;
+        for (const auto& [unit, value] : values)
+            if (key_spellings::is_marked_latin_letter(unit) && value.size() == 1 && value[0] < 0x80 &&
+                std::isalpha(static_cast<unsigned char>(value[0])))
+                spellings.drop_mark(unit, value[0]);
+        std::map<std::u16string, const pack_rule*> spelled;  // each other spelling, by the first key of it
+        for (const pack_rule& rule : pack_.rules) {
+            const auto it = word_rules_.find(rule.key);
+            if (it == word_rules_.end() || it->second != &rule) continue;
+            for (const std::u16string& spelling : spellings.of(rule.key)) {
+                if (spelling == rule.value) continue;
+                const std::string typed = "the key " + in_quotes(rule.key) + " (" + utf8_of(rule.value) +
+                                          ") typed as " + in_quotes(spelling);
+                if (is_std_identifier_part(spelling)) {
+                    report(rule.line, severity::note,
+                           typed + " is not matched: it is a part of standard names between underscores");
+                    continue;
+                }
+                if (find_english_word(utf8_of(spelling))) {
+                    report(rule.line, severity::warning,
+                           typed + " is a C or C++ word: that word of a program would become " +
+                               utf8_of(rule.value) + "; make the key differ more from it");
+                    continue;
+                }
+                const auto key = word_rules_.find(spelling);
+                const auto [other, added] = spelled.emplace(spelling, &rule);
+                const pack_rule* meant = key != word_rules_.end() ? key->second : added ? nullptr : other->second;
+                if (!meant || meant->value == rule.value) continue;
+                report(rule.line, severity::warning,
+                       typed + (key != word_rules_.end() ? " is the key " : " is also how a pupil types ") +
+                           in_quotes(meant->key) + " (" + utf8_of(meant->value) + ") on line " +
+                           std::to_string(meant->line) + ", which it then means; make the two words differ more");
             }
         }
     }

@@ -14,6 +14,7 @@
 #include "platform/failure_reason.hpp"
 #include "platform/output_file.hpp"
 #include "platform/platform.hpp"
+#include "messages/messages.hpp"
 #include "tables/definition_path.hpp"
 #include "text/shown_on_terminal.hpp"
 
@@ -60,15 +61,15 @@ std::string read_text(const std::string& path) {
 
 // Writes `text` to `path` as xlatsrc writes its output (replaced only when
 // all is written, a device in place, a link's target); "-" or empty: to `out`.
-void write_result(const std::string& path, const std::string& text, std::FILE* out) {
+void write_result(const std::string& path, const std::string& text, std::FILE* out, const messages& language) {
     if (path.empty() || path == "-") {
         if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0)
-            throw failure("xlatsrc-pack: cannot write to standard output");
+            throw failure("xlatsrc-pack: " + language.translated("cannot write to standard output"));
         return;
     }
     output_file file;
     if (!file.create(path) || !file.write(text) || !file.commit())
-        throw failure(path + ": error: cannot write the file: " + failure_reason(path));
+        throw failure(path + ": error: " + language.translated("cannot write the file") + ": " + failure_reason(path));
 }
 
 // The pack that a user names: the path as given, else the installed pack
@@ -160,7 +161,7 @@ int check(const std::string& program, const std::vector<std::string>& files, std
     return errors ? 1 : 0;
 }
 
-int word_lists(std::vector<std::string> operands, std::FILE* out) {
+int word_lists(std::vector<std::string> operands, std::FILE* out, const messages& language) {
     bool check_only = false;
     if (!operands.empty() && operands[0] == "--check") {
         check_only = true;
@@ -185,11 +186,11 @@ int word_lists(std::vector<std::string> operands, std::FILE* out) {
                        readme);
         return 1;
     }
-    write_result(readme, updated, nullptr);
+    write_result(readme, updated, nullptr, language);
     return 0;
 }
 
-int dispatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+int dispatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* err, const messages& language) {
     if (args.size() < 2) throw usage_error();
     const std::string& command = args[1];
     std::vector<std::string> operands(args.begin() + 2, args.end());
@@ -206,20 +207,20 @@ int dispatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
         if (operands.empty()) throw usage_error();
         return check(args[0], operands, out);
     }
-    if (command == "word-lists") return word_lists(operands, out);
+    if (command == "word-lists") return word_lists(operands, out, language);
     const std::string output = take_output(operands);
     if (command == "reverse" && operands.size() == 1) {
         const pack_file pack = loadable_pack(args[0], operands[0]);
         std::vector<diagnostic> notes;
         const std::string text = reverse_pack(pack, platform::base_name(operands[0]), notes);
         for (const diagnostic& d : notes) print(err, format_diagnostic(operands[0], d));
-        write_result(output, text, out);
+        write_result(output, text, out, language);
         return 0;
     }
     if (command == "convert" && operands.size() == 2) {
         const pack_file from = loadable_pack(args[0], operands[0]), to = loadable_pack(args[0], operands[1]);
         write_result(output, convert_pack(from, platform::base_name(operands[0]), to, platform::base_name(operands[1])),
-                     out);
+                     out, language);
         return 0;
     }
     throw usage_error();
@@ -227,16 +228,17 @@ int dispatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
 
 }  // namespace
 
-int run_pack_command(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+int run_pack_command(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
+                     const messages& language) {
     try {
-        return dispatch(args, out, err);
+        return dispatch(args, out, err, language);
     } catch (const usage_error&) {
         std::fputs(usage, err);
         std::fflush(err);
     } catch (const failure& error) {
         print(err, error.what());
     } catch (const std::bad_alloc&) {
-        std::fputs("xlatsrc-pack: out of memory\n", err);
+        std::fputs("xlatsrc-pack: out of memory\n", err);  // in English: translating takes memory
     } catch (const std::exception& error) {
         print(err, std::string("xlatsrc-pack: ") + error.what());
     }

@@ -14,11 +14,12 @@ int wmain(int argc, wchar_t** argv) {
     xlatsrc::platform::open_standard_streams();
     std::vector<std::string> args;
     for (int i = 0; i < argc; ++i) args.push_back(xlatsrc::platform::from_wide(argv[i]));
-    return xlatsrc::run_pack_command(args, stdout, stderr);
+    return xlatsrc::run_pack_command(args, stdout, stderr, xlatsrc::process_messages());
 }
 #else
 int main(int argc, char** argv) {
     xlatsrc::platform::open_standard_streams();
-    return xlatsrc::run_pack_command(std::vector<std::string>(argv, argv + argc), stdout, stderr);
+    return xlatsrc::run_pack_command(std::vector<std::string>(argv, argv + argc), stdout, stderr,
+                                     xlatsrc::process_messages());
 }
 #endif

@@ -146,6 +146,12 @@ std::optional<std::string> executable_path();
 std::string temporary_directory();
 #endif
 
+// Standard error written as the bytes given from now on: on Windows no CR
+// added before each LF, so that a compiler's CR LF lines pass through as
+// they came. The end of a line of the program's own there is line_end.
+void write_errors_unchanged();
+inline constexpr std::string_view line_end = windows_paths ? "\r\n" : "\n";
+
 // Whether `stream` writes to a terminal (a console window on Windows).
 bool is_terminal(std::FILE* stream);
 // The encoding of the file names the driver holds: the locale's on POSIX,

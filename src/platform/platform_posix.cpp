@@ -404,6 +404,8 @@ std::string temporary_directory() {
     return base != nullptr && *base == '/' ? std::string(base) : std::string("/tmp");
 }
 
+void write_errors_unchanged() {}
+
 bool is_terminal(std::FILE* stream) { return ::isatty(::fileno(stream)) == 1; }
 
 const encoding& file_name_encoding(const encoding& locale_encoding) { return locale_encoding; }

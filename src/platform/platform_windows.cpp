@@ -6,6 +6,7 @@
 #define NOMINMAX
 #include <windows.h>
 
+#include <fcntl.h>
 #include <io.h>
 
 #include <algorithm>
@@ -390,6 +391,11 @@ std::optional<std::string> executable_path() {
         }
         path.resize(path.size() * 2);  // cut short: try a larger buffer
     }
+}
+
+void write_errors_unchanged() {
+    std::fflush(stderr);
+    _setmode(_fileno(stderr), _O_BINARY);
 }
 
 bool is_terminal(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }

@@ -26,9 +26,10 @@ using error_reader = std::function<void(std::string_view)>;
 // comes, up to the compiler's exit (what a process it left behind writes
 // later is not waited for); nothing, with `failure` set to the system's
 // reason, when it cannot be started. An interrupt or termination meant for
-// the compile ends the compiler; the launcher lives on to clean up.
+// the compile ends the compiler; the launcher lives on to clean up. The
+// variables that `unset` names are left out of the compiler's environment.
 std::optional<compiler_run> run_compiler(const std::vector<std::string>& args, const error_reader& errors,
-                                         std::string& failure);
+                                         std::string& failure, const std::vector<std::string>& unset = {});
 
 // Text held in an unnamed temporary file of the system's temporary
 // directory until it is copied to standard error, so that memory stays

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -91,7 +92,7 @@ int read_until_exit(pid_t child, int pipe, const error_reader& errors) {
 }  // namespace
 
 std::optional<compiler_run> run_compiler(const std::vector<std::string>& args, const error_reader& errors,
-                                         std::string& failure) {
+                                         std::string& failure, const std::vector<std::string>& unset) {
     int pipe_ends[2];
     if (::pipe2(pipe_ends, O_CLOEXEC) != 0) {
         failure = std::strerror(errno);
@@ -103,6 +104,13 @@ std::optional<compiler_run> run_compiler(const std::vector<std::string>& args, c
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
+    std::vector<char*> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string_view entry = *variable;
+        const std::string_view name = entry.substr(0, entry.find('='));
+        if (std::find(unset.begin(), unset.end(), name) == unset.end()) environment.push_back(*variable);
+    }
+    environment.push_back(nullptr);
     // The signals of a terminal's interrupt or a build tool's stop reach
     // the compiler, which ends; the launcher waits for it and cleans up.
     struct sigaction ignore {}, saved[3];
@@ -117,7 +125,7 @@ std::optional<compiler_run> run_compiler(const std::vector<std::string>& args, c
     ::posix_spawnattr_setsigdefault(&attributes, &defaults);
     ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t child = 0;
-    const int spawned = ::posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ);
+    const int spawned = ::posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environment.data());
     ::posix_spawnattr_destroy(&attributes);
     ::posix_spawn_file_actions_destroy(&actions);
     const auto restore = [&] {

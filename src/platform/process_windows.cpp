@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <cwchar>
 #include <stdexcept>
 
 #include "platform/platform.hpp"
@@ -11,8 +13,29 @@
 
 namespace xlatsrc::platform {
 
+namespace {
+
+// The process's environment block without the variables that `unset` names.
+std::wstring environment_without(const std::vector<std::string>& unset) {
+    std::wstring block;
+    wchar_t* const strings = GetEnvironmentStringsW();
+    for (const wchar_t* entry = strings; entry != nullptr && *entry != L'\0'; entry += std::wcslen(entry) + 1) {
+        const std::wstring_view text = entry;
+        // A name may begin with '=' ("=C:", the current directory of a drive).
+        const std::string name = from_wide(text.substr(0, text.find(L'=', 1)));
+        const bool dropped = std::any_of(unset.begin(), unset.end(),
+                                         [&](const std::string& other) { return _stricmp(other.c_str(), name.c_str()) == 0; });
+        if (!dropped) block.append(text).push_back(L'\0');
+    }
+    if (strings != nullptr) FreeEnvironmentStringsW(strings);
+    block.push_back(L'\0');
+    return block;
+}
+
+}  // namespace
+
 std::optional<compiler_run> run_compiler(const std::vector<std::string>& args, const error_reader& errors,
-                                         std::string& failure) {
+                                         std::string& failure, const std::vector<std::string>& unset) {
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     HANDLE read_end = nullptr, write_end = nullptr;
     if (!CreatePipe(&read_end, &write_end, &inherit, 0)) {
@@ -20,16 +43,20 @@ std::optional<compiler_run> run_compiler(const std::vector<std::string>& args, c
         return std::nullopt;
     }
     SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
-    std::string command_line = windows_command_line(args);
-    STARTUPINFOA startup{};
+    // Through the "W" call: every argument whole, whatever the ANSI code page lacks.
+    std::wstring command_line = to_wide(windows_command_line(args));
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
     startup.hStdError = write_end;
     PROCESS_INFORMATION process{};
-    const BOOL started =
-        CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+    std::wstring environment;
+    if (!unset.empty()) environment = environment_without(unset);
+    const BOOL started = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE,
+                                        unset.empty() ? 0 : CREATE_UNICODE_ENVIRONMENT,
+                                        unset.empty() ? nullptr : environment.data(), nullptr, &startup, &process);
     if (!started) failure = last_error_text();
     CloseHandle(write_end);
     if (!started) {
@@ -53,12 +80,12 @@ namespace {
 
 // A file of the user's temporary directory that goes when it is closed.
 HANDLE unnamed_temporary() {
-    char directory[MAX_PATH + 1];
-    char name[MAX_PATH + 1];
-    const DWORD length = GetTempPathA(sizeof directory, directory);
-    if (length == 0 || length > MAX_PATH || GetTempFileNameA(directory, "xcc", 0, name) == 0)
+    wchar_t directory[MAX_PATH + 1];
+    wchar_t name[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, directory);
+    if (length == 0 || length > MAX_PATH || GetTempFileNameW(directory, L"xcc", 0, name) == 0)
         return INVALID_HANDLE_VALUE;
-    return CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                        FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include "tables/definition_loader.hpp"
 
 #include "tables/definition_reader.hpp"
+#include "tables/key_spellings.hpp"
 
 namespace xlatsrc {
 
@@ -28,6 +29,7 @@ void definition_loader::skip_header() {
 
 void definition_loader::read_rules(const narrow_encoder& definition, const narrow_encoder* console) {
     read_definition_rules(stream_, definition, chars_, words_, console);
+    add_other_spellings(chars_, words_);
     index_.emplace(chars_, words_);
 }
 

@@ -34,8 +34,9 @@ public:
     void skip_header();
 
     // Reads the rules after the header, values converted by `definition`,
-    // keys of faulty rules shown through `console` (else `definition`), and
-    // builds their index. Throws as read_definition_rules does.
+    // keys of faulty rules shown through `console` (else `definition`), adds
+    // the keys' other spellings (key_spellings.hpp) after them, and builds
+    // their index. Throws as read_definition_rules does.
     void read_rules(const narrow_encoder& definition, const narrow_encoder* console = nullptr);
 
     // The number of the line read last, from 1 (0 before the first).

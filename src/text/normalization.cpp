@@ -108,15 +108,10 @@ void compose(std::vector<char32_t>& points) {
     points.resize(out);
 }
 
-}  // namespace
-
-std::u16string to_nfc(std::u16string_view text) {
-    std::vector<char32_t> points;
-    for (const char32_t c : code_points(text)) decompose(c, points);
-    reorder(points);
-    compose(points);
+// `points` as UTF-16.
+std::u16string units_of(const std::vector<char32_t>& points, std::size_t size_hint) {
     std::u16string result;
-    result.reserve(text.size());
+    result.reserve(size_hint);
     for (const char32_t c : points) {
         if (c > 0xFFFF) {
             result.push_back(high_surrogate_of(c));
@@ -126,6 +121,23 @@ std::u16string to_nfc(std::u16string_view text) {
         }
     }
     return result;
+}
+
+}  // namespace
+
+std::u16string to_nfc(std::u16string_view text) {
+    std::vector<char32_t> points;
+    for (const char32_t c : code_points(text)) decompose(c, points);
+    reorder(points);
+    compose(points);
+    return units_of(points, text.size());
+}
+
+std::u16string without_marks(std::u16string_view text) {
+    std::vector<char32_t> points;
+    for (const char32_t c : code_points(text)) decompose(c, points);
+    std::erase_if(points, [](char32_t c) { return combining_class(c) != 0; });
+    return units_of(points, text.size());
 }
 
 std::uint8_t canonical_combining_class(char32_t c) { return combining_class(c); }

@@ -13,6 +13,10 @@ namespace xlatsrc {
 // `text` in NFC. A lone surrogate is kept as it is, as a character of class 0.
 std::u16string to_nfc(std::u16string_view text);
 
+// `text` in NFD without its combining marks: "zuruckgeben" for "zurückgeben",
+// as a keyboard without the marks types it.
+std::u16string without_marks(std::u16string_view text);
+
 // Whether `text` is already in NFC.
 bool is_nfc(std::u16string_view text);
 

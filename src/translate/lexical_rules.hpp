@@ -189,6 +189,9 @@ public:
         return (state_ == in_number || state_ == after_exponent) && is_ascii_word_unit(next);
     }
 
+    // Whether the reader is in a number: a digit separator may come next.
+    constexpr bool in_a_number() const { return state_ == in_number || state_ == after_exponent; }
+
     // The reader after a digit separator.
     static constexpr number_reader after_separator() { return number_reader(in_number); }
 
@@ -228,14 +231,25 @@ number_reader number_before(const Units& before, Was_separator was_separator, nu
     return reader;
 }
 
+// Whether an apostrophe between the units `previous` and `next`, with
+// `numbers` the number reader before it, separates digits where one of them
+// is of another script (۱'۰۰۰, 1'۰۰۰): such a number is written in 0-9, so
+// it is a separator as it would be there. The reader takes those digits for
+// letters, so the digit before it tells, whatever word it ends.
+inline bool separates_other_digits(const number_reader& numbers, char16_t previous, char16_t next) {
+    if (char_classes::is_other_digit(previous)) return is_ascii_word_unit(next) || char_classes::is_other_digit(next);
+    return numbers.in_a_number() && char_classes::is_other_digit(next);
+}
+
 // The state after a quote in source text, `quote` (a double quote or an
 // apostrophe), with `before` it, `numbers` the number reader there, and the
-// unit `next` after it.
+// unit `next` after it; `beside_other_digits` as separates_other_digits
+// tells for an apostrophe.
 template <class Unit>
 scan_state state_after_quote(unsigned quote, const units_before<Unit>& before, const number_reader& numbers,
-                             unsigned next) {
+                             unsigned next, bool beside_other_digits) {
     if (quote == u'"') return opens_raw_string(before) ? scan_state::raw_delimiter : scan_state::in_string;
-    return numbers.separator_before(next) ? scan_state::in_code : scan_state::in_char;
+    return numbers.separator_before(next) || beside_other_digits ? scan_state::in_code : scan_state::in_char;
 }
 
 // A raw string literal from its opening quote on: the delimiter, then the

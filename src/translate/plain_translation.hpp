@@ -161,9 +161,11 @@ std::string plain_scan(std::u16string input, Translate_word translate_word,
                 continue;
             }
             if (quote) {
-                state = state_after_quote(unit, before, numbers, input[index + 1]);
+                const bool beside_other_digits =
+                    unit == u'\'' && separates_other_digits(numbers, static_cast<char16_t>(before[1]), input[index + 1]);
+                state = state_after_quote(unit, before, numbers, input[index + 1], beside_other_digits);
                 if (state == scan_state::in_code)
-                    numbers.step(unit);  // a digit separator
+                    numbers = number_reader::after_separator();
                 else
                     numbers.reset();
                 if (state == scan_state::raw_delimiter) raw.open();

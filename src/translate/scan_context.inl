@@ -36,12 +36,46 @@ inline scan_state scanner::after_quote(const unsigned char* p, const unsigned ch
         return scan_state::in_code;
     }
     const number_reader numbers = *p == '\'' ? number_reader_before(p) : number_reader();
+    bool beside_other_digits = false;
+    if (*p == '\'' && (before(p)[1] >= 0x80 || p[1] >= 0x80 || input_->kind == encoding_kind::double_byte)) {
+        char16_t next_unit = 0;
+        if (!unit_at(p + 1, end, next_unit)) return scan_state::in_code;
+        beside_other_digits = separates_other_digits(numbers, unit_before(p), next_unit);
+    }
     const scan_state next = input_->kind == encoding_kind::double_byte
-                                ? state_after_quote(*p, decoded_before(p), numbers, p[1])
-                                : state_after_quote(*p, before(p), numbers, p[1]);
+                                ? state_after_quote(*p, decoded_before(p), numbers, p[1], beside_other_digits)
+                                : state_after_quote(*p, before(p), numbers, p[1], beside_other_digits);
     if (next == scan_state::raw_delimiter) raw_.open();
     if (*p == '\'' && next == scan_state::in_code) separators_.push_back(offset_of(p));
     return next;
+}
+
+// The unit of the character at `p`, or 0 for one of two units or none;
+// false, with cut_short_ set, where it goes on past `end` of a block that
+// is not the last.
+inline bool scanner::unit_at(const unsigned char* p, const unsigned char* end, char16_t& unit) {
+    char16_t units[2] = {};
+    const decode_step step = decode_character(*input_, p, end, units);
+    if (step.kind == decode_step::unfinished && !last_block_) {
+        cut_short_ = true;
+        return false;
+    }
+    unit = step.kind == decode_step::done && step.units == 1 ? units[0] : 0;
+    return true;
+}
+
+// The unit of the character that ends before `p`, as far back as the input
+// is kept; 0 for one of two units or none.
+inline char16_t scanner::unit_before(const unsigned char* p) {
+    const std::size_t readable = before(p).readable();
+    if (readable == 0) return 0;
+    if (input_->kind == encoding_kind::double_byte) return static_cast<char16_t>(decoded_before(p)[1]);
+    std::size_t back = 1;
+    if (input_->kind == encoding_kind::utf8)
+        while (back < 3 && back < readable && (p[-static_cast<std::ptrdiff_t>(back)] & 0xC0) == 0x80) ++back;
+    char16_t units[2] = {};
+    const decode_step step = decode_character(*input_, p - back, p, units);
+    return step.kind == decode_step::done && step.units == 1 && step.bytes == back ? units[0] : 0;
 }
 
 // The number reader before `p` (lexical_rules.hpp), read forwards from

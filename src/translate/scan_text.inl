@@ -107,8 +107,9 @@ __attribute__((noinline)) const unsigned char* scanner::end_of_whole_text(const 
     using enum scan_state;
     if (*p == '"' || *p == '\'') {
         // After a word or a number, the quote can open a raw string
-        // literal or be a digit separator: after_quote tells.
-        if (may_be_in_number(p[-1])) return nullptr;
+        // literal or be a digit separator (also after a digit of another
+        // script, of bytes 0x80 or more): after_quote tells.
+        if (may_be_in_number(p[-1]) || p[-1] >= 0x80) return nullptr;
         return end_of_whole_literal(*p == '"' ? in_string : in_char, p, chunk_end, has_pairs);
     }
     if (*p != '/') return nullptr;

@@ -216,6 +216,8 @@ private:
     // What a quote or a number sign follows (scan_context.inl).
     units_before<unsigned char> before(const unsigned char* p) const;
     scan_state after_quote(const unsigned char* p, const unsigned char* end);
+    bool unit_at(const unsigned char* p, const unsigned char* end, char16_t& unit);
+    char16_t unit_before(const unsigned char* p);
     number_reader number_reader_before(const unsigned char* p);
     struct double_byte_units;
     std::int64_t offset_of(const unsigned char* p) const;

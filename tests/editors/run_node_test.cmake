@@ -1,7 +1,7 @@
-# Runs a node test whose packages come from MODULES; says SKIPPED where they
-# have not been installed. ARGS are the test's arguments, separated by |.
-if(NOT EXISTS ${MODULES}/vscode-textmate)
-    message("SKIPPED: ${MODULES} lacks the test's packages; run `npm ci` in ${MODULES}/..")
+# Runs a node test that needs the package REQUIRES from MODULES; says SKIPPED
+# where it has not been installed. ARGS are the test's arguments, separated by |.
+if(NOT EXISTS ${MODULES}/${REQUIRES})
+    message("SKIPPED: ${MODULES} lacks ${REQUIRES}; run `npm ci` in ${MODULES}/..")
     return()
 endif()
 string(REPLACE "|" ";" args "${ARGS}")

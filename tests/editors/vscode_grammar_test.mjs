@@ -3,13 +3,14 @@
 //
 // node vscode_grammar_test.mjs GENERATED_DIR SOURCE_DIR XLATSRC PYTHON
 //
-// For each pack that has an example, in C and in C++:
+// For each pack that has an example, in its C and its C++ language:
 // - every native word of the example that stands for an English word gets
 //   that word's scope, and nothing else of the example does;
 // - the same words inside comments, string literals and longer identifiers
 //   get none;
 // - where the real grammar colours the English word in the translated
-//   example, it gives it a scope of the same kind as ours.
+//   example, it gives it a scope of the same kind as ours;
+// - plain C and C++ (VS Code's grammars alone) colour none of them.
 // Prints "N passed, M failed" and exits 1 on any failure.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -32,19 +33,22 @@ const onigLib = Promise.resolve({
 });
 const realGrammars = path.dirname(require.resolve('tm-grammars/grammars/c.json'));
 
+// The grammars as VS Code finds them: ours through the extension's
+// package.json (its languages' grammars and any injections it declares), the
+// C and C++ grammars from VS Code's own.
 function registryFor(lang) {
-  const ours = suffix => path.join(generatedDir, 'vscode', `xlatsrc-${lang}`, 'syntaxes', `xlatsrc-${lang}.${suffix}.tmLanguage.json`);
+  const extension = path.join(generatedDir, 'vscode', `xlatsrc-${lang}`);
+  const grammars = JSON.parse(fs.readFileSync(path.join(extension, 'package.json'), 'utf8')).contributes.grammars;
   const files = {
     'source.c': path.join(realGrammars, 'c.json'),
     'source.cpp': path.join(realGrammars, 'cpp.json'),
     'source.cpp.embedded.macro': path.join(realGrammars, 'cpp-macro.json'),
-    [`xlatsrc-${lang}.injection.c`]: ours('c'),
-    [`xlatsrc-${lang}.injection.cpp`]: ours('cpp'),
+    ...Object.fromEntries(grammars.map(g => [g.scopeName, path.join(extension, g.path)])),
   };
   return new vsctm.Registry({
     onigLib,
     loadGrammar: async scope => files[scope] ? vsctm.parseRawGrammar(fs.readFileSync(files[scope], 'utf8'), files[scope]) : null,
-    getInjections: scope => scope === 'source.c' || scope === 'source.cpp' ? [`xlatsrc-${lang}.injection.${scope.slice(7)}`] : [],
+    getInjections: scope => grammars.filter(g => (g.injectTo || []).includes(scope)).map(g => g.scopeName),
   });
 }
 
@@ -155,8 +159,18 @@ for (const lang of fs.readdirSync(examplesDir).sort()) {
     const decoys = samples.map(key => `// ${key}\n/* ${key} */\nconst char *s = "${key}"; int ${key}z, z${key}, ${key}_z, ${key}9;`).join('\n');
 
     for (const suffix of ['c', 'cpp']) {
-      const grammar = await registry.loadGrammar(`source.${suffix}`);
+      const grammar = await registry.loadGrammar(`source.${suffix}.xlatsrc-${lang}`).catch(() => null);
       const name = `${lang}/${example} as ${suffix}`;
+      check(`${name}: the pack's own language has a grammar`, () => assert.ok(grammar));
+      const plainGrammar = await registry.loadGrammar(`source.${suffix}`);
+      check(`${name}: other C and C++ files do not get the pack's words`, () => {
+        const plain = tokenize(plainGrammar, native);
+        plain.forEach((line, lineNo) => {
+          for (const token of line)
+            assert.equal(ourScope(token.scopes, suffix), undefined, `line ${lineNo + 1}: ${native.split('\n')[lineNo]}`);
+        });
+      });
+      if (!grammar) continue;
       const nativeTokens = tokenize(grammar, native);
       check(`${name}: native words take their English words' scopes`, () => {
         let count = 0;

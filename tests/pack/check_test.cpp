@@ -156,6 +156,21 @@ const check_case check_cases[] = {
      "ausgabeN\nsnprintf\nausgabe\nsprintf\nfin\nend\nfim\nfor\n#wenn\n#if\nwenn\nif\n"
      "leer\nvoid\nleeren\nclear\nvide\ndouble\nvider\nerase\n",
      {}},
+    // A key typed without its marks is another key, or another key typed so.
+    {"other_spellings", "\xC4\x8D\nc\n\xC3\xA1\na\npo\xC4\x8D" "et\ncount\npocet\nsize\n\xC4\x8D" "as\ntime\nc\xC3\xA1s\nclock\n",
+     {"p.def:7: warning: the key 'po\xC4\x8D" "et' (count) typed as 'pocet' is the key 'pocet' (size) on line 9, "
+      "which it then means; make the two words differ more",
+      "p.def:13: warning: the key 'c\xC3\xA1s' (clock) typed as 'cas' is also how a pupil types '\xC4\x8D" "as' "
+      "(time) on line 11, which it then means; make the two words differ more"}},
+    // A key typed without its marks is an English name of C.
+    {"other_spelling_is_english", "\xC3\xA9\ne\nr\xC3\xA9" "alloc\nmalloc\n",
+     {"p.def:5: warning: the key 'r\xC3\xA9" "alloc' (malloc) typed as 'realloc' is a C or C++ word: that word of a "
+      "program would become malloc; make the key differ more from it"}},
+    // Spellings of one value, a part of standard names, and letters of another script.
+    {"other_spellings_not",
+     "\xC4\x8D\nc\n\xC3\xA1\na\n\xD0\xB6\nzh\npo\xC4\x8D" "et\ncount\npocet\ncount\nv\xC3\xA1\nand\n"
+     "\xD0\xB6uk\nbeetle\nzhuk\nbug\n",
+     {}},
     {"compound_assignment_says_assign",
      "неРавно\nnot_eq\nбитИПрисвоить\nand_eq\nбитИлиПрисвоить\nor_eq\nисклИлиПрисвоить\nxor_eq\n"
      "إسنادوثنائي\nbitand\n",

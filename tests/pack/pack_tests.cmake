@@ -53,6 +53,6 @@ endif()
 if(Python3_Interpreter_FOUND)
     add_test(NAME generated_std_identifiers
              COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/gen_std_identifiers.py
-                     --check ${PROJECT_SOURCE_DIR}/src/pack/std_identifier_parts.cpp)
+                     --check ${PROJECT_SOURCE_DIR}/src/tables/std_identifier_parts.cpp)
     set_tests_properties(generated_std_identifiers PROPERTIES SKIP_RETURN_CODE 77 LABELS generated)
 endif()

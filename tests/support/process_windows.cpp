@@ -141,6 +141,20 @@ private:
 
 bool has_console() { return console_screen(nullptr).get() != nullptr; }
 
+// CreateProcessW, tried again where wine fails a start with its internal
+// error, as it does about once in a thousand starts under a parallel test
+// run: the child never ran, so starting it again tests the same thing.
+bool start_process(const std::wstring& program, std::wstring& command_line, std::string& environment,
+                   const std::wstring& working_directory, STARTUPINFOW& startup, PROCESS_INFORMATION& process) {
+    for (int attempt = 0;; ++attempt) {
+        if (CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, environment.data(),
+                           working_directory.empty() ? nullptr : working_directory.c_str(), &startup, &process))
+            return true;
+        if (GetLastError() != ERROR_INTERNAL_ERROR || !wine::active() || attempt == 4) return false;
+        Sleep(50 << attempt);
+    }
+}
+
 // Starts the child in this process's ANSI code page.
 process_result run_here(const std::vector<std::string>& argv, const process_options& options) {
     if (argv.empty()) return failed_run("no program to run");
@@ -175,11 +189,7 @@ process_result run_here(const std::vector<std::string>& argv, const process_opti
     startup.hStdOutput = screen ? screen->get() : output_write.get();
     startup.hStdError = errors_write.get();
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(program.c_str(), wide_command_line.data(), nullptr, nullptr, TRUE, 0,
-                        environment.data(), working_directory.empty() ? nullptr : working_directory.c_str(),
-                        &startup, &process))
-        // Said on standard error, so that a start that wine fails now and
-        // then tells why.
+    if (!start_process(program, wide_command_line, environment, working_directory, startup, process))
         return {127, {}, "cannot start " + argv[0] + ": " + platform::last_error_text()};
     handle process_handle(process.hProcess), thread_handle(process.hThread);
     // Only the child may hold the pipe's writing end, or reading never ends.

@@ -1,0 +1,74 @@
+#include "messages/messages.hpp"
+
+#include <algorithm>
+
+#include "platform/platform.hpp"
+#include "platform/whole_file.hpp"
+#include "text/decoder.hpp"
+#include "text/narrow.hpp"
+
+namespace xlatsrc {
+
+namespace {
+
+// Far more than any catalogue of ours: a larger file is no catalogue.
+constexpr std::size_t largest_catalogue = 4 << 20;
+
+}  // namespace
+
+messages::messages(const std::vector<std::string>& directories, const std::vector<std::string>& languages) {
+    for (const std::string& language : languages)
+        for (const std::string& directory : directories) {
+            const platform::whole_file file =
+                platform::read_whole_file(directory + "/" + language + "/LC_MESSAGES/xlatsrc.mo", largest_catalogue);
+            if (!file.read) continue;
+            if (auto catalogue = message_catalogue::parse(file.bytes))
+                catalogues_.push_back({language, std::move(*catalogue)});
+        }
+}
+
+std::string messages::translated(std::string_view english, std::initializer_list<std::string_view> arguments) const {
+    std::string_view text = english;
+    for (const loaded& entry : catalogues_)
+        if (const std::string* found = entry.catalogue.find(english)) {
+            text = *found;
+            break;
+        }
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t number = i + 2 < text.size() && text[i] == '{' && text[i + 2] == '}' &&
+                                           text[i + 1] >= '1' && text[i + 1] <= '9'
+                                       ? static_cast<std::size_t>(text[i + 1] - '0')
+                                       : 0;
+        if (number == 0 || number > arguments.size()) {
+            out += text[i];
+            continue;
+        }
+        out += *(arguments.begin() + (number - 1));
+        i += 2;
+    }
+    return out;
+}
+
+std::string in_encoding(std::string_view text, const encoding& enc) {
+    if (enc.kind == encoding_kind::utf8 || std::all_of(text.begin(), text.end(), [](char c) { return c >= 0; }))
+        return std::string(text);
+    std::string out;
+    narrow_encoder(enc).append(decode_leniently(utf8_encoding(), text), out);
+    return out;
+}
+
+std::optional<std::string> catalogue_directory(const std::optional<std::string>& executable) {
+    if (!executable) return std::nullopt;
+    const std::size_t separator = executable->find_last_of(platform::windows_paths ? "\\/" : "/");
+    if (separator == std::string::npos) return std::nullopt;
+    return executable->substr(0, separator + 1) + "../share/locale";
+}
+
+messages process_messages() {
+    const std::optional<std::string> directory = catalogue_directory(platform::executable_path());
+    if (!directory) return {};
+    return messages({*directory}, message_languages(process_message_environment()));
+}
+
+}  // namespace xlatsrc
