@@ -340,7 +340,7 @@ std::vector<std::string> bounded_command(std::vector<std::string> args, const co
     if (!command.known_compiler || !exceeds_command_line(args)) return args;
     const auto after = args.begin() + static_cast<std::ptrdiff_t>(command.compiler) + 1;
     const std::string path = mirror.root() + "/arguments." + std::to_string(platform::process_id());
-    if (!write_file(path, response_file_text(std::span(after, args.end()))))
+    if (!write_file(path, response_file_text(std::span<const std::string>(&*after, static_cast<std::size_t>(args.end() - after)))))
         throw std::runtime_error("cannot write the response file " + path + ": " + failure_reason(path));
     args.erase(after, args.end());
     args.push_back("@" + path);

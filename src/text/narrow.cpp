@@ -86,7 +86,8 @@ char* narrow_encoder::encode_non_ascii(char16_t unit, char* out) const {
 bool narrow_encoder::writes_as(std::u16string_view units, std::string_view bytes) const {
     char written[2 * max_bytes_per_unit];
     if (units.size() > 2) return false;
-    return std::string_view(written, encode_run(units, written)) == bytes;
+    const char* const end = encode_run(units, written);
+    return std::string_view(written, static_cast<std::size_t>(end - written)) == bytes;
 }
 
 char* narrow_encoder::encode_supplementary(char32_t code_point, char* out) const {

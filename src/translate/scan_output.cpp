@@ -4,6 +4,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "text/uninitialized_array.hpp"
+
 namespace xlatsrc {
 
 namespace {
@@ -16,7 +18,7 @@ constexpr std::size_t run_chunk = 4096;
 scan_output::scan_output(byte_sink& sink, const narrow_encoder& encoder)
     : sink_(&sink),
       encoder_(&encoder),
-      buffer_(std::make_unique_for_overwrite<char[]>(block_size)),
+      buffer_(uninitialized_array<char>(block_size)),
       capacity_(block_size) {}
 
 bool scan_output::complete_pair(char16_t unit) {
@@ -74,7 +76,7 @@ void scan_output::put_long_bytes(std::string_view bytes) {
 void scan_output::make_room(std::size_t count) {
     flush();
     if (count > capacity_) {
-        buffer_ = std::make_unique_for_overwrite<char[]>(count);
+        buffer_ = uninitialized_array<char>(count);
         capacity_ = count;
     }
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "text/uninitialized_array.hpp"
 #include "translate/scanner_core.hpp"
 #include "translate/scan_cached_code.inl"
 #include "translate/scan_characters.inl"
@@ -85,7 +86,7 @@ void scan_source(byte_source& input, const encoding& input_encoding, byte_sink& 
     // into; the padding after each block is cleared.
     // The bytes of the input before them, as far back as scan_history, go
     // before them, with line feeds before the start of the input.
-    const auto buffer_memory = std::make_unique_for_overwrite<unsigned char[]>(
+    const auto buffer_memory = uninitialized_array<unsigned char>(
         scan_history + max_character_bytes + scan_read_size + scan_padding);
     unsigned char* const history = buffer_memory.get();
     std::memset(history, context_before_input, scan_history);

@@ -48,7 +48,7 @@ private:
     bool usable_;
     std::array<pair_table, 16> pairs_{};
     std::uint16_t pairs_made_ = 0;
-    unsigned char last_lead_ = 0xD0;  // the pair of the last call, for blocks of ASCII alone
+    [[maybe_unused]] unsigned char last_lead_ = 0xD0;  // the pair of the last call, for blocks of ASCII alone
 };
 
 }  // namespace xlatsrc
