@@ -129,6 +129,10 @@ private:
     void map_sarif_location(json_value& location);
     // A "file://" URI in the mirror as the user's file; the mirror's file, or null.
     const translated_file* map_uri(json_value& uri);
+    // A path in the mirror, in any of the spellings a compiler prints (on
+    // Windows: either slash, the drive letter in either case), as the
+    // mirror holds it; nothing for a path outside it.
+    std::optional<std::string> held_path(std::string_view printed) const;
     // The user's display column under the last quoted line for the
     // compiler's `column` there, past the escapes of both lines.
     std::size_t quoted_user_column(const line_map& map, std::size_t column, bool range_end = false) const;

@@ -66,11 +66,27 @@ std::string percent_encoded(std::string_view path) {
 
 constexpr std::string_view file_scheme = "file://";
 
+// The path that a "file://" URI's path names: on Windows "/C:/dir" is
+// "C:/dir".
+std::string uri_path(std::string_view uri_path_part) {
+    std::string path = percent_decoded(uri_path_part);
+    if (native_path_style == path_style::windows && path.size() >= 3 && path[0] == '/' && path[2] == ':')
+        path.erase(0, 1);
+    return path;
+}
+
+// The URI's path for the absolute path `path` (with '/' between its names).
+std::string uri_path_of(const std::string& path) {
+    const bool drive = path.size() >= 2 && path[1] == ':';
+    return (drive ? "/" : "") + percent_encoded(path);
+}
+
 }  // namespace
 
 std::optional<std::string> diagnostic_mapper::map_json(std::string_view line) {
-    if (!is_json_document(line) || (line.find(mirror_.root()) == std::string_view::npos &&
-                                    line.find(percent_encoded(mirror_.root())) == std::string_view::npos))
+    if (!is_json_document(line) ||
+        (find_printed(line, mirror_.root(), 0, native_path_style) == std::string_view::npos &&
+         line.find(percent_encoded(mirror_.root())) == std::string_view::npos))
         return std::nullopt;
     std::optional<json_value> document = parse_json(line);
     if (!document) return std::nullopt;
@@ -132,9 +148,10 @@ void diagnostic_mapper::map_json_value(json_value& value, json_role role, std::s
 
 void diagnostic_mapper::map_json_location(json_value& location, json_role role, std::size_t origin) {
     json_value& file_name = *location.find("file");
-    const std::optional<std::string> user = mirror_.user_path(file_name.text);
+    const std::optional<std::string> held = held_path(file_name.text);
+    const std::optional<std::string> user = held ? mirror_.user_path(*held) : std::nullopt;
     if (!user) return;
-    const translated_file* file = mirror_.find(file_name.text);
+    const translated_file* file = mirror_.find(*held);
     file_name.text = *user;
     const auto line = number_of(location.find("line"));
     if (file == nullptr || !line) return;
@@ -157,16 +174,21 @@ void diagnostic_mapper::map_json_location(json_value& location, json_role role, 
     if (role == json_role::point && current_.file == nullptr) current_ = {file, at.line, at.unit, false, {}};
 }
 
+std::optional<std::string> diagnostic_mapper::held_path(std::string_view printed) const {
+    if (find_printed(printed, mirror_.root(), 0, native_path_style) != 0) return std::nullopt;
+    return held_spelling(printed, mirror_.root(), native_path_style);
+}
+
 const translated_file* diagnostic_mapper::map_uri(json_value& uri) {
     if (!std::string_view(uri.text).starts_with(file_scheme)) return nullptr;
-    const std::string path = percent_decoded(std::string_view(uri.text).substr(file_scheme.size()));
-    const std::optional<std::string> user = mirror_.user_path(path);
+    const std::optional<std::string> path = held_path(uri_path(std::string_view(uri.text).substr(file_scheme.size())));
+    const std::optional<std::string> user = path ? mirror_.user_path(*path) : std::nullopt;
     if (!user) return nullptr;
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(platform::filesystem_path(*user), error);
     uri.text = std::string(file_scheme) +
-               percent_encoded(error ? *user : with_forward_slashes(platform::held_name(absolute), native_path_style));
-    return mirror_.find(path);
+               uri_path_of(error ? *user : with_forward_slashes(platform::held_name(absolute), native_path_style));
+    return mirror_.find(*path);
 }
 
 void diagnostic_mapper::map_sarif_location(json_value& location) {

@@ -43,6 +43,26 @@ TEST(windows_launcher, passes_arguments_whole_and_maps_each_compilers_diagnostic
     EXPECT_EQ(result.status, 1);
 }
 
+// SARIF's URIs ("file:///c:/…", the drive letter as the compiler spells it)
+// and GCC's JSON paths name the user's file.
+TEST(windows_launcher, maps_the_paths_of_sarif_and_json) {
+    temp_dir dir;
+    write_file(dir / "d.def", definition_text("", {{"цел", "int"}, {"число", "count"}}));
+    write_file(dir / "main.c", "цел x;\nцел y;\n    число = 1;\n");
+    for (const std::string format : {"sarif", "json"}) {
+        const process_result result =
+            run_process({build_path(XLATSRC_CC_BINARY), "--def", "d.def", build_path(XLATSRC_STANDIN_COMPILER),
+                         "-fdiagnostics-format=" + format, "-c", "main.c"},
+                        xlatsrc_options(dir));
+        const std::string errors = console_text(result.errors);
+        EXPECT_EQ(errors.find("xlatsrc-cc\\"), std::string::npos) << format << ": a path of the mirror\n" << errors;
+        EXPECT_EQ(errors.find("xlatsrc-cc/"), std::string::npos) << format << ": a path of the mirror\n" << errors;
+        EXPECT_NE(errors.find(format == "sarif" ? "/main.c\"}" : "\"file\": \"main.c\""), std::string::npos)
+            << format << "\n" << errors;
+        EXPECT_NE(errors.find("число"), std::string::npos) << format << "\n" << errors;
+    }
+}
+
 namespace fs = std::filesystem;
 
 // A directory and a source whose names the ANSI code page lacks.
