@@ -51,7 +51,7 @@ std::string messages::translated(std::string_view english, std::initializer_list
 }
 
 std::string in_encoding(std::string_view text, const encoding& enc) {
-    if (enc.kind == encoding_kind::utf8 || std::all_of(text.begin(), text.end(), [](char c) { return c >= 0; }))
+    if (enc.kind == encoding_kind::utf8 || std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return std::string(text);
     std::string out;
     narrow_encoder(enc).append(decode_leniently(utf8_encoding(), text), out);
