@@ -7,7 +7,7 @@
 # What a run discovers is kept in build/fuzz/corpus/<target>/ for the next
 # run; an input that crashes, hangs or leaks is written to
 # build/fuzz/findings/ and the script ends with status 1 after all targets.
-# The targets run side by side, as many at a time as there are processors.
+# The targets run side by side, sharing the processors.
 # JOBS limits the build's parallelism.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,11 +32,9 @@ campaign() {
     echo "$status" >"build/fuzz/$target.status"
 }
 
-# The campaigns run side by side, as many at a time as there are
-# processors, each for the same time.
-parallel=$(nproc)
+# The campaigns run side by side for the same time, sharing the
+# processors: the whole run takes that time on any machine.
 for target in "${targets[@]}"; do
-    while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
     echo "== $target: ${seconds} s"
     rm -f "build/fuzz/$target.status"
     campaign "$target" &
