@@ -81,7 +81,8 @@ public:
         if (!reason.empty()) text.append(": ").append(reason);
         return text;
     }
-    std::string operator()(const message_text& text) const { return in_encoding(language_.shown(text), errors_); }
+    // `text` translated; its words that are no template stay as they came.
+    std::string operator()(const message_text& text) const { return language_.shown(text, errors_); }
 
 private:
     const messages& language_;
@@ -95,7 +96,7 @@ auto reading_definition(const std::string& path, const input_file& file, const w
     try {
         return step();
     } catch (const located_error& failure) {
-        throw run_failure(failure.what(), {path, failure.line(), failure.column(), failure.detail()});
+        throw run_failure(failure.what(), {path, failure.line(), failure.column(), said(failure.words())});
     } catch (const definition_read_error& failure) {
         const std::string& reason = failure.reason().empty() ? file.read_error() : failure.reason();
         throw run_failure(failure.what(),

@@ -22,7 +22,7 @@ void warn_of_reading(const run_context& context, const encoding& console, const 
     for (const reading_warning& warning : warnings)
         print_diagnostic(context.errors, console, "warning", 
                          {input_path, warning.line, warning.column,
-                          in_encoding(context.language.shown(warning.text), console)});
+                          context.language.shown(warning.text, console)});
 }
 
 }  // namespace xlatsrc

@@ -406,6 +406,7 @@ int launch_compile(const launcher_options& options, const std::string& program) 
 
     const locale_environment environment = platform::environment_locale();
     const locale_info startup = select_locale(options.locale.value_or(""), environment);
+    const messages language = process_messages();
     const chosen_definition chosen = definition_file(options, command, program);
     const std::string& definition_path = chosen.path;
     std::optional<definition> loaded;
@@ -417,7 +418,8 @@ int launch_compile(const launcher_options& options, const std::string& program) 
         std::string place = definition_path;
         if (failure.line() != 0) place += ":" + std::to_string(failure.line());
         if (failure.column() != 0) place += ":" + std::to_string(failure.column());
-        print_line(place + ": error: " + failure.what() + (failure.detail().empty() ? "" : ": " + failure.detail()));
+        const std::string words = language.shown(failure.words());
+        print_line(place + ": error: " + failure.what() + (words.empty() ? "" : ": " + words));
         return 1;
     }
     const definition& rules = *loaded;
@@ -427,7 +429,6 @@ int launch_compile(const launcher_options& options, const std::string& program) 
     if (command.known_compiler)
         command.builtin_dirs = compiler_directories(command.args[command.compiler], command.cplusplus, cache_directory());
     mirror_tree mirror(root, rules, user_directories(options, command), command.builtin_dirs);
-    const messages language = process_messages();
 
     const header_search search{search_chain(command, true), search_chain(command, false), command.macro_headers};
     std::vector<path_argument> translated;

@@ -39,7 +39,11 @@ std::string messages::translated(std::string_view english, std::initializer_list
 }
 
 std::string messages::shown(const message_text& text) const {
-    return text.shown([this](std::string_view english) { return translation(english); });
+    return text.shown([this](std::string_view english) { return std::string(translation(english)); });
+}
+
+std::string messages::shown(const message_text& text, const encoding& enc) const {
+    return text.shown([&](std::string_view english) { return in_encoding(translation(english), enc); });
 }
 
 std::string in_encoding(std::string_view text, const encoding& enc) {

@@ -29,6 +29,9 @@ public:
     std::string translated(std::string_view english, std::initializer_list<std::string_view> arguments = {}) const;
     // `text` with each of its templates translated so.
     std::string shown(const message_text& text) const;
+    // The same with the templates written in `enc`; the words that are no
+    // template stay as they are, in the encoding they came in.
+    std::string shown(const message_text& text, const encoding& enc) const;
 
 private:
     // `english` in the first catalogue that translates it, else as it is.

@@ -33,7 +33,7 @@ std::string message_text::shown(const translation& translate) const {
 }
 
 std::string message_text::english() const {
-    return shown([](std::string_view english) { return english; });
+    return shown([](std::string_view english) { return std::string(english); });
 }
 
 std::string with_arguments(std::string_view text, std::span<const std::string> arguments) {

@@ -14,7 +14,7 @@ namespace xlatsrc {
 class message_text {
 public:
     // A translation for one English template, or the template itself where none.
-    using translation = std::function<std::string_view(std::string_view english)>;
+    using translation = std::function<std::string(std::string_view english)>;
 
     message_text() = default;
     // The template `english` (a literal marked with to_translate) with `arguments`.
