@@ -106,7 +106,8 @@ void report(const translation_error& failure, const definition& definition, cons
         advance_columns(failure.line_units, 0, rules, definition.encoder_of(*failure.enc)) + command.column_origin;
     const std::string place = failure.file + ":" + std::to_string(failure.line) + ":" + std::to_string(column);
     print_line(place + ": error: " + said + detail);
-    print_line(place + ": note: xlatsrc-cc --locale NAME reads the sources in the encoding of another locale");
+    print_line(place + ": note: " +
+               language.translated("xlatsrc-cc --locale NAME reads the sources in the encoding of another locale"));
 }
 
 // The warnings of how the user's files were read, each file's once, in the
@@ -152,7 +153,7 @@ int run_unchanged(const std::vector<std::string>& command) {
     std::string failure;
     const auto run = platform::run_compiler(command, print, failure);
     if (!run) {
-        print_error("cannot run " + command.front() + ": " + failure);
+        print_error(process_messages().translated("cannot run {1}", {command.front()}) + ": " + failure);
         return 127;
     }
     return run->status;
@@ -455,7 +456,7 @@ int launch_compile(const launcher_options& options, const std::string& program) 
     report_reading(mirror, rules, command, language);
     for (const search_dir& dir : command.search_dirs) mirror.add_directory(dir.path);
     if (const auto source = output_over_source(command, mirror)) {
-        print_error("the compiler's output would replace " + *source + ", which it compiles");
+        print_error(language.translated("the compiler's output would replace {1}, which it compiles", {*source}));
         return 1;
     }
 

@@ -105,7 +105,8 @@ message_text what_was_found(const unreadable_text& failure, message_text read_in
         return {one ? to_translate("the file ends inside a character (byte {1}) of {2}")
                     : to_translate("the file ends inside a character (bytes {1}) of {2}"),
                 std::move(arguments)};
-    return {one ? to_translate("the byte {1} is no character of {2}") : to_translate("the bytes {1} are no character of {2}"),
+    return {one ? to_translate("the byte {1} is no character of {2}")
+                : to_translate("the bytes {1} are no character of {2}"),
             std::move(arguments)};
 }
 
@@ -148,12 +149,13 @@ unreadable_report describe_unreadable(const unreadable_text& failure, const inpu
     if (utf16) {
         // The text was decoded as UTF-8 converted from units that the file
         // holds two bytes each, after its mark.
-        message_text found(to_translate("a UTF-16 unit without its pair (a lone surrogate) or an odd last byte, in {1}"),
-                           {read_in});
+        message_text found(
+            to_translate("a UTF-16 unit without its pair (a lone surrogate) or an odd last byte, in {1}"), {read_in});
         report.text = place ? at_offset(2 + 2 * place->place.utf16_units(), std::move(found)) : std::move(found);
         return report;
     }
-    report.text = with_hint(at_offset(failure.offset(), what_was_found(failure, read_in)), reading, place && place->utf8);
+    report.text =
+        with_hint(at_offset(failure.offset(), what_was_found(failure, read_in)), reading, place && place->utf8);
     return report;
 }
 

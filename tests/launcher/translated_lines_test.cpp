@@ -21,6 +21,7 @@ struct line_case {
     std::string definition;  // d.def; in.c is unreadable_source
     const char* file;        // the file that the line names
     std::string said;        // the end of the line, after ": "
+    const char* note;        // xlatsrc-cc's note after it; null: none
 };
 
 void PrintTo(const line_case& c, std::ostream* os) { *os << c.name; }
@@ -31,21 +32,27 @@ const line_case line_cases[] = {
     {"unreadable_in_german", "de", "C.UTF-8", good_definition, "in.c",
      "Byte-Position 10: das Byte FF ist kein Zeichen in UTF-8 (die Locale LC_ALL=C.UTF-8); die Datei ist "
      "vielleicht in einer Codepage gespeichert: nenne sie, zum Beispiel LC_ALL=ru_RU.CP1251, oder wandle die "
-     "Datei in UTF-8 um"},
+     "Datei in UTF-8 um",
+     "xlatsrc-cc --locale NAME liest die Quellen in der Kodierung einer anderen Locale"},
     {"unreadable_in_russian", "ru", "ru_RU.UTF-8", good_definition, "in.c",
      "смещение 10 (в байтах): байт FF не является символом в UTF-8 (локаль LC_ALL=ru_RU.UTF-8); возможно, файл "
-     "сохранён в кодовой странице: укажите её, например LC_ALL=ru_RU.CP1251, или преобразуйте файл в UTF-8"},
+     "сохранён в кодовой странице: укажите её, например LC_ALL=ru_RU.CP1251, или преобразуйте файл в UTF-8",
+     "xlatsrc-cc --locale NAME читает исходные файлы в кодировке другой локали"},
     {"c_locale_reading_stays_english", "de", "C", good_definition, "in.c",
      "the input holds bytes above 0x7F (the first FF), read in the C locale (LC_ALL=C), where they are no "
      "letters: the words that hold them are not translated; set LC_ALL to the encoding the file is saved in, "
-     "for example LC_ALL=C.UTF-8"},
+     "for example LC_ALL=C.UTF-8",
+     nullptr},
     {"definition_in_german", "de", "C.UTF-8", missing_value, "d.def",
      "der Schlüssel »zz« in Zeile 5 hat vor dem Ende der Datei keine Wertzeile: schreibe den Wert in die "
-     "nächste Zeile"},
+     "nächste Zeile",
+     nullptr},
     {"definition_in_russian", "ru", "ru_RU.UTF-8", missing_value, "d.def",
-     "у ключа «zz» в строке 5 нет строки значения до конца файла: допишите значение на следующей строке"},
+     "у ключа «zz» в строке 5 нет строки значения до конца файла: допишите значение на следующей строке",
+     nullptr},
     {"c_locale_definition_stays_english", "de", "C", missing_value, "d.def",
-     "the key \"zz\" on line 5 has no value line before the end of the file: add the value on the next line"},
+     "the key \"zz\" on line 5 has no value line before the end of the file: add the value on the next line",
+     nullptr},
 };
 
 // The first line of `output` that names `file` ("in.c:", "/tmp/…/d.def:").
@@ -74,6 +81,9 @@ TEST_P(translated_lines, speak_the_chosen_language) {
                                        {{"LANGUAGE", c.language}});
     const std::string launched = line_naming(compiled.output, c.file);
     EXPECT_TRUE(launched.ends_with(ending)) << launched;
+    if (c.note != nullptr) {
+        EXPECT_NE(compiled.output.find(": note: " + std::string(c.note) + "\n"), std::string::npos) << compiled.output;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, translated_lines, ::testing::ValuesIn(line_cases),
