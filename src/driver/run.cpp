@@ -81,6 +81,8 @@ public:
         if (!reason.empty()) text.append(": ").append(reason);
         return text;
     }
+    // `text` translated; its words that are no template stay as they came.
+    std::string operator()(const message_text& text) const { return language_.shown(text, errors_); }
 
 private:
     const messages& language_;
@@ -94,7 +96,7 @@ auto reading_definition(const std::string& path, const input_file& file, const w
     try {
         return step();
     } catch (const located_error& failure) {
-        throw run_failure(failure.what(), {path, failure.line(), failure.column(), failure.detail()});
+        throw run_failure(failure.what(), {path, failure.line(), failure.column(), said(failure.words())});
     } catch (const definition_read_error& failure) {
         const std::string& reason = failure.reason().empty() ? file.read_error() : failure.reason();
         throw run_failure(failure.what(),
@@ -107,12 +109,13 @@ auto reading_definition(const std::string& path, const input_file& file, const w
 
 // The diagnostic of an input that is no text as `reading` reads it, its
 // place counted in the file read again ("-" cannot be).
-diagnostic unreadable_input(const std::string& path, const unreadable_text& failure, const input_reading& reading) {
+diagnostic unreadable_input(const std::string& path, const unreadable_text& failure, const input_reading& reading,
+                            const wording& said) {
     input_file again;
     std::optional<unmarked_source> text;
     if (path != "-" && again.open(path)) text.emplace(again);
     const unreadable_report report = describe_unreadable(failure, reading, text ? &*text : nullptr);
-    return {path, report.line, report.column, report.text};
+    return {path, report.line, report.column, said(report.text)};
 }
 
 // Steps from the "Processing: " line to the "Generated: " line; throws on
@@ -180,7 +183,7 @@ void translate_file(const std::vector<std::string>& args, const locale_info& sta
                     char_classes(definition_locale), encoder);
     } catch (const unreadable_text& failure) {
         if (!output.error().empty()) throw write_failure(output.error());
-        throw run_failure(failure.what(), unreadable_input(input_path, failure, reading));
+        throw run_failure(failure.what(), unreadable_input(input_path, failure, reading, said));
     } catch (const std::runtime_error& failure) {
         if (!output.error().empty()) throw write_failure(output.error());
         if (std::string_view(failure.what()) != "Cannot read from input file") throw;

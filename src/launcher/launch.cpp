@@ -93,23 +93,27 @@ std::vector<std::string> dependency_files(const compile_command& command) {
 }
 
 // A translation failure, as the compiler reports an error in a source.
-void report(const translation_error& failure, const definition& definition, const compile_command& command) {
+void report(const translation_error& failure, const definition& definition, const compile_command& command,
+            const messages& language) {
     const std::string detail = failure.detail.empty() ? "" : ": " + failure.detail;
+    const std::string said = failure.words.empty() ? std::string(failure.what()) : language.shown(failure.words);
     if (failure.line == 0) {
-        print_line(failure.file + ": error: " + failure.what() + detail);
+        print_line(failure.file + ": error: " + said + detail);
         return;
     }
     const column_rules rules{command.byte_columns, command.tab_stop};
     const std::size_t column =
         advance_columns(failure.line_units, 0, rules, definition.encoder_of(*failure.enc)) + command.column_origin;
     const std::string place = failure.file + ":" + std::to_string(failure.line) + ":" + std::to_string(column);
-    print_line(place + ": error: " + failure.what() + detail);
-    print_line(place + ": note: xlatsrc-cc --locale NAME reads the sources in the encoding of another locale");
+    print_line(place + ": error: " + said + detail);
+    print_line(place + ": note: " +
+               language.translated("xlatsrc-cc --locale NAME reads the sources in the encoding of another locale"));
 }
 
 // The warnings of how the user's files were read, each file's once, in the
 // compiler's form.
-void report_reading(const mirror_tree& mirror, const definition& definition, const compile_command& command) {
+void report_reading(const mirror_tree& mirror, const definition& definition, const compile_command& command,
+                    const messages& language) {
     const column_rules rules{command.byte_columns, command.tab_stop};
     for (const auto& entry : mirror.files()) {
         const translated_file& file = *entry.second;
@@ -124,7 +128,7 @@ void report_reading(const mirror_tree& mirror, const definition& definition, con
                     advance_columns(line, 0, rules, definition.encoder_of(*file.enc)) + command.column_origin;
                 place.append(1, ':').append(std::to_string(warning.line)).append(1, ':').append(std::to_string(column));
             }
-            print_line(place + ": warning: " + warning.text);
+            print_line(place + ": warning: " + language.shown(warning.text));
         }
     }
 }
@@ -149,7 +153,7 @@ int run_unchanged(const std::vector<std::string>& command) {
     std::string failure;
     const auto run = platform::run_compiler(command, print, failure);
     if (!run) {
-        print_error("cannot run " + command.front() + ": " + failure);
+        print_error(process_messages().translated("cannot run {1}", {command.front()}) + ": " + failure);
         return 127;
     }
     return run->status;
@@ -403,6 +407,7 @@ int launch_compile(const launcher_options& options, const std::string& program) 
 
     const locale_environment environment = platform::environment_locale();
     const locale_info startup = select_locale(options.locale.value_or(""), environment);
+    const messages language = process_messages();
     const chosen_definition chosen = definition_file(options, command, program);
     const std::string& definition_path = chosen.path;
     std::optional<definition> loaded;
@@ -414,7 +419,8 @@ int launch_compile(const launcher_options& options, const std::string& program) 
         std::string place = definition_path;
         if (failure.line() != 0) place += ":" + std::to_string(failure.line());
         if (failure.column() != 0) place += ":" + std::to_string(failure.column());
-        print_line(place + ": error: " + failure.what() + (failure.detail().empty() ? "" : ": " + failure.detail()));
+        const std::string words = language.shown(failure.words());
+        print_line(place + ": error: " + failure.what() + (words.empty() ? "" : ": " + words));
         return 1;
     }
     const definition& rules = *loaded;
@@ -444,13 +450,13 @@ int launch_compile(const launcher_options& options, const std::string& program) 
             translated.push_back(header);
         }
     } catch (const translation_error& failure) {
-        report(failure, rules, command);
+        report(failure, rules, command, language);
         return 1;
     }
-    report_reading(mirror, rules, command);
+    report_reading(mirror, rules, command, language);
     for (const search_dir& dir : command.search_dirs) mirror.add_directory(dir.path);
     if (const auto source = output_over_source(command, mirror)) {
-        print_error("the compiler's output would replace " + *source + ", which it compiles");
+        print_error(language.translated("the compiler's output would replace {1}, which it compiles", {*source}));
         return 1;
     }
 
@@ -460,7 +466,6 @@ int launch_compile(const launcher_options& options, const std::string& program) 
     // the mirror, which is gone, and no build that stays stale.
     const diagnostic_style style{command.family, {command.byte_columns, command.tab_stop}, command.column_origin};
     diagnostic_mapper mapper(mirror, rules, style);
-    const messages language = process_messages();
     const pupil_notes notes(rules, platform::base_name(definition_path), language);
     mapper.add_notes(notes);
     platform::error_spool spool;

@@ -57,7 +57,9 @@ translation_error unreadable(const std::string& spelling, const unreadable_text&
                              const input_reading& reading) {
     memory_source again(text);
     unreadable_report report = describe_unreadable(failure, reading, &again);
-    return translation_error(spelling, report.line, std::move(report.line_units), report.text, {}, &failure.enc());
+    translation_error error(spelling, report.line, std::move(report.line_units), report.text.english(), {}, &failure.enc());
+    error.words = std::move(report.text);
+    return error;
 }
 
 // The text of a file after its byte-order mark, UTF-16 as UTF-8, as xlatsrc

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "launcher/definition.hpp"
+#include "text/message_text.hpp"
 #include "translate/plain_translation.hpp"
 #include "translate/reading_warnings.hpp"
 
@@ -45,6 +46,7 @@ struct translation_error : std::runtime_error {
     std::u16string line_units;    // the line up to the point of failure
     std::string detail;
     const encoding* enc;          // the file's, where it was read
+    message_text words;           // the message to translate, where it has one
 };
 
 // Where the compile's preprocessor looks for headers.

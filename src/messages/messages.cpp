@@ -27,27 +27,23 @@ messages::messages(const std::vector<std::string>& directories, const std::vecto
         }
 }
 
-std::string messages::translated(std::string_view english, std::initializer_list<std::string_view> arguments) const {
-    std::string_view text = english;
+std::string_view messages::translation(std::string_view english) const {
     for (const loaded& entry : catalogues_)
-        if (const std::string* found = entry.catalogue.find(english)) {
-            text = *found;
-            break;
-        }
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::size_t number = i + 2 < text.size() && text[i] == '{' && text[i + 2] == '}' &&
-                                           text[i + 1] >= '1' && text[i + 1] <= '9'
-                                       ? static_cast<std::size_t>(text[i + 1] - '0')
-                                       : 0;
-        if (number == 0 || number > arguments.size()) {
-            out += text[i];
-            continue;
-        }
-        out += *(arguments.begin() + (number - 1));
-        i += 2;
-    }
-    return out;
+        if (const std::string* found = entry.catalogue.find(english)) return *found;
+    return english;
+}
+
+std::string messages::translated(std::string_view english, std::initializer_list<std::string_view> arguments) const {
+    const std::vector<std::string> filled(arguments.begin(), arguments.end());
+    return with_arguments(translation(english), filled);
+}
+
+std::string messages::shown(const message_text& text) const {
+    return text.shown([this](std::string_view english) { return std::string(translation(english)); });
+}
+
+std::string messages::shown(const message_text& text, const encoding& enc) const {
+    return text.shown([&](std::string_view english) { return in_encoding(translation(english), enc); });
 }
 
 std::string in_encoding(std::string_view text, const encoding& enc) {

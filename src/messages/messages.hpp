@@ -11,6 +11,7 @@
 #include "messages/message_catalogue.hpp"
 #include "messages/message_language.hpp"
 #include "text/encoding.hpp"
+#include "text/message_text.hpp"
 
 namespace xlatsrc {
 
@@ -26,18 +27,22 @@ public:
     // `english` in the first catalogue that translates it, else as it is
     // (UTF-8), with "{1}", "{2}"... replaced by `arguments`.
     std::string translated(std::string_view english, std::initializer_list<std::string_view> arguments = {}) const;
+    // `text` with each of its templates translated so.
+    std::string shown(const message_text& text) const;
+    // The same with the templates written in `enc`; the words that are no
+    // template stay as they are, in the encoding they came in.
+    std::string shown(const message_text& text, const encoding& enc) const;
 
 private:
+    // `english` in the first catalogue that translates it, else as it is.
+    std::string_view translation(std::string_view english) const;
+
     struct loaded {
         std::string language;
         message_catalogue catalogue;
     };
     std::vector<loaded> catalogues_;
 };
-
-// Marks `english` as a message that is translated where it is shown, for
-// the catalogues' template (tools/messages_template.sh).
-constexpr std::string_view to_translate(std::string_view english) { return english; }
 
 // UTF-8 `text` in `enc`, as the lines of standard error are written there.
 std::string in_encoding(std::string_view text, const encoding& enc);

@@ -3,6 +3,7 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "text/located_error.hpp"
 
@@ -39,17 +40,25 @@ private:
 [[noreturn]] void fail_missing_value(const definition_stream& stream, std::u16string_view key,
                                      std::u16string_view key_break, std::size_t key_line,
                                      const shift_watch& shift, const narrow_encoder& console) {
-    std::string detail = "the key \"" + to_narrow(key, console) + "\" on line " + std::to_string(key_line);
+    std::vector<message_text> arguments{message_text::verbatim(to_narrow(key, console)),
+                                        message_text::verbatim(std::to_string(key_line))};
+    message_text detail;
     if (key_break == u"\r" && stream.line_break() == u"\r\n")
-        detail += " ends with CR CR LF, read as a line end and an empty line: save the file with plain line ends";
+        detail = {to_translate("the key \"{1}\" on line {2} ends with CR CR LF, read as a line end and an empty "
+                               "line: save the file with plain line ends"),
+                  std::move(arguments)};
     else if (stream.at_end() && stream.line_break().empty())
-        detail += " has no value line before the end of the file: add the value on the next line";
+        detail = {to_translate("the key \"{1}\" on line {2} has no value line before the end of the file: add "
+                               "the value on the next line"),
+                  std::move(arguments)};
     else
-        detail += " is followed by an empty line, where its value must be: each rule is a key line and a value line";
+        detail = {to_translate("the key \"{1}\" on line {2} is followed by an empty line, where its value must "
+                               "be: each rule is a key line and a value line"),
+                  std::move(arguments)};
     if (const auto line = shift.shifted_line())
-        detail += "; the pairs may be shifted by a stray or a missing line at or above line " +
-                  std::to_string(*line);
-    throw located_error("Invalid definition file", detail, stream.line_number(), 1);
+        detail = {to_translate("{1}; the pairs may be shifted by a stray or a missing line at or above line {2}"),
+                  {std::move(detail), message_text::verbatim(std::to_string(*line))}};
+    throw located_error("Invalid definition file", std::move(detail), stream.line_number(), 1);
 }
 
 }  // namespace
@@ -64,10 +73,10 @@ locale_info read_definition_header(definition_stream& stream, const narrow_encod
         return select_locale(name, environment);
     } catch (const std::runtime_error& failure) {
         throw located_error(failure.what(),
-                            "line 2 names the locale \"" + name +
-                                "\", which is not known; write for example ru_RU.UTF-8, "
-                                "Russian_Russia.1251, .1251 or C.UTF-8, or leave the line empty "
-                                "for the environment's locale",
+                            {to_translate("line 2 names the locale \"{1}\", which is not known; write for example "
+                                          "ru_RU.UTF-8, Russian_Russia.1251, .1251 or C.UTF-8, or leave the line "
+                                          "empty for the environment's locale"),
+                             {message_text::verbatim(name)}},
                             2, 1);
     }
 }

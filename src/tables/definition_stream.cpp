@@ -114,10 +114,12 @@ std::u16string_view definition_stream::read_line() {
         line_break_ = {};
         if (!valid_)
             throw located_error("Invalid definition file",
-                                std::string(invalid_bytes_.size() == 1 ? "invalid UTF-8 (byte "
-                                                                       : "invalid UTF-8 (bytes ") +
-                                    hex_bytes(invalid_bytes_) +
-                                    "): save the definition file as UTF-8 or UTF-16",
+                                {invalid_bytes_.size() == 1
+                                     ? to_translate("invalid UTF-8 (byte {1}): save the definition file as UTF-8 "
+                                                    "or UTF-16")
+                                     : to_translate("invalid UTF-8 (bytes {1}): save the definition file as UTF-8 "
+                                                    "or UTF-16"),
+                                 {message_text::verbatim(hex_bytes(invalid_bytes_))}},
                                 line_number_, line.size() + 1);
         return line;
     }

@@ -56,26 +56,33 @@ std::vector<reading_warning> reading_warnings(const input_reading& reading, std:
     const bool windows = native_path_style == path_style::windows;
     if (reading.mark == byte_order_mark::none && first_bytes.find('\0') != std::string_view::npos) {
         warnings.push_back({0, 0, 0,
-                            "the input holds zero bytes, as UTF-16 text without its byte-order mark "
-                            "does: save it as UTF-8, or as UTF-16 with its mark"});
+                            {to_translate("the input holds zero bytes, as UTF-16 text without its byte-order mark "
+                                          "does: save it as UTF-8, or as UTF-16 with its mark")}});
     } else if (reading.mark == byte_order_mark::none &&
                (enc.kind == encoding_kind::single_byte || enc.kind == encoding_kind::double_byte) &&
                looks_like_utf8(first_bytes)) {
+        const std::string_view english =
+            windows ? to_translate("the input looks like UTF-8 but is read in {1} ({2}), which turns each of its "
+                                   "letters into two or more others: save it as UTF-8 with a byte-order mark "
+                                   "(UTF-8 with BOM)")
+                    : to_translate("the input looks like UTF-8 but is read in {1} ({2}), which turns each of its "
+                                   "letters into two or more others: run with LC_ALL=C.UTF-8");
         warnings.push_back({0, 0, 0,
-                            "the input looks like UTF-8 but is read in " + std::string(enc.name) + " (" +
-                                locale_setting(reading) + "), which turns each of its letters into two or more others" +
-                                (windows ? ": save it as UTF-8 with a byte-order mark (UTF-8 with BOM)"
-                                         : ": run with LC_ALL=C.UTF-8")});
+                            {english,
+                             {message_text::verbatim(std::string(enc.name)),
+                              message_text::verbatim(locale_setting(reading))}}});
     }
     if (high && enc.kind == encoding_kind::c) {
-        const std::string setting =
-            reading.origin.empty() ? "none of LC_ALL, LC_CTYPE, LANG is set" : locale_setting(reading);
+        message_text setting = reading.origin.empty()
+                                   ? message_text(to_translate("none of LC_ALL, LC_CTYPE, LANG is set"))
+                                   : message_text::verbatim(locale_setting(reading));
         warnings.push_back({high->line, high->column, high->offset,
-                            "the input holds bytes above 0x7F (the first " +
-                                hex_bytes(std::string(1, static_cast<char>(high->byte))) +
-                                "), read in the C locale (" + setting +
-                                "), where they are no letters: the words that hold them are not translated; "
-                                "set LC_ALL to the encoding the file is saved in, for example LC_ALL=C.UTF-8"});
+                            {to_translate("the input holds bytes above 0x7F (the first {1}), read in the C locale "
+                                          "({2}), where they are no letters: the words that hold them are not "
+                                          "translated; set LC_ALL to the encoding the file is saved in, for "
+                                          "example LC_ALL=C.UTF-8"),
+                             {message_text::verbatim(hex_bytes(std::string(1, static_cast<char>(high->byte)))),
+                              std::move(setting)}}});
     }
     return warnings;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "text/byte_io.hpp"
+#include "text/message_text.hpp"
 #include "translate/unreadable_input.hpp"
 
 namespace xlatsrc {
@@ -57,7 +58,7 @@ struct reading_warning {
     std::uint64_t line = 0;
     std::uint64_t column = 0;
     std::uint64_t offset = 0;  // of the place, where there is one
-    std::string text;
+    message_text text;
 };
 
 // The warnings of an input read as `reading`, whose text begins with

@@ -80,48 +80,62 @@ std::optional<reread> read_again(byte_source& again, std::uint64_t offset, bool 
     return result;
 }
 
-std::string hint(const input_reading& reading, bool valid_utf8) {
-    if (is_utf16(reading.mark)) return "";
+// `found` with what to do of it, where there is something to say.
+message_text with_hint(message_text found, const input_reading& reading, bool valid_utf8) {
+    if (is_utf16(reading.mark)) return found;
     const bool windows = native_path_style == path_style::windows;
+    std::string_view english;
     if (reading.enc->kind != encoding_kind::utf8 && valid_utf8)
-        return windows ? "; the file is valid UTF-8: save it as UTF-8 with a byte-order mark "
-                         "(UTF-8 with BOM), which selects UTF-8 whatever the code page"
-                       : "; the file is valid UTF-8: run with LC_ALL=C.UTF-8";
-    if (reading.enc->kind == encoding_kind::utf8 && reading.mark == byte_order_mark::none)
-        return windows ? "; the file may be saved in a code page: save it in the ANSI code page "
-                         "or as UTF-8 with a byte-order mark"
-                       : "; the file may be saved in a code page: name it, for example "
-                         "LC_ALL=ru_RU.CP1251, or convert the file to UTF-8";
-    return "";
+        english = windows ? to_translate("{1}; the file is valid UTF-8: save it as UTF-8 with a byte-order mark "
+                                         "(UTF-8 with BOM), which selects UTF-8 whatever the code page")
+                          : to_translate("{1}; the file is valid UTF-8: run with LC_ALL=C.UTF-8");
+    else if (reading.enc->kind == encoding_kind::utf8 && reading.mark == byte_order_mark::none)
+        english = windows ? to_translate("{1}; the file may be saved in a code page: save it in the ANSI code page "
+                                         "or as UTF-8 with a byte-order mark")
+                          : to_translate("{1}; the file may be saved in a code page: name it, for example "
+                                         "LC_ALL=ru_RU.CP1251, or convert the file to UTF-8");
+    if (english.empty()) return found;
+    return {english, {std::move(found)}};
 }
 
-std::string what_was_found(const unreadable_text& failure, const std::string& read_in) {
+message_text what_was_found(const unreadable_text& failure, message_text read_in) {
     const bool one = failure.bytes().size() == 1;
+    std::vector<message_text> arguments{message_text::verbatim(hex_bytes(failure.bytes())), std::move(read_in)};
     if (failure.cut_short())
-        return "the file ends inside a character (" + std::string(one ? "byte " : "bytes ") +
-               hex_bytes(failure.bytes()) + ") of " + read_in;
-    return (one ? "the byte " : "the bytes ") + hex_bytes(failure.bytes()) +
-           (one ? " is no character of " : " are no character of ") + read_in;
+        return {one ? to_translate("the file ends inside a character (byte {1}) of {2}")
+                    : to_translate("the file ends inside a character (bytes {1}) of {2}"),
+                std::move(arguments)};
+    return {one ? to_translate("the byte {1} is no character of {2}")
+                : to_translate("the bytes {1} are no character of {2}"),
+            std::move(arguments)};
+}
+
+message_text at_offset(std::uint64_t offset, message_text found) {
+    return {to_translate("byte offset {1}: {2}"), {message_text::verbatim(std::to_string(offset)), std::move(found)}};
 }
 
 }  // namespace
 
-std::string describe_encoding(const input_reading& reading) {
-    std::string text(reading.enc->name);
-    if (reading.mark == byte_order_mark::utf16le) return "UTF-16LE (the file's byte-order mark)";
-    if (reading.mark == byte_order_mark::utf16be) return "UTF-16BE (the file's byte-order mark)";
-    if (reading.mark == byte_order_mark::utf8) return text + " (the file's byte-order mark)";
-    if (reading.origin.empty()) return text + " (the C locale: none of LC_ALL, LC_CTYPE, LANG is set)";
+message_text describe_encoding(const input_reading& reading) {
+    message_text name = message_text::verbatim(std::string(reading.enc->name));
+    if (reading.mark == byte_order_mark::utf16le) name = message_text::verbatim("UTF-16LE");
+    if (reading.mark == byte_order_mark::utf16be) name = message_text::verbatim("UTF-16BE");
+    if (reading.mark != byte_order_mark::none) return {to_translate("{1} (the file's byte-order mark)"), {name}};
+    if (reading.origin.empty())
+        return {to_translate("{1} (the C locale: none of LC_ALL, LC_CTYPE, LANG is set)"), {name}};
     if (reading.origin.starts_with("LC_") || reading.origin == "LANG")
-        return text + " (the locale " + reading.origin + "=" + reading.locale_name + ")";
-    if (reading.origin.starts_with("--")) return text + " (" + reading.origin + " " + reading.locale_name + ")";
-    const std::string_view name = reading.locale_name;
-    return text + " (" + reading.origin + " " + std::string(name.substr(name.starts_with('.'))) + ")";
+        return {to_translate("{1} (the locale {2})"),
+                {name, message_text::verbatim(reading.origin + "=" + reading.locale_name)}};
+    const std::string_view locale = reading.locale_name;
+    const std::string setting = reading.origin.starts_with("--")
+                                    ? reading.origin + " " + reading.locale_name
+                                    : reading.origin + " " + std::string(locale.substr(locale.starts_with('.')));
+    return message_text::joined({name, message_text::verbatim(" (" + setting + ")")});
 }
 
 unreadable_report describe_unreadable(const unreadable_text& failure, const input_reading& reading,
                                       byte_source* again) {
-    const std::string read_in = describe_encoding(reading);
+    const message_text read_in = describe_encoding(reading);
     const bool utf16 = is_utf16(reading.mark);
     const bool check_utf8 = !utf16 && reading.enc->kind != encoding_kind::utf8;
     const auto place = again ? read_again(*again, failure.offset(), check_utf8) : std::nullopt;
@@ -135,12 +149,13 @@ unreadable_report describe_unreadable(const unreadable_text& failure, const inpu
     if (utf16) {
         // The text was decoded as UTF-8 converted from units that the file
         // holds two bytes each, after its mark.
-        report.text = place ? "byte offset " + std::to_string(2 + 2 * place->place.utf16_units()) + ": " : "";
-        report.text += "a UTF-16 unit without its pair (a lone surrogate) or an odd last byte, in " + read_in;
+        message_text found(
+            to_translate("a UTF-16 unit without its pair (a lone surrogate) or an odd last byte, in {1}"), {read_in});
+        report.text = place ? at_offset(2 + 2 * place->place.utf16_units(), std::move(found)) : std::move(found);
         return report;
     }
-    report.text = "byte offset " + std::to_string(failure.offset()) + ": " + what_was_found(failure, read_in) +
-                  hint(reading, place && place->utf8);
+    report.text =
+        with_hint(at_offset(failure.offset(), what_was_found(failure, read_in)), reading, place && place->utf8);
     return report;
 }
 

@@ -8,6 +8,7 @@
 
 #include "text/byte_io.hpp"
 #include "text/encoding.hpp"
+#include "text/message_text.hpp"
 #include "text/unmarked_source.hpp"
 #include "text/unreadable_text.hpp"
 
@@ -25,14 +26,14 @@ struct input_reading {
 
 // Where the encoding of `reading` came from, for messages: "UTF-8 (the
 // locale LC_ALL=C.UTF-8)".
-std::string describe_encoding(const input_reading& reading);
+message_text describe_encoding(const input_reading& reading);
 
 // The place of an unreadable input and what to say of it.
 struct unreadable_report {
     std::uint64_t line = 0;      // from 1; 0 where the text could not be read again
     std::uint64_t column = 0;    // from 1, in characters
     std::u16string line_units;   // its line before it, decoded
-    std::string text;
+    message_text text;
 };
 
 // The report of `failure` in an input read as `reading`; `again` serves the

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/english_messages.hpp"
 #include "support/files.hpp"
 #include "support/process.hpp"
 #include "text/locale.hpp"
@@ -60,18 +61,20 @@ inline process_result run_xlatsrc(std::vector<std::string> args, const process_o
     return result;
 }
 
-// Runs xlatsrc with `args` (program path first) in `dir`, under `locale`.
+// Runs xlatsrc with `args` (program path first) in `dir`, under `locale`,
+// its messages in English.
 inline process_result run_xlatsrc(const temp_dir& dir, std::vector<std::string> args,
                                   const std::string& locale = "C.UTF-8") {
-    return run_xlatsrc(std::move(args), xlatsrc_options(dir, locale));
+    return run_xlatsrc(std::move(args), english_unless_asked(xlatsrc_options(dir, locale)));
 }
 
-// Starts xlatsrc with `args` in `dir`, under `locale`, without waiting for it.
+// Starts xlatsrc with `args` in `dir`, under `locale`, without waiting for
+// it, its messages in English.
 inline running_process start_xlatsrc(const temp_dir& dir, std::vector<std::string> args,
                                      const std::string& locale = "C.UTF-8") {
     const std::vector<std::string> command = xlatsrc_command();
     args.insert(args.begin(), command.begin(), command.end());
-    return start_process(args, xlatsrc_options(dir, locale));
+    return start_process(args, english_unless_asked(xlatsrc_options(dir, locale)));
 }
 
 }  // namespace xlatsrc::test
