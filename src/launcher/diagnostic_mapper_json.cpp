@@ -77,8 +77,9 @@ std::string uri_path(std::string_view uri_path_part) {
 
 // The URI's path for the absolute path `path` (with '/' between its names).
 std::string uri_path_of(const std::string& path) {
-    const bool drive = path.size() >= 2 && path[1] == ':';
-    return (drive ? "/" : "") + percent_encoded(path);
+    std::string uri_path(path.size() >= 2 && path[1] == ':' ? "/" : "");
+    uri_path += percent_encoded(path);
+    return uri_path;
 }
 
 }  // namespace
