@@ -9,7 +9,8 @@ translations of them (context "page"); a word that a catalogue leaves out,
 or marks fuzzy, is left out of its language, and the page shows it in English.
 
 Usage: page_data.py SITE_DIR SOURCE_DIR
-Under SITE_DIR/data: languages.json, english_words.json, page_words.json,
+SITE_DIR/index.html: web/src/index.html with its words in English. Under
+SITE_DIR/data: languages.json, english_words.json, page_words.json,
 LANG.def, LANG.c and LANG.words.json for each pack.
 """
 
@@ -17,6 +18,7 @@ import ast
 import glob
 import json
 import os
+import re
 import shutil
 import sys
 
@@ -69,6 +71,22 @@ def page_words(source_dir):
     return words
 
 
+def write_page(path, source_dir, english):
+    """web/src/index.html with each element marked data-word="KEY" holding its
+    English, the words the page shows until it has its language's."""
+    with open(os.path.join(source_dir, "web", "src", "index.html"), encoding="utf-8") as file:
+        page = file.read()
+
+    def filled(match):
+        if match[2] not in english:
+            sys.exit(f"web/src/index.html: the page word {match[2]} is not in web/page_messages.pot")
+        return match[1] + english[match[2]] + match[3]
+
+    page = re.sub(r'(data-word="([a-z_]+)"[^>]*>)(</)', filled, page)
+    with open(path, "w", encoding="utf-8", newline="\n") as file:
+        file.write(page)
+
+
 def write_json(path, data):
     with open(path, "w", encoding="utf-8", newline="\n") as file:
         json.dump(data, file, ensure_ascii=False, sort_keys=True)
@@ -92,7 +110,9 @@ def main(site_dir):
         languages.append({"lang": lang, "name": language_name(title, lang)})
     write_json(os.path.join(data, "languages.json"), languages)
     write_json(os.path.join(data, "english_words.json"), {word: kind for word, (kind, _, _) in WORDS.items()})
-    write_json(os.path.join(data, "page_words.json"), page_words(source_dir))
+    words = page_words(source_dir)
+    write_json(os.path.join(data, "page_words.json"), words)
+    write_page(os.path.join(site_dir, "index.html"), source_dir, words["en"])
 
 
 if __name__ == "__main__":
