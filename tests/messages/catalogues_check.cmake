@@ -1,7 +1,8 @@
 # The message catalogues are whole: po/xlatsrc.pot holds exactly the
 # messages the sources translate (as tools/messages_template.sh makes it),
-# every po/LANG.po translates each of them (none left out, none fuzzy) and
-# compiles, and each language pack has its catalogue.
+# every po/LANG.po translates each of them and the page's words of
+# web/page_messages.pot (none left out, none fuzzy) and compiles, and each
+# language pack has its catalogue.
 # cmake -DSOURCE_DIR=... -DWORK_DIR=... -P catalogues_check.cmake
 find_program(msgcmp msgcmp REQUIRED)
 find_program(msgfmt msgfmt REQUIRED)
@@ -9,6 +10,7 @@ find_program(sh sh REQUIRED)
 file(MAKE_DIRECTORY ${WORK_DIR})
 set(fresh ${WORK_DIR}/xlatsrc.pot)
 set(template ${SOURCE_DIR}/po/xlatsrc.pot)
+set(page_template ${SOURCE_DIR}/web/page_messages.pot)
 
 function(run what)
     execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -27,6 +29,8 @@ file(GLOB catalogues ${SOURCE_DIR}/po/*.po)
 foreach(po IN LISTS catalogues)
     get_filename_component(language ${po} NAME_WE)
     run("${language}.po leaves messages untranslated, or fuzzy" ${msgcmp} ${po} ${template})
+    run("${language}.po leaves the page's words of web/page_messages.pot untranslated, or fuzzy"
+        ${msgcmp} ${po} ${page_template})
     run("${language}.po does not compile" ${msgfmt} --check -o ${WORK_DIR}/${language}.mo ${po})
 endforeach()
 
