@@ -311,4 +311,14 @@ std::vector<std::string> search_chain(const compile_command& command, bool quote
     return chain;
 }
 
+const char* search_option(search_kind kind) {
+    switch (kind) {
+    case search_kind::quote: return "-iquote";
+    case search_kind::angle: return "-I";
+    case search_kind::system: return "-isystem";
+    case search_kind::after: return "-idirafter";
+    }
+    return "-I";
+}
+
 }  // namespace xlatsrc

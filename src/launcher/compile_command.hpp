@@ -25,6 +25,9 @@ struct path_argument {
 // -isystem, C_INCLUDE_PATH (or its kin), the compiler's own, -idirafter.
 enum class search_kind { quote, angle, system, after };
 
+// The option that searches a directory in the chain of `kind`.
+const char* search_option(search_kind kind);
+
 // A directory that the preprocessor searches, as it reads the path.
 struct search_dir {
     std::string path;

@@ -280,17 +280,6 @@ std::vector<std::string> prefix_maps(const mirror_tree& mirror) {
     return maps;
 }
 
-// The option that searches a directory in the chain of `kind`.
-const char* search_option(search_kind kind) {
-    switch (kind) {
-    case search_kind::quote: return "-iquote";
-    case search_kind::angle: return "-I";
-    case search_kind::system: return "-isystem";
-    case search_kind::after: return "-idirafter";
-    }
-    return "-I";
-}
-
 // The command to run: the sources translated in the mirror, each search
 // directory that holds a translation searched in the mirror and then as it
 // stands (for what the launcher did not translate), in the same chain,

@@ -18,16 +18,6 @@ std::string absolute_in(const std::string& directory, const std::string& path) {
     return (fs::path(directory) / path).lexically_normal().string();
 }
 
-const char* search_option(search_kind kind) {
-    switch (kind) {
-    case search_kind::quote: return "-iquote";
-    case search_kind::angle: return "-I";
-    case search_kind::system: return "-isystem";
-    case search_kind::after: return "-idirafter";
-    }
-    return "-I";
-}
-
 }  // namespace
 
 header_mirror::header_mirror(std::vector<std::string> user_dirs, std::optional<std::string> database_dir,
