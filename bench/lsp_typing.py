@@ -11,53 +11,23 @@ types --keys characters (default 100) one incremental change each, then asks
 for a completion, and prints the time per keystroke up to its answer.
 """
 import argparse
-import json
-import os
 import pathlib
 import shutil
-import subprocess
 import tempfile
 import time
 
+from lsp_endpoint import endpoint
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-
-
-class client:
-    def __init__(self, server, work):
-        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C.UTF-8"}
-        self.process = subprocess.Popen([server, "--clangd", str(work / "no-clangd")], cwd=work, env=env,
-                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        self.pending = b""
-
-    def send(self, message):
-        body = json.dumps(message).encode()
-        self.process.stdin.write(b"Content-Length: %d\r\n\r\n" % len(body) + body)
-        self.process.stdin.flush()
-
-    def reply(self, id):
-        while True:
-            end = self.pending.find(b"\r\n\r\n")
-            if end >= 0:
-                size = int(self.pending[:end].split(b":")[1])
-                if len(self.pending) >= end + 4 + size:
-                    message = json.loads(self.pending[end + 4:end + 4 + size])
-                    self.pending = self.pending[end + 4 + size:]
-                    if message.get("id") == id:
-                        return message
-                    continue
-            chunk = os.read(self.process.stdout.fileno(), 1 << 20)
-            if not chunk:
-                raise SystemExit("the server ended")
-            self.pending += chunk
 
 
 def per_keystroke(server, lines, keys):
     with tempfile.TemporaryDirectory() as name:
         work = pathlib.Path(name)
         shutil.copy(ROOT / "definitions" / "ru.def", work / "ru.def")
-        editor = client(server, work)
+        editor = endpoint([server, "--clangd", str(work / "no-clangd")], work)
         editor.send({"jsonrpc": "2.0", "id": 1, "method": "initialize", "params": {"capabilities": {}}})
-        editor.reply(1)
+        editor.wait(lambda m: m.get("id") == 1)
         uri = (work / "big.ru.c").as_uri()
         text = "цел главная(пусто) {\n" + "    цел счёт = печатьф(\"%d\", 1);\n" * lines + "}\n"
         editor.send({"jsonrpc": "2.0", "method": "textDocument/didOpen",
@@ -71,10 +41,10 @@ def per_keystroke(server, lines, keys):
                                     "contentChanges": [{"range": {"start": at, "end": at}, "text": "х"}]}})
         editor.send({"jsonrpc": "2.0", "id": 2, "method": "textDocument/completion",
                      "params": {"textDocument": {"uri": uri}, "position": {"line": line, "character": 4 + keys}}})
-        editor.reply(2)
+        editor.wait(lambda m: m.get("id") == 2)
         elapsed = time.perf_counter() - start
         editor.send({"jsonrpc": "2.0", "id": 3, "method": "shutdown"})
-        editor.reply(3)
+        editor.wait(lambda m: m.get("id") == 3)
         editor.send({"jsonrpc": "2.0", "method": "exit"})
         editor.process.wait(30)
         return len(text.encode()), elapsed / keys
